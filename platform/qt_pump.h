@@ -1,0 +1,31 @@
+#pragma once
+// The pump over the Qt event loop of the calling thread.
+#include "platform/pump.h"
+
+#include <map>
+
+class QSocketNotifier;
+
+namespace platform {
+
+class QtPump final : public MessagePump {
+public:
+    ~QtPump() override;
+    void processPending() override;
+    void waitForInput(int fd, std::uint32_t ms) override;
+    bool post(std::function<void()> fn) override;
+    std::uint32_t startTimer(std::uint32_t ms, std::function<void()> fn) override;
+    bool killTimer(std::uint32_t id) override;
+    void forgetDescriptor(int fd) override;
+
+    static void exitLoop(int code);
+
+private:
+    struct Watch {
+        QSocketNotifier* notifier = nullptr;
+        int depth = 0;
+    };
+    std::map<int, Watch> watches_;
+};
+
+} // namespace platform

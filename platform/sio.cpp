@@ -1,0 +1,360 @@
+#include "platform/sio.h"
+
+#include "platform/profile.h"
+#include "platform/pump.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <deque>
+#include <map>
+
+namespace {
+
+constexpr int MaxPorts = 256;
+
+struct PortState {
+    int fd = -1;
+    std::deque<unsigned char> rx;  // bytes read from the device, not yet taken
+};
+
+std::map<int, PortState>& ports() {
+    static std::map<int, PortState> p;
+    return p;
+}
+
+std::vector<std::string>& configFiles() {
+    static std::vector<std::string> f{"serial.ini"};
+    return f;
+}
+
+int lastSystemError = 0;
+
+PortState* openPort(int port) {
+    auto it = ports().find(port);
+    return it == ports().end() || it->second.fd < 0 ? nullptr : &it->second;
+}
+
+int systemError(int err) {
+    lastSystemError = err;
+    return WSC_WIN32ERR;
+}
+
+// Moves what the device holds into the port's queue; negative on a fault.
+int fill(PortState& p) {
+    unsigned char buf[4096];
+    for (;;) {
+        ssize_t n = read(p.fd, buf, sizeof buf);
+        if (n > 0) {
+            p.rx.insert(p.rx.end(), buf, buf + n);
+            if (static_cast<size_t>(n) < sizeof buf)
+                return 0;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return 0;
+        if (n == 0) {
+            // In raw mode without a minimum count an empty line also reads 0; only a hang-up is a fault.
+            pollfd pfd{p.fd, POLLIN, 0};
+            if (poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLHUP | POLLERR)))
+                return systemError(EIO);
+            return 0;
+        }
+        return systemError(errno);
+    }
+}
+
+bool waitWritable(int fd, int ms) {
+    pollfd p{fd, POLLOUT, 0};
+    return poll(&p, 1, ms) > 0 && (p.revents & POLLOUT);
+}
+
+int withAttributes(int port, auto change) {
+    PortState* p = openPort(port);
+    if (!p)
+        return IE_BADID;
+    termios t{};
+    if (tcgetattr(p->fd, &t) != 0)
+        return systemError(errno);
+    const int r = change(t);
+    if (r < 0)
+        return r;
+    if (tcsetattr(p->fd, TCSANOW, &t) != 0)
+        return systemError(errno);
+    return 0;
+}
+
+int modemLine(int port, char cmd, int bit) {
+    PortState* p = openPort(port);
+    if (!p)
+        return IE_BADID;
+    int status = 0;
+    int r = 0;
+    switch (cmd) {
+    case 'S':
+        r = ioctl(p->fd, TIOCMBIS, &bit);
+        break;
+    case 'C':
+        r = ioctl(p->fd, TIOCMBIC, &bit);
+        break;
+    case 'R':
+        if (ioctl(p->fd, TIOCMGET, &status) != 0)
+            return 0;
+        return (status & bit) ? 1 : 0;
+    default:
+        return WSC_RANGE;
+    }
+    // A pseudo-terminal has no modem lines and refuses them; that is no fault.
+    if (r != 0 && errno != ENOTTY && errno != EINVAL)
+        return systemError(errno);
+    return 0;
+}
+
+} // namespace
+
+namespace platform {
+
+void setSerialConfigFiles(std::vector<std::string> files) { configFiles() = std::move(files); }
+
+std::string serialDevicePath(int port) {
+    const std::string key = "COM" + std::to_string(port + 1);
+    for (const std::string& file : configFiles()) {
+        Profile devices("devices", file);
+        if (auto v = devices.read(key)) {
+            const auto end = v->find_last_not_of(" \t");
+            if (end != std::string::npos)
+                return v->substr(0, end + 1);
+        }
+    }
+    return "/dev/ttyS" + std::to_string(port);
+}
+
+int serialDescriptor(int port) {
+    PortState* p = openPort(port);
+    return p ? p->fd : -1;
+}
+
+void serialWaitInput(int port, unsigned ms) {
+    PortState* p = openPort(port);
+    if (!p || !p->rx.empty())
+        return;
+    pollfd pfd{p->fd, POLLIN, 0};
+    poll(&pfd, 1, static_cast<int>(ms));
+}
+
+int baudRateOfCode(int code) {
+    static const int rates[] = {110, 300, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+    return code >= 0 && code < 10 ? rates[code] : 0;
+}
+
+} // namespace platform
+
+int SioReset(int port, int, int) {
+    if (port < 0 || port >= MaxPorts)
+        return IE_BADID;
+    if (openPort(port))
+        return IE_OPEN;
+    const std::string path = platform::serialDevicePath(port);
+    int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        lastSystemError = errno;
+        return IE_NOPEN;
+    }
+    termios t{};
+    if (tcgetattr(fd, &t) != 0) {
+        close(fd);
+        return IE_HARDWARE;
+    }
+    // Raw mode: no byte may be changed or eaten by the line discipline.
+    cfmakeraw(&t);
+    t.c_cflag |= CLOCAL | CREAD;
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    tcsetattr(fd, TCSANOW, &t);
+    ports()[port] = PortState{fd, {}};
+    return 0;
+}
+
+int SioParms(int port, int parity, int stopBitsCode, int dataBits) {
+    if (parity < NoParity || parity > SpaceParity || stopBitsCode < 0 || stopBitsCode > 2)
+        return WSC_RANGE;
+    if (dataBits < 5 || dataBits > 8)
+        return IE_BYTESIZE;
+    return withAttributes(port, [&](termios& t) {
+        static const tcflag_t sizes[] = {CS5, CS6, CS7, CS8};
+        t.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB);
+        t.c_cflag |= sizes[dataBits - 5];
+        if (stopBitsCode != 0)
+            t.c_cflag |= CSTOPB;
+        switch (parity) {
+        case OddParity:
+            t.c_cflag |= PARENB | PARODD;
+            break;
+        case EvenParity:
+            t.c_cflag |= PARENB;
+            break;
+        case MarkParity:
+            t.c_cflag |= PARENB | CMSPAR | PARODD;
+            break;
+        case SpaceParity:
+            t.c_cflag |= PARENB | CMSPAR;
+            break;
+        default:
+            break;
+        }
+        return 0;
+    });
+}
+
+int SioBaud(int port, int baudCode) {
+    static const speed_t speeds[] = {B110, B300, B1200, B2400, B4800, B9600, B19200, B38400, B57600, B115200};
+    if (baudCode < 0 || baudCode > 9)
+        return IE_BAUDRATE;
+    return withAttributes(port, [&](termios& t) {
+        cfsetispeed(&t, speeds[baudCode]);
+        cfsetospeed(&t, speeds[baudCode]);
+        return 0;
+    });
+}
+
+int SioRxClear(int port) {
+    PortState* p = openPort(port);
+    if (!p)
+        return IE_BADID;
+    p->rx.clear();
+    tcflush(p->fd, TCIFLUSH);
+    return 0;
+}
+
+int SioTxClear(int port) {
+    PortState* p = openPort(port);
+    if (!p)
+        return IE_BADID;
+    tcflush(p->fd, TCOFLUSH);
+    return 0;
+}
+
+int SioDTR(int port, char cmd) { return modemLine(port, cmd, TIOCM_DTR); }
+
+int SioRTS(int port, char cmd) { return modemLine(port, cmd, TIOCM_RTS); }
+
+int SioFlow(int port, char cmd) {
+    if (cmd != 'H' && cmd != 'S' && cmd != 'N')
+        return WSC_RANGE;
+    return withAttributes(port, [&](termios& t) {
+        t.c_cflag &= ~CRTSCTS;
+        t.c_iflag &= ~(IXON | IXOFF);
+        if (cmd == 'H')
+            t.c_cflag |= CRTSCTS;
+        else if (cmd == 'S')
+            t.c_iflag |= IXON | IXOFF;
+        return 0;
+    });
+}
+
+int SioDone(int port) {
+    PortState* p = openPort(port);
+    if (!p)
+        return IE_BADID;
+    platform::pump().forgetDescriptor(p->fd);
+    close(p->fd);
+    ports().erase(port);
+    return 0;
+}
+
+int SioPutc(int port, char ch) {
+    PortState* p = openPort(port);
+    if (!p)
+        return IE_BADID;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ssize_t n = write(p->fd, &ch, 1);
+        if (n == 1)
+            return 0;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            waitWritable(p->fd, 100);
+            continue;
+        }
+        return systemError(n < 0 ? errno : EIO);
+    }
+    return systemError(EAGAIN);
+}
+
+int SioPuts(int port, const char* bytes, unsigned count) {
+    PortState* p = openPort(port);
+    if (!p)
+        return IE_BADID;
+    unsigned done = 0;
+    while (done < count) {
+        ssize_t n = write(p->fd, bytes + done, count - done);
+        if (n > 0) {
+            done += static_cast<unsigned>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!waitWritable(p->fd, 100))
+                break;
+            continue;
+        }
+        return systemError(n < 0 ? errno : EIO);
+    }
+    return static_cast<int>(done);
+}
+
+int SioGetc(int port) {
+    PortState* p = openPort(port);
+    if (!p)
+        return IE_BADID;
+    if (p->rx.empty()) {
+        const int r = fill(*p);
+        if (r < 0)
+            return r;
+        if (p->rx.empty())
+            return WSC_NO_DATA;
+    }
+    const unsigned char b = p->rx.front();
+    p->rx.pop_front();
+    return b;
+}
+
+int SioRxQue(int port) {
+    PortState* p = openPort(port);
+    if (!p)
+        return IE_BADID;
+    int waiting = 0;
+    if (ioctl(p->fd, FIONREAD, &waiting) != 0)
+        return systemError(errno);
+    return static_cast<int>(p->rx.size()) + waiting;
+}
+
+int SioTxQue(int port) {
+    PortState* p = openPort(port);
+    if (!p)
+        return IE_BADID;
+    int pending = 0;
+    if (ioctl(p->fd, TIOCOUTQ, &pending) != 0)
+        return 0;
+    return pending;
+}
+
+int SioStatus(int port, unsigned mask) {
+    PortState* p = openPort(port);
+    if (!p)
+        return IE_BADID;
+    pollfd pfd{p->fd, POLLIN, 0};
+    poll(&pfd, 1, 0);
+    // Bit 0x8000 reports a line that hung up.
+    unsigned status = (pfd.revents & (POLLHUP | POLLERR)) ? 0x8000u : 0u;
+    return static_cast<int>(status & mask);
+}
+
+int SioWinError() { return lastSystemError; }

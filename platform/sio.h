@@ -1,0 +1,63 @@
+#pragma once
+// A serial-port library over POSIX termios with the calls and result codes
+// of the WSC32 library the driver was written against: negative results are
+// errors, SioGetc gives -100 when nothing is queued, SioPutc and SioFlow
+// give 0 on success.
+//
+// Port n (0-based, COM1 = 0) is the device /dev/ttyS<n>, unless section
+// [devices] of a serial.ini names another device for "COM<n+1>".
+#include <string>
+#include <vector>
+
+// Result codes.
+constexpr int WSC_NO_DATA = -100;
+constexpr int WSC_RANGE = -101;
+constexpr int WSC_ABORTED = -102;
+constexpr int WSC_WIN32ERR = -103;
+constexpr int IE_BADID = -1;
+constexpr int IE_OPEN = -2;
+constexpr int IE_NOPEN = -3;
+constexpr int IE_MEMORY = -4;
+constexpr int IE_DEFAULT = -5;
+constexpr int IE_HARDWARE = -10;
+constexpr int IE_BYTESIZE = -11;
+constexpr int IE_BAUDRATE = -12;
+
+// Parity codes.
+constexpr int NoParity = 0;
+constexpr int OddParity = 1;
+constexpr int EvenParity = 2;
+constexpr int MarkParity = 3;
+constexpr int SpaceParity = 4;
+
+int SioReset(int port, int rxQueSize, int txQueSize);
+int SioParms(int port, int parity, int stopBitsCode, int dataBits);
+int SioBaud(int port, int baudCode);
+int SioRxClear(int port);
+int SioTxClear(int port);
+int SioDTR(int port, char cmd);  // 'S' set, 'C' clear, 'R' read
+int SioRTS(int port, char cmd);
+int SioFlow(int port, char cmd);  // 'H' hardware, 'S' software, 'N' none
+int SioDone(int port);
+int SioPutc(int port, char ch);
+int SioPuts(int port, const char* bytes, unsigned count);
+int SioGetc(int port);
+int SioRxQue(int port);
+int SioTxQue(int port);
+int SioStatus(int port, unsigned mask);
+// The system error code behind the last WSC_WIN32ERR (an errno value).
+int SioWinError();
+
+namespace platform {
+
+// The serial.ini files consulted for [devices], first match wins.
+void setSerialConfigFiles(std::vector<std::string> files);
+std::string serialDevicePath(int port);
+// The descriptor of an open port, for waiting on input; -1 when closed.
+int serialDescriptor(int port);
+// Waits up to `ms` for input on the port without running any handler.
+void serialWaitInput(int port, unsigned ms);
+// Baud rate of a library baud code, 0 for an unknown code.
+int baudRateOfCode(int code);
+
+} // namespace platform

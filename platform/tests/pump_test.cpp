@@ -1,0 +1,118 @@
+#include "platform/clock.h"
+#include "platform/pump.h"
+#include "platform/testing/fake_pump.h"
+#include "platform/windows.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Recorder : platform::Window {
+    platform::LRESULT windowProc(platform::UINT msg, platform::WPARAM w, platform::LPARAM l) override {
+        seen.push_back({msg, w, l});
+        return 7;
+    }
+    struct Msg {
+        platform::UINT msg;
+        platform::WPARAM w;
+        platform::LPARAM l;
+    };
+    std::vector<Msg> seen;
+};
+
+} // namespace
+
+TEST(QtPump, DelayRunsTimersAndPostedMessagesAndLastsItsTime) {
+    Recorder window;
+    int ticks = 0;
+    const auto id = platform::pump().startTimer(5, [&] { ++ticks; });
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(platform::PostMessage(window.handle(), 0x500, 1, 2));
+    const auto start = platform::GetTickCount();
+    EXPECT_TRUE(platform::PumpDelay(60));
+    EXPECT_GE(platform::GetTickCount() - start, 60u);
+    EXPECT_GT(ticks, 2);
+    ASSERT_EQ(window.seen.size(), 1u);
+    EXPECT_EQ(window.seen[0].w, 1u);
+    EXPECT_TRUE(platform::pump().killTimer(id));
+    EXPECT_FALSE(platform::pump().killTimer(id));
+    const int before = ticks;
+    platform::PumpDelay(20);
+    EXPECT_EQ(ticks, before);
+}
+
+TEST(QtPump, AQuitRequestedDuringAWaitEndsItAndTheApplicationLoop) {
+    bool delayResult = true;
+    bool pumpAfter = true;
+    std::uint32_t took = 0;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(10, [] { platform::requestQuit(3); });
+        const auto start = platform::GetTickCount();
+        delayResult = platform::PumpDelay(5000);
+        took = platform::GetTickCount() - start;
+        pumpAfter = platform::PumpMessage();
+    });
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QCoreApplication::exec(), 3);
+    EXPECT_FALSE(delayResult);
+    EXPECT_LT(took, 4000u);
+    EXPECT_FALSE(pumpAfter);
+    EXPECT_EQ(platform::quitExitCode(), 3);
+    platform::clearQuitRequest();
+    EXPECT_TRUE(platform::PumpMessage());
+}
+
+TEST(Windows, MessagesReachLiveWindowsOnly) {
+    auto* gone = new Recorder;
+    const auto goneHandle = gone->handle();
+    Recorder live;
+    EXPECT_TRUE(platform::IsWindow(goneHandle));
+    EXPECT_EQ(platform::SendMessage(live.handle(), 0x401, 5, 6), 7);
+    ASSERT_TRUE(platform::PostMessage(goneHandle, 0x402, 0, 0));
+    delete gone;
+    EXPECT_FALSE(platform::IsWindow(goneHandle));
+    EXPECT_EQ(platform::SendMessage(goneHandle, 0x401, 0, 0), 0);
+    platform::PumpDelay(10);
+    ASSERT_EQ(live.seen.size(), 1u);
+    EXPECT_EQ(live.seen[0].msg, 0x401u);
+}
+
+TEST(Windows, BroadcastReachesEveryTopLevelWindow) {
+    platform::testing::FakePump fake;
+    Recorder a, b;
+    ASSERT_TRUE(platform::PostMessage(platform::HWND_BROADCAST, 0xC123, 9, 9));
+    while (!fake.queue.empty())
+        fake.processPending();
+    EXPECT_EQ(a.seen.size(), 1u);
+    EXPECT_EQ(b.seen.size(), 1u);
+}
+
+TEST(Windows, RegisteredMessagesAreStablePerNameWithoutRegardToCase) {
+    const auto a = platform::RegisterWindowMessage("QM_ESPECTRODATA");
+    EXPECT_GE(a, 0xC000u);
+    EXPECT_EQ(platform::RegisterWindowMessage("qm_espectrodata"), a);
+    EXPECT_NE(platform::RegisterWindowMessage("QM_NEWFREC"), a);
+    EXPECT_EQ(platform::registeredMessageName(a), "qm_espectrodata");
+}
+
+TEST(FakePump, RunsOneQueuedHandlerPerPumpAndNoTimersUnlessFired) {
+    platform::testing::FakePump fake;
+    int runs = 0, ticks = 0;
+    fake.post([&] { ++runs; });
+    fake.post([&] { ++runs; });
+    fake.startTimer(1, [&] { ++ticks; });
+    EXPECT_TRUE(platform::PumpMessage());
+    EXPECT_EQ(runs, 1);
+    platform::PumpDelay(5);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(ticks, 0);
+    fake.fireTimers();
+    EXPECT_EQ(ticks, 1);
+    fake.timersAvailable = false;
+    EXPECT_EQ(fake.startTimer(1, [] {}), 0u);
+}

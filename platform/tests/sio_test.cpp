@@ -1,0 +1,77 @@
+#include "platform/sio.h"
+#include "platform/testing/pty_pair.h"
+#include "platform/testing/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+using platform::testing::PtyPair;
+using platform::testing::TempDir;
+
+class SioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(pty.ok());
+        dir.write("serial.ini", "[devices]\nCOM3=" + pty.slavePath() + "\n");
+        platform::setSerialConfigFiles({dir.file("serial.ini")});
+    }
+    void TearDown() override {
+        SioDone(Port);
+        platform::setSerialConfigFiles({"serial.ini"});
+    }
+
+    static constexpr int Port = 2;  // COM3
+    PtyPair pty;
+    TempDir dir;
+};
+
+TEST_F(SioTest, MapsThePortToItsDeviceAndFallsBackToTtyS) {
+    EXPECT_EQ(platform::serialDevicePath(Port), pty.slavePath());
+    EXPECT_EQ(platform::serialDevicePath(0), "/dev/ttyS0");
+}
+
+TEST_F(SioTest, OpensConfiguresAndMovesBytesBothWays) {
+    ASSERT_EQ(SioReset(Port, 1024, 1024), 0);
+    EXPECT_EQ(SioReset(Port, 1024, 1024), IE_OPEN);
+    EXPECT_EQ(SioParms(Port, NoParity, 0, 8), 0);
+    EXPECT_EQ(SioBaud(Port, 9), 0);
+    EXPECT_EQ(SioBaud(Port, 10), IE_BAUDRATE);
+    // A pty has no modem lines; setting them is accepted.
+    EXPECT_EQ(SioDTR(Port, 'S'), 0);
+    EXPECT_EQ(SioRTS(Port, 'S'), 0);
+    EXPECT_EQ(SioFlow(Port, 'N'), 0);
+
+    EXPECT_EQ(SioGetc(Port), WSC_NO_DATA);
+    // Bytes a cooked line would change: CR, XOFF, 0xFF.
+    pty.write(std::vector<unsigned char>{0x01, 0x0D, 0x13, 0xFF});
+    platform::serialWaitInput(Port, 1000);
+    EXPECT_EQ(SioRxQue(Port), 4);
+    EXPECT_EQ(SioGetc(Port), 0x01);
+    EXPECT_EQ(SioGetc(Port), 0x0D);
+    EXPECT_EQ(SioRxQue(Port), 2);
+    EXPECT_EQ(SioRxClear(Port), 0);
+    EXPECT_EQ(SioGetc(Port), WSC_NO_DATA);
+
+    EXPECT_EQ(SioPutc(Port, 'A'), 0);
+    EXPECT_EQ(SioPuts(Port, "\x01N\xFF", 3), 3);
+    EXPECT_EQ(pty.readFor(100), (std::vector<unsigned char>{'A', 0x01, 'N', 0xFF}));
+    EXPECT_EQ(SioTxQue(Port), 0);
+    EXPECT_EQ(SioDone(Port), 0);
+    EXPECT_EQ(SioDone(Port), IE_BADID);
+}
+
+TEST_F(SioTest, RefusesBadPortsAndMissingDevices) {
+    EXPECT_EQ(SioReset(-1, 1024, 1024), IE_BADID);
+    EXPECT_EQ(SioGetc(Port), IE_BADID);
+    dir.write("serial.ini", "[devices]\nCOM3=" + dir.file("nothing-here") + "\n");
+    EXPECT_EQ(SioReset(Port, 1024, 1024), IE_NOPEN);
+    dir.write("serial.ini", "[devices]\nCOM3=/dev/null\n");
+    EXPECT_EQ(SioReset(Port, 1024, 1024), IE_HARDWARE);
+}
+
+TEST_F(SioTest, AVanishedLineGivesAnErrorNotAHang) {
+    ASSERT_EQ(SioReset(Port, 1024, 1024), 0);
+    pty.closeAll();
+    EXPECT_EQ(SioGetc(Port), WSC_WIN32ERR);
+    EXPECT_NE(SioWinError(), 0);
+    EXPECT_LT(SioPutc(Port, 'A'), 0);
+}
