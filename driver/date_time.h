@@ -1,6 +1,6 @@
 #pragma once
 // The date and time helpers shared by the driver, the alert panel and the
-// alarm receiver (Part 1.113): a time of day in hundredths of a second since
+// alarm receiver: a time of day in hundredths of a second since
 // local midnight, and a date code with 31 days to every month and 372 to
 // every year (year x 372 + (month - 1) x 31 + (day - 1)). Every division
 // truncates towards zero, as in the original.

@@ -1,4 +1,4 @@
-// Calibration tables and the [comm] keys of qm-40.ini (Part 1.109), read from
+// Calibration tables and the [comm] keys of qm-40.ini, read from
 // small fixture files in a temporary folder.
 #include "driver/calibration.h"
 

@@ -1,4 +1,4 @@
-// Date and time helpers of Part 1.113: the packed time of day and date code,
+// Date and time helpers: the packed time of day and date code,
 // the checks, hours between two moments, weekdays, names and day arithmetic.
 #include "driver/date_time.h"
 

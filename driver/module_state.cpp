@@ -1,0 +1,6 @@
+#include "driver/module_state.h"
+
+DriverState& driverState() {
+    static DriverState state;
+    return state;
+}
