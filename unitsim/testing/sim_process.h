@@ -1,0 +1,152 @@
+#pragma once
+// Runs the real unitsim program for a test: starts it with the given
+// options, learns its device path from its first line of output, and stops
+// it (SIGTERM, then SIGKILL) when the object goes. The unit logs the line to
+// a temporary file, which log() and received() read while it runs.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifndef UNITSIM_PATH
+#error "link the unitsim_testing target, which tells where the unitsim program is"
+#endif
+
+namespace unitsim::testing {
+
+class SimProcess {
+  public:
+    explicit SimProcess(std::vector<std::string> args = {},
+                        std::chrono::milliseconds startTimeout = std::chrono::seconds(5)) {
+        char logTemplate[] = "/tmp/unitsim-log-XXXXXX";
+        const int logFd = mkstemp(logTemplate);
+        if (logFd < 0)
+            return;
+        ::close(logFd);
+        logPath_ = logTemplate;
+        args.insert(args.begin(), {UNITSIM_PATH, "--log", logPath_});
+
+        int out[2];
+        if (pipe2(out, O_CLOEXEC) != 0)
+            return;
+        std::vector<char *> argv;
+        for (std::string &a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        ::close(out[1]);
+        stdout_ = out[0];
+        if (pid_ > 0)
+            readFirstLine(startTimeout);
+    }
+
+    ~SimProcess() {
+        stop();
+        if (stdout_ >= 0)
+            ::close(stdout_);
+        if (!logPath_.empty())
+            ::unlink(logPath_.c_str());
+    }
+    SimProcess(const SimProcess &) = delete;
+    SimProcess &operator=(const SimProcess &) = delete;
+
+    // Empty when the program did not start or named no device in time.
+    const std::string &devicePath() const { return devicePath_; }
+    bool started() const { return !devicePath_.empty(); }
+
+    // Whether the program still runs (it ends by itself when it hangs up the line).
+    bool running() {
+        if (pid_ <= 0)
+            return false;
+        if (waitpid(pid_, &status_, WNOHANG) == pid_)
+            pid_ = -1;
+        return pid_ > 0;
+    }
+
+    // Stops the program: SIGTERM, and SIGKILL when it has not ended within a second.
+    void stop() {
+        if (!running())
+            return;
+        kill(pid_, SIGTERM);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (running() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (running()) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status_, 0);
+            pid_ = -1;
+        }
+    }
+
+    // The log so far: "<ms> RX <hex>", "<ms> TX <hex>" and "<ms> -- <event>" lines.
+    std::string log() const {
+        std::ifstream in(logPath_);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // Every byte the unit has received so far, in order.
+    std::vector<std::uint8_t> received() const { return bytesTagged("RX"); }
+    // Every byte the unit has sent so far, in order.
+    std::vector<std::uint8_t> sent() const { return bytesTagged("TX"); }
+
+  private:
+    void readFirstLine(std::chrono::milliseconds timeout) {
+        std::string line;
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (true) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            pollfd p{stdout_, POLLIN, 0};
+            if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0)
+                return;
+            char c;
+            if (::read(stdout_, &c, 1) != 1)
+                return;
+            if (c == '\n')
+                break;
+            line += c;
+        }
+        devicePath_ = line;
+    }
+
+    std::vector<std::uint8_t> bytesTagged(const std::string &tag) const {
+        std::vector<std::uint8_t> bytes;
+        std::istringstream lines(log());
+        std::string time, lineTag, rest;
+        while (lines >> time >> lineTag && std::getline(lines, rest)) {
+            if (lineTag != tag)
+                continue;
+            std::istringstream hex(rest);
+            unsigned b;
+            while (hex >> std::hex >> b)
+                bytes.push_back(static_cast<std::uint8_t>(b));
+        }
+        return bytes;
+    }
+
+    pid_t pid_ = -1;
+    int status_ = 0;
+    int stdout_ = -1;
+    std::string devicePath_;
+    std::string logPath_;
+};
+
+} // namespace unitsim::testing
