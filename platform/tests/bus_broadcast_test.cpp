@@ -1,0 +1,164 @@
+#include "platform/bus_broadcast.h"
+#include "platform/windows.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+struct Recorder : platform::Window {
+    explicit Recorder(bool topLevel = true) : platform::Window(topLevel) {}
+    platform::LRESULT windowProc(platform::UINT msg, platform::WPARAM w, platform::LPARAM l) override {
+        seen.push_back({msg, w, l});
+        return 0;
+    }
+    struct Msg {
+        platform::UINT msg;
+        platform::WPARAM w;
+        platform::LPARAM l;
+        bool operator==(const Msg&) const = default;
+    };
+    std::vector<Msg> seen;
+};
+
+// A program the test starts and reads; killed if still running at the end.
+class Program {
+public:
+    Program(const QString& path, const QStringList& args,
+            const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+        process_.setProcessEnvironment(env);
+        process_.start(path, args);
+        started_ = process_.waitForStarted(5000);
+    }
+    ~Program() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+
+    bool started() const { return started_; }
+
+    // Reads standard output until it holds `text` or `ms` pass.
+    bool waitFor(const std::string& text, int ms = 10000) {
+        QDeadlineTimer deadline(ms);
+        while (out().find(text) == std::string::npos) {
+            if (deadline.hasExpired() || process_.state() == QProcess::NotRunning)
+                return out().find(text) != std::string::npos;
+            process_.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
+        }
+        return true;
+    }
+
+    bool finish() { return process_.waitForFinished(10000) && process_.exitCode() == 0; }
+
+    const std::string& out() {
+        out_ += process_.readAllStandardOutput().toStdString();
+        return out_;
+    }
+    std::string err() { return process_.readAllStandardError().toStdString(); }
+
+private:
+    QProcess process_;
+    bool started_ = false;
+    std::string out_;
+};
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
+// A message name of this test run alone: the tests of other programs may
+// broadcast on the same bus at the same time.
+std::string uniqueName(const char* base) {
+    return base + std::to_string(getpid());
+}
+
+bool haveSessionBus() {
+    return std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr;
+}
+
+#define REQUIRE_SESSION_BUS()                                                                                \
+    if (!haveSessionBus())                                                                                   \
+    GTEST_SKIP() << "DBUS_SESSION_BUS_ADDRESS is not set; run under dbus-run-session (scripts/test.sh)"
+
+} // namespace
+
+TEST(BusBroadcast, ReachesEveryTopLevelWindowOfThisProgram) {
+    Recorder first, second, child(false);
+    const std::string name = uniqueName("QmLocal");
+    platform::broadcastToAllPrograms(name, 2, -31);
+    QCoreApplication::processEvents();
+    const Recorder::Msg expected{platform::RegisterWindowMessage(name), 2, -31};
+    EXPECT_EQ(first.seen, std::vector{expected});
+    EXPECT_EQ(second.seen, std::vector{expected});
+    EXPECT_TRUE(child.seen.empty());
+}
+
+TEST(BusBroadcast, ReachesTheWindowsOfAnotherProgram) {
+    REQUIRE_SESSION_BUS();
+    Program listener(BUS_LISTENER, {"listen"});
+    ASSERT_TRUE(listener.started());
+    ASSERT_TRUE(listener.waitFor("ready\n"));
+    const std::string name = uniqueName("QmRemote");
+    platform::broadcastToAllPrograms(name, 2, -31);
+    EXPECT_TRUE(listener.waitFor(QString::fromStdString(name).toLower().toStdString() + " 2 -31\n"))
+        << listener.out();
+}
+
+TEST(BusBroadcast, SubscriberPostsOtherProgramsBroadcastsButNotItsOwn) {
+    REQUIRE_SESSION_BUS();
+    Recorder window;
+    platform::BusBroadcastSubscriber subscriber;
+    ASSERT_TRUE(subscriber.connected());
+    const std::string name = uniqueName("QmPeer");
+    Program sender(BUS_LISTENER, {"send", QString::fromStdString(name), "1", "49", "1"});
+    ASSERT_TRUE(sender.started());
+    ASSERT_TRUE(sender.finish()) << sender.err();
+    // The sender's window had its own broadcast once, in process, not again from the bus.
+    EXPECT_EQ(count(sender.out(), QString::fromStdString(name).toLower().toStdString() + " 1 49\n"), 1u)
+        << sender.out();
+
+    QDeadlineTimer deadline(10000);
+    while (window.seen.empty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    EXPECT_EQ(window.seen, std::vector<Recorder::Msg>({{platform::RegisterWindowMessage(name), 1, 49}}));
+}
+
+TEST(BusBroadcast, IsOneSignalWithNameAndBothParameters) {
+    REQUIRE_SESSION_BUS();
+    Program monitor("dbus-monitor", {"--session", "type='signal',interface='org.qm40.Broadcast'"});
+    if (!monitor.started())
+        GTEST_SKIP() << "dbus-monitor (package dbus-bin) is not installed";
+    // It reports losing its name once it has become a monitor.
+    ASSERT_TRUE(monitor.waitFor("member=NameLost")) << monitor.out();
+    const std::string name = uniqueName("QmMonitored");
+    platform::broadcastToAllPrograms(name, 7, -8);
+    const std::string signal = "path=/qm40/broadcast; interface=org.qm40.Broadcast; member=Message\n"
+                               "   string \"" +
+                               name + "\"\n   uint64 7\n   int64 -8\n";
+    ASSERT_TRUE(monitor.waitFor(signal)) << monitor.out();
+    EXPECT_EQ(count(monitor.out(), "string \"" + name + "\""), 1u);
+}
+
+TEST(BusBroadcast, WithoutSessionBusSaysSoOnceAndDeliversInProcess) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    Program sender(BUS_LISTENER, {"send", "Beltower", "0", "101", "2"}, env);
+    ASSERT_TRUE(sender.started());
+    ASSERT_TRUE(sender.finish());
+    EXPECT_EQ(sender.out(), "beltower 0 101\nbeltower 0 101\n");
+    EXPECT_EQ(count(sender.err(), "no D-Bus session bus"), 1u) << sender.err();
+}
