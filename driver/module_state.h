@@ -3,6 +3,7 @@
 // the plain functions: flags, limits, buffers, the measurement and the
 // statistics' time marks.
 #include "driver/measurement_conversion.h"
+#include "platform/clock.h"
 #include "platform/win_types.h"
 
 #include <array>
@@ -77,13 +78,13 @@ struct DriverState {
 
     // Statistics timing. Spans (silence, inversions) are measured on the
     // monotonic tick counter so that a step of the wall clock cannot fake
-    // one; the hour marks are keyed by date and hour.
-    std::optional<std::uint32_t> silenceStart; // tick count, ms
-    std::uint32_t lastInversion = 0;           // tick count, ms
-    bool inversionSeen = false;
-    std::int32_t lastHourlyWrite = 0; // time of day, hundredths
-    std::int32_t lastPeakMark = -1;   // second of the minute
-    std::array<std::int32_t, 3> alarmHour{-1, -1, -1};
+    // one; the hour marks are keyed by date and hour (date code x 24 + hour,
+    // -1 for none), so a new day is seen even after a night without samples.
+    std::optional<std::uint32_t> silenceStart;              // tick count, ms
+    std::uint32_t lastInversion = platform::GetTickCount(); // tick count, ms; load time at first
+    std::int32_t lastHourlyWrite = -1;                      // date and hour
+    std::int32_t lastPeakMark = -1;                         // second of the minute
+    std::array<std::int32_t, 3> alarmHour{-1, -1, -1};      // date and hour, per AlarmKind
 
     std::int32_t badReadCount = 0;
     std::int32_t testCounter = 0;

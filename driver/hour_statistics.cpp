@@ -1,0 +1,118 @@
+#include "driver/hour_statistics.h"
+
+#include "driver/data_files.h"
+#include "platform/bus_broadcast.h"
+#include "platform/clock.h"
+#include "platform/prompt.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr std::int32_t AmMode = 1;
+constexpr float SilenceLevel = -30.0f;      // dB, both channels below it
+constexpr std::uint32_t CountedSilence = 3; // seconds a silence must exceed to count
+constexpr float InversionPhase = 155.0f;    // degrees
+constexpr std::uint32_t InversionGap = 30;  // seconds between two counted inversions
+constexpr float PeakModulation = 110.0f;    // %
+
+std::uint32_t secondsBetween(std::uint32_t fromTick, std::uint32_t toTick) {
+    return (toTick - fromTick) / 1000;
+}
+
+void addSample(HourStatistics& s, const MeasurementVector& v, bool am, std::int32_t overModulation) {
+    s[0] += 1;
+    if (v[0] >= s[1])
+        s[1] = v[0];
+    s[2] += v[1];
+    if (!am)
+        s[3] += v[2];
+    else if (v[2] > s[3])
+        s[3] = v[2];
+    s[4] += v[3];
+    s[5] += v[4];
+    if (v[4] > s[6])
+        s[6] = v[4];
+    if (am && (v[1] >= static_cast<float>(overModulation) || v[0] >= PeakModulation))
+        s[7] += 1;
+}
+
+void writeHour(DriverState& state, std::int32_t dateCode) {
+    saveFrequencyFile(state, 0);
+    writeHourSummary(state, state.dataDir + HourSummaryFile, SummaryMode::File);
+    if (state.logFlag) {
+        const std::string log = dailyLogName(state.dataDir, dateCode, state.tunerModeCopy);
+        if (state.testMode)
+            platform::MessageBox(log, "grabando NNNN.DAT desde process packet");
+        writeHourSummary(state, log, SummaryMode::Log);
+    }
+    std::fill(state.hourStatistics.begin(), state.hourStatistics.begin() + 10, 0.0f);
+}
+
+// Posts the alarm unless this kind was already posted in this hour of this day.
+void raiseAlarm(DriverState& state, AlarmKind kind, std::int32_t value, std::int32_t hourKey) {
+    if (state.alarmHour[kind] == hourKey)
+        return;
+    postAlarm(kind, value);
+    state.alarmHour[kind] = hourKey;
+}
+
+} // namespace
+
+void statisticsStep(DriverState& state) {
+    MeasurementVector& v = state.measurementVector;
+    HourStatistics& s = state.hourStatistics;
+    addSample(s, v, state.tunerModeCopy == AmMode, state.umbralDeSobreModulacion);
+
+    // One reading of each clock: the hour, the date and the second agree even at midnight.
+    platform::Clock& clock = platform::clock();
+    const std::uint32_t tick = clock.tickMs();
+    const platform::LocalTime now = clock.localNow();
+    const std::int32_t dateCode = now.year * 372 + (now.month - 1) * 31 + (now.day - 1);
+    const std::int32_t hourKey = dateCode * 24 + now.hour;
+
+    if (v[1] < SilenceLevel && v[2] < SilenceLevel) {
+        if (!state.silenceStart)
+            state.silenceStart = tick;
+    } else {
+        if (state.silenceStart && secondsBetween(*state.silenceStart, tick) > CountedSilence)
+            s[8] += 1;
+        state.silenceStart.reset();
+    }
+
+    if (v[3] > InversionPhase && secondsBetween(state.lastInversion, tick) > InversionGap) {
+        s[9] += 1;
+        state.lastInversion = tick;
+    }
+
+    if (v[0] >= PeakModulation)
+        s[10] += 1;
+
+    if (now.minute == 59 && state.lastHourlyWrite != hourKey) {
+        // Marked first: a test-mode box inside the write runs nested steps.
+        state.lastHourlyWrite = hourKey;
+        writeHour(state, dateCode);
+    }
+
+    if (now.second != state.lastPeakMark && now.second % 5 == 0) {
+        state.lastPeakMark = now.second;
+        const float hw = state.hardwareVersionCopy;
+        v[16] = s[10] * (hw >= 1.7f && hw < 2.0f ? 6.0f : 12.0f);
+        s[10] = 0;
+    }
+
+    if (state.pCheck_Overmodulation && v[0] > static_cast<float>(state.maxModLevel))
+        raiseAlarm(state, AlarmModulation, truncateToInt32(v[0]), hourKey);
+    if (state.pCheck_Carrier && v[14] < static_cast<float>(state.minCarrierLevel))
+        raiseAlarm(state, AlarmCarrier, truncateToInt32(v[14]), hourKey);
+    if (state.pCheck_Silence && state.silenceStart) {
+        const std::uint32_t silence = secondsBetween(*state.silenceStart, tick);
+        if (silence > static_cast<std::uint32_t>(state.maxSilenceTime))
+            raiseAlarm(state, AlarmSilence, static_cast<std::int32_t>(silence), hourKey);
+    }
+}
+
+void postAlarm(AlarmKind kind, std::int32_t value) {
+    platform::broadcastToAllPrograms("Beltower", static_cast<platform::WPARAM>(kind), value);
+}
