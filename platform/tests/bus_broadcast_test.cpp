@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct Recorder : platform::Window {
     };
     std::vector<Msg> seen;
 };
+
+void PrintTo(const Recorder::Msg& m, std::ostream* os) {
+    *os << "{" << platform::registeredMessageName(m.msg) << ", " << m.w << ", " << m.l << "}";
+}
 
 // A program the test starts and reads; killed if still running at the end.
 class Program {
@@ -131,10 +136,19 @@ TEST(BusBroadcast, SubscriberPostsOtherProgramsBroadcastsButNotItsOwn) {
     EXPECT_EQ(count(sender.out(), QString::fromStdString(name).toLower().toStdString() + " 1 49\n"), 1u)
         << sender.out();
 
+    // Other tests may broadcast on the same bus meanwhile: only this name counts.
+    const platform::UINT id = platform::RegisterWindowMessage(name);
+    const auto ours = [&] {
+        std::vector<Recorder::Msg> found;
+        for (const auto& m : window.seen)
+            if (m.msg == id)
+                found.push_back(m);
+        return found;
+    };
     QDeadlineTimer deadline(10000);
-    while (window.seen.empty() && !deadline.hasExpired())
+    while (ours().empty() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    EXPECT_EQ(window.seen, std::vector<Recorder::Msg>({{platform::RegisterWindowMessage(name), 1, 49}}));
+    EXPECT_EQ(ours(), std::vector<Recorder::Msg>({{id, 1, 49}}));
 }
 
 TEST(BusBroadcast, IsOneSignalWithNameAndBothParameters) {
