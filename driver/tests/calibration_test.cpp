@@ -126,7 +126,7 @@ TEST_P(CalibrationEntry, IsReadOnItsOwn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Part1109, CalibrationEntry,
+    Cases, CalibrationEntry,
     ::testing::Values(EntryCase{"Plain", "12.5", 12.5f}, EntryCase{"Negative", "-3.25", -3.25f},
                       EntryCase{"NegativeWithComment", "-3.25 ; note", -3.25f},
                       EntryCase{"Integer", "40", 40.0f}, EntryCase{"LeadingNumberOnly", "12.5dB", 12.5f},
@@ -216,7 +216,7 @@ TEST_P(CommSettings, AreReadWithTheProfileIntegerRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Part1109, CommSettings,
+    Cases, CommSettings,
     ::testing::Values(
         CommCase{"Below90", "[comm]\numbralDeSobreModulacion=80\n", 0, 90},
         CommCase{"Above100", "[comm]\numbralDeSobreModulacion=120\n", 0, 100},

@@ -72,7 +72,7 @@ TEST_P(TimeOfDayTest, PacksTheLocalClockInHundredths) {
     EXPECT_EQ(TimeOfDay(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Part1113, TimeOfDayTest,
+INSTANTIATE_TEST_SUITE_P(Cases, TimeOfDayTest,
                          ::testing::Values(TimeCase{13, 59, 30, 25, 5037025}, TimeCase{0, 0, 0, 0, 0},
                                            TimeCase{23, 59, 59, 99, 8639999}, TimeCase{0, 0, 0, 1, 1},
                                            TimeCase{1, 0, 0, 0, 360000}, TimeCase{0, 1, 1, 0, 6100}));
@@ -119,7 +119,7 @@ TEST_P(IsValidDateCodeTest, Decides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Part1113, IsValidDateCodeTest,
+    Cases, IsValidDateCodeTest,
     ::testing::Values(
         ValidCase{"Feb29_2024", code(2024, 2, 29), true}, ValidCase{"Feb29_2023", code(2023, 2, 29), false},
         ValidCase{"Feb29_1900", code(1900, 2, 29), true}, ValidCase{"Feb29_2100", code(2100, 2, 29), true},
@@ -159,7 +159,7 @@ TEST_P(HoursBetweenTest, WholeHoursEitherWay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Part1113, HoursBetweenTest,
+    Cases, HoursBetweenTest,
     ::testing::Values(
         HoursCase{"SameDay", code(2024, 3, 1), tod(10, 0), code(2024, 3, 1), tod(13, 30), 3},
         HoursCase{"UnderAnHour", code(2024, 3, 1), tod(10, 0), code(2024, 3, 1), tod(10, 59, 59, 99), 0},
@@ -193,7 +193,7 @@ TEST_P(WeekDayTest, SundayIsZero) {
     EXPECT_EQ(WeekDay(GetParam().code), GetParam().weekDay);
 }
 
-INSTANTIATE_TEST_SUITE_P(Part1113, WeekDayTest,
+INSTANTIATE_TEST_SUITE_P(Cases, WeekDayTest,
                          ::testing::Values(WeekDayCase{"Mar3_2024", code(2024, 3, 3), 0},
                                            WeekDayCase{"Jan1_2024", code(2024, 1, 1), 1},
                                            WeekDayCase{"Feb29_2000", code(2000, 2, 29), 2},
@@ -284,7 +284,7 @@ TEST_P(AddDaysTest, Gives) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Part1113, AddDaysTest,
+    Cases, AddDaysTest,
     ::testing::Values(AddDaysCase{"Feb28_2024_plus1", code(2024, 2, 28), 1, code(2024, 2, 29)},
                       AddDaysCase{"Feb28_2023_plus1", code(2023, 2, 28), 1, code(2023, 3, 1)},
                       AddDaysCase{"Dec31_2024_plus1", code(2024, 12, 31), 1, code(2025, 1, 1)},

@@ -1,0 +1,153 @@
+#include "driver/collector.h"
+
+#include "driver/calibration.h"
+#include "driver/data_files.h"
+#include "driver/hour_statistics.h"
+#include "driver/qm40.h"
+#include "driver/serial_port.h"
+#include "driver/unit_frame.h"
+#include "driver/util.h"
+#include "platform/clock.h"
+#include "platform/pump.h"
+#include "platform/sio.h"
+#include "platform/windows.h"
+
+#include <span>
+
+namespace {
+
+constexpr int MinQueued = 6;
+constexpr int BadReadsBeforeReopen = 30;
+constexpr int DataFrameLength = 22;  // 01 'D' + 19 bytes + FF
+constexpr int AmFrameLength = 10;    // 01 'd' + 7 bytes + FF
+constexpr int ReportFrameLength = 6; // 01 'N' x hi lo FF
+
+void fileSpectrum(DriverState& s, const std::uint8_t* frame, int length, bool ascending) {
+    s.spectrumReceived = 1;
+    s.spectrumMode = 1;
+    const int data = length - 3;
+    const std::int32_t step = s.spectrumStep < 1 ? 1 : s.spectrumStep;
+    const std::int32_t low = s.spectrumStart < 0 ? 0 : s.spectrumStart;
+    const std::int32_t high = s.spectrumEnd > 1023 ? 1023 : s.spectrumEnd;
+    std::int32_t index = ascending ? s.spectrumStart : s.spectrumEnd;
+    for (int i = 0; i < data; ++i, index += ascending ? step : -step) {
+        if (ascending ? index > high : index < low)
+            break;
+        if (index >= low && index <= high)
+            s.spectrumBuffer[static_cast<std::size_t>(index)] = frame[2 + i];
+    }
+    const auto address = ascending ? reinterpret_cast<std::uintptr_t>(s.spectrumBuffer.data()) : 0;
+    const platform::UINT msg = platform::RegisterWindowMessage("QM_ESPECTRODATA");
+    platform::PostMessage(s.clientWindow != platform::NullWindow ? s.clientWindow : platform::HWND_BROADCAST, msg,
+                          address, static_cast<platform::LPARAM>(address));
+}
+
+void fileReport(DriverState& s, const std::uint8_t* frame) {
+    const std::uint32_t kHz = frequencyOfCode(frame[3], frame[4], s.tunerModeCopy);
+    if (kHz == s.currentFrequency)
+        return;
+    saveFrequencyFile(s, 0);
+    s.currentFrequency = kHz;
+    s.deviationHistory.clear();
+    if (s.clientWindow != platform::NullWindow)
+        platform::SendMessage(s.clientWindow, platform::RegisterWindowMessage("QM_NEWFREC"), kHz,
+                              static_cast<platform::LPARAM>(kHz));
+}
+
+void timerTick() { collectorStep(); }
+
+} // namespace
+
+ConversionContext conversionContext(DriverState& s) {
+    return ConversionContext{s.tunerModeCopy, s.hardwareVersionCopy, platform::GetTickCount(),
+                             s.amHoldUntil,   s.deviationHistory,    calibration(),
+                             s.debugLog};
+}
+
+void processPacket() {
+    DriverState& s = driverState();
+    if (s.testMode)
+        fillTestPattern(s.testCounter, s.tunerModeCopy, s.measurementVector);
+    else
+        convertMeasurement(s.rawPacket, s.measurementVector, conversionContext(s));
+    statisticsStep(s);
+}
+
+bool fileFrame(DriverState& s, const std::uint8_t* frame, int length) {
+    if (length < 3)
+        return false;
+    switch (frame[1]) {
+    case 'D':
+        if (length != DataFrameLength)
+            return false;
+        std::copy(frame + 2, frame + 2 + s.rawPacket.size(), s.rawPacket.begin());
+        return true;
+    case 'd':
+        if (length != AmFrameLength)
+            return false;
+        placeAmData(std::span<const std::uint8_t, 7>(frame + 2, 7), s.rawPacket);
+        return true;
+    case '>':
+    case '<':
+        fileSpectrum(s, frame, length, frame[1] == '>');
+        return true;
+    case 'N':
+        if (length < ReportFrameLength)
+            return false;
+        fileReport(s, frame);
+        return true;
+    default:
+        return false;
+    }
+}
+
+CollectorStep collectorStep() {
+    DriverState& s = driverState();
+    TSerialPort* port = s.collectorPort;
+    if (!port)
+        return CollectorStep::Idle;
+    const int queued = SioRxQue(port->port);
+    if (queued < MinQueued)
+        return CollectorStep::Idle;
+    if (s.spectrumMode) {
+        const std::int32_t step = s.spectrumStep < 1 ? 1 : s.spectrumStep;
+        if (queued < (s.spectrumEnd - s.spectrumStart) / step * 4 / 5)
+            return CollectorStep::Idle;
+    }
+    std::uint8_t frame[MaxFrameSearch];
+    const int length = port->receiveFrame(frame, MaxFrameSearch, 8500);
+    if (length == 0 || !fileFrame(s, frame, length)) {
+        if (++s.badReadCount > BadReadsBeforeReopen) {
+            port->closePort();
+            port->openPort();
+            s.badReadCount = 0;
+            return CollectorStep::PortReopened;
+        }
+        return CollectorStep::BadRead;
+    }
+    while (s.dataLock) {
+        DispatchOneMessage();
+        if (s.dataLock)
+            platform::PumpWaitInput(-1, 1);
+    }
+    s.dataLock = 1;
+    processPacket();
+    s.dataLock = 0;
+    s.badReadCount = 0;
+    return CollectorStep::Filed;
+}
+
+int QM40::startCollect() {
+    DriverState& s = driverState();
+    if (s.collectorTimer != 0)
+        return StatusOk;
+    s.collectorTimer = platform::pump().startTimer(1, timerTick);
+    return s.collectorTimer != 0 ? StatusOk : StatusNoTimer;
+}
+
+int QM40::stopCollect() {
+    DriverState& s = driverState();
+    if (s.collectorTimer != 0 && platform::pump().killTimer(s.collectorTimer))
+        s.collectorTimer = 0;
+    return s.collectorTimer != 0 ? StatusNoTimer : StatusOk;
+}

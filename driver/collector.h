@@ -1,0 +1,24 @@
+#pragma once
+// The collector: a 1 ms timer that reads the frames the unit streams once a
+// measurement or sweep runs, files them, and converts each into the
+// measurement and the hour's statistics.
+#include "driver/module_state.h"
+
+#include <cstdint>
+
+// The conversion's view of the module state, at the current tick.
+ConversionContext conversionContext(DriverState& s);
+
+// Converts the last data frame (or, in test mode, makes up values) and runs
+// the hour's statistics on the result.
+void processPacket();
+
+// What one step did with the receive queue.
+enum class CollectorStep { Idle, Filed, BadRead, PortReopened };
+
+// One timer tick: reads at most one frame and files it.
+CollectorStep collectorStep();
+
+// Files one received frame by its letter; false when the frame is not one
+// the collector takes (unknown letter or wrong length).
+bool fileFrame(DriverState& s, const std::uint8_t* frame, int length);

@@ -1,0 +1,218 @@
+#include "driver/qm40.h"
+
+#include "driver/calibration.h"
+#include "driver/serial_port.h"
+#include "driver/util.h"
+#include "platform/clock.h"
+#include "platform/profile.h"
+#include "platform/prompt.h"
+#include "platform/pump.h"
+#include "platform/sio.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int ReplySize = 100;
+
+} // namespace
+
+CS::CS() : taken_(driverState().busyFlag == 0) {
+    if (taken_)
+        driverState().busyFlag = 1;
+}
+
+CS::~CS() {
+    if (taken_)
+        driverState().busyFlag = 0;
+}
+
+QM40::QM40(TWindow* ownerWindow) : owner(ownerWindow) {
+    DriverState& s = driverState();
+    ownerHandle_ = owner ? owner->handle() : platform::NullWindow;
+    s.clientWindow = ownerHandle_;
+    port = new TSerialPort(owner, FrameStart, FrameEnd);
+    s.collectorPort = port;
+    s.rawPacket.fill(0);
+    s.collectorTimer = 0;
+    s.spectrumMode = 0;
+    s.hourStatistics.fill(0.0f);
+    s.measurementVector.fill(0.0f);
+    s.measurementVector[8] = -28.0f;
+    s.measurementVector[9] = -28.0f;
+    loadCalibration();
+    twoByteCode = static_cast<std::uint8_t>(Ini(ModuleDirectory() + "serial.ini", "comm").GetInt("motorola", 0, 1, 0));
+    s.lastRespFrec.fill(RespFrec{0, 0});
+    hardwareVersion = s.hardwareVersionCopy = 1.0f;
+    tunerMode = s.tunerModeCopy = 0;
+    log = nullptr;
+}
+
+QM40::~QM40() {
+    stopCollect();
+    DriverState& s = driverState();
+    if (s.collectorPort == port)
+        s.collectorPort = nullptr;
+    delete port;
+    port = nullptr;
+}
+
+int QM40::portNumber() const { return port ? port->port : -1; }
+
+void QM40::readAlarmSettings() {
+    DriverState& s = driverState();
+    platform::Profile settings("Settings", "ROSTREL.INI");
+    auto number = [&](const char* key, const char* def) {
+        return platform::leadingInt(settings.GetString(key, def, 255));
+    };
+    s.maxModLevel = number("maxModLevel", "200");
+    s.minCarrierLevel = number("minCarrierLevel", "0");
+    s.maxSilenceTime = number("maxSilenceTime", "-1");
+    s.pCheck_Carrier = number("pCheck_Carrier", "0") != 0;
+    s.pCheck_Overmodulation = number("pCheck_Overmodulation", "0") != 0;
+    s.pCheck_Silence = number("pCheck_Silence", "0") != 0;
+}
+
+void QM40::setTunerMode(std::int32_t mode) { tunerMode = driverState().tunerModeCopy = mode; }
+
+void QM40::detectTunerMode() {
+    // The unit may be streaming from power-up: its first frame tells FM from AM.
+    const std::uint32_t start = platform::GetTickCount();
+    for (;;) {
+        const int queued = SioRxQue(port->port);
+        const std::uint32_t elapsed = platform::GetTickCount() - start;
+        if (queued >= 9 || queued < 0 || elapsed >= 200)
+            break;
+        platform::serialWaitInput(port->port, 200 - elapsed);
+    }
+    unsigned char frame[ReplySize];
+    if (port->receiveFrame(frame, ReplySize, 0) > 1) {
+        if (frame[1] == 'd')
+            setTunerMode(TunerAM);
+        else if (frame[1] == 'D')
+            setTunerMode(TunerFM);
+    }
+    stop();
+}
+
+int QM40::init() {
+    DriverState& s = driverState();
+    if (!port->openPort()) {
+        platform::MessageBox(port->errorText(-10000), "SerialPort error");
+        return 1;
+    }
+    port->linkState = LinkDirect;
+    readAlarmSettings();
+    const DriverIniSettings ini = readDriverIniSettings(ModuleDirectory() + "qm-40.ini");
+    s.testMode = ini.testMode;
+    s.umbralDeSobreModulacion = ini.umbralDeSobreModulacion;
+    if (s.testMode == 0)
+        detectTunerMode();
+    if (!mutex)
+        mutex = platform::createNamedMutex("QM60_access_mutex");
+    if (log)
+        s.debugLog = log;
+    s.spectrumBuffer.fill(0);
+    s.spectrumReceived = 0;
+    demo = 0;
+    return 0;
+}
+
+int QM40::enterDemoMode() {
+    demo = 1;
+    static const std::pair<int, float> values[] = {{4, 1.5f},    {5, 1.0f},   {7, 9.0f},   {8, -49.0f}, {9, -49.0f},
+                                                   {10, 50.0f},  {11, 50.0f}, {12, 0.04f}, {13, 1.9f},  {14, 59.0f},
+                                                   {16, 50.0f},  {17, 2.5f},  {18, 2.4f}};
+    for (const auto& [index, value] : values)
+        driverState().measurementVector[static_cast<std::size_t>(index)] = value;
+    return 0;
+}
+
+int QM40::setDir(const char* dir) {
+    driverState().dataDir = dir ? dir : "";
+    return FileExists(driverState().dataDir + ".") ? StatusOk : StatusOutOfRange;
+}
+
+void QM40::notify(Event& event) {
+    if (owner && platform::IsWindow(ownerHandle_))
+        platform::SendMessage(ownerHandle_, NotifyMessage, static_cast<platform::WPARAM>(event.kind), event.value);
+}
+
+void QM40::setupFrec(unsigned long kHz, unsigned char& hi, unsigned char& lo) {
+    const CodeBytes code = frequencyCode(static_cast<std::uint32_t>(kHz), tunerMode, twoByteCode != 0);
+    hi = code.hi;
+    lo = code.lo;
+}
+
+bool QM40::sendCmd(const unsigned char* cmd, unsigned char* reply, bool longWait) {
+    lastReplyLength_ = 0;
+    if (!port)
+        return false;
+    if (!port->clearQueue(true))
+        return false;
+    if (!port->send(cmd, frameLength(cmd), true))
+        return false;
+    unsigned char frame[MaxFrameSearch];
+    const int n = port->receiveFrame(frame, ReplySize, longWait ? 1000 : 100);
+    if (n > 0) {
+        std::memcpy(reply, frame, static_cast<std::size_t>(n));
+        lastReplyLength_ = n;
+        if (frame[1] == 'E')
+            platform::Sleep(10);
+        noAnswer = 0;
+        return true;
+    }
+    if (port->lastError == 0 && !platform::quitRequested()) {
+        // A frame longer than any answer: a bad answer, not a failed send.
+        std::memset(reply, 0, 2);
+        noAnswer = 0;
+        return true;
+    }
+    noAnswer = port->lastError == -1000;
+    return noAnswer != 0;
+}
+
+bool QM40::runTries(const unsigned char* cmd, int tries,
+                    const std::function<Verdict(const unsigned char*, int)>& judge,
+                    const std::function<void()>& silent) {
+    bool notSent = false;
+    for (int i = 0; abortRequest == 0 && i < tries; ++i) {
+        Event attempt{Event::Attempt, i};
+        notify(attempt);
+        unsigned char reply[ReplySize];
+        if (!sendCmd(cmd, reply, false)) {
+            notSent = true;
+            break;
+        }
+        if (noAnswer) {
+            if (silent)
+                silent();
+            continue;
+        }
+        if (judge(reply, lastReplyLength_) == Verdict::Done)
+            break;
+    }
+    abortRequest = 0;
+    return notSent;
+}
+
+void QM40::abort() {
+    abortRequest = 1;
+    if (port)
+        port->abortWait();
+}
+
+void QM40::getPacket(unsigned char* bytes) {
+    std::memcpy(bytes, driverState().rawPacket.data(), driverState().rawPacket.size());
+}
+
+int QM40::getSintoMode() { return tunerMode; }
+
+void QM40::getDriverVersion(float* version) { *version = 4.24f; }
+
+void QM40::setClient(platform::HWND client) { driverState().clientWindow = client; }
+
+bool QM40::resetPuerto() {
+    port->closePort();
+    return port->openPort();
+}

@@ -1,0 +1,98 @@
+#pragma once
+// One analyzer unit on one serial link: the driver's exported class. Most of
+// the driver's state is kept once per process (module_state.h); the object
+// holds the link, the last command's outcome and the unit's identity.
+#include "driver/module_state.h"
+#include "driver/notify.h"
+#include "driver/unit_frame.h"
+#include "platform/named_mutex.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+
+class TSerialPort;
+
+class QM40 {
+public:
+    explicit QM40(TWindow* owner);
+    ~QM40();
+    QM40(const QM40&) = delete;
+    QM40& operator=(const QM40&) = delete;
+
+    int stopCollect();
+    int startCollect();
+    void notify(Event& event);
+    bool sendCmd(const unsigned char* cmd, unsigned char* reply, bool longWait);
+    void setupFrec(unsigned long kHz, unsigned char& hi, unsigned char& lo);
+    int init();
+    int stop();
+    int enterDemoMode();
+    int setDir(const char* dir);
+    int normal(unsigned long kHz, bool b1, bool b2, bool b3, bool log);
+    int stopSimple();
+    int super(unsigned long kHz, float& level, int* raw);
+    int espectro(unsigned long startKHz, unsigned long endKHz, int step, int delay);
+    char getEspectro(int index, float* level);
+    char getEspectro(unsigned long kHz, float* level);
+    bool tramaEspectroRecibida();
+    int respFrec(RespFrec* points);
+    int reset(TipoReset kind);
+    void getPacket(unsigned char* bytes);
+    int getDatos(float* values);
+    void abort();
+    void getHardwareVersion(float* version);
+    int getSintoMode();
+    void setSintoMode(int mode);
+    void getDriverVersion(float* version);
+    void setClient(platform::HWND client);
+    bool resetPuerto();
+
+    // What an embedding program reads of the object.
+    FILE* logStream() const { return log; }
+    bool isRunning() const { return running != 0; }
+    TSerialPort* serialPort() const { return port; }
+    int portNumber() const;
+
+    // Fields in the order the embedding programs know them.
+    FILE* log = nullptr;
+    TWindow* owner = nullptr;
+    TSerialPort* port = nullptr;
+    std::uint8_t abortRequest = 0;
+    std::uint8_t noAnswer = 0;
+    std::uint8_t running = 0;
+    std::uint8_t twoByteCode = 0;
+    std::int32_t lastStatus = 0;
+    float hardwareVersion = 1.0f;
+    std::int32_t tunerMode = 0;
+    platform::MutexHandle mutex = nullptr;
+    std::uint8_t demo = 0;
+
+private:
+    enum class Verdict { Done, NextTry };
+    // The retry loop around sendCmd: `judge` weighs each answer (its bytes
+    // and length); `silent` runs after a try without one. True when the loop
+    // ended on a frame that could not be sent.
+    bool runTries(const unsigned char* cmd, int tries,
+                  const std::function<Verdict(const unsigned char*, int)>& judge,
+                  const std::function<void()>& silent = {});
+    void setTunerMode(std::int32_t mode);
+    void detectTunerMode();
+    void readAlarmSettings();
+
+    platform::HWND ownerHandle_ = platform::NullWindow;
+    int lastReplyLength_ = 0;
+};
+
+// The busy guard: one unit command at a time per process.
+class CS {
+public:
+    CS();
+    ~CS();
+    CS(const CS&) = delete;
+    CS& operator=(const CS&) = delete;
+    bool taken() const { return taken_; }
+
+private:
+    bool taken_;
+};

@@ -1,0 +1,206 @@
+// The collector step on a pty pair the test writes into, without a timer:
+// the step is called directly.
+#include "driver/collector.h"
+#include "driver/qm40.h"
+#include "driver/serial_port.h"
+#include "driver/util.h"
+#include "platform/sio.h"
+#include "platform/testing/fake_pump.h"
+#include "platform/testing/pty_pair.h"
+#include "platform/testing/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+using Bytes = std::vector<unsigned char>;
+
+namespace {
+
+struct Client : platform::Window {
+    platform::LRESULT windowProc(platform::UINT msg, platform::WPARAM w, platform::LPARAM) override {
+        if (msg == platform::RegisterWindowMessage("QM_NEWFREC"))
+            newFrequencies.push_back(static_cast<std::uint32_t>(w));
+        if (msg == platform::RegisterWindowMessage("QM_ESPECTRODATA"))
+            spectra.push_back(w);
+        return 0;
+    }
+    std::vector<std::uint32_t> newFrequencies;
+    std::vector<platform::WPARAM> spectra;
+};
+
+Bytes dataFrame(unsigned char letter, int dataBytes, unsigned char value = 0x40) {
+    Bytes f{0x01, letter};
+    f.insert(f.end(), static_cast<std::size_t>(dataBytes), value);
+    f.push_back(0xFF);
+    return f;
+}
+
+} // namespace
+
+class CollectorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        driverState() = DriverState{};
+        ASSERT_TRUE(pty.ok());
+        dir.write("serial.ini", "[devices]\r\nCOM2=" + pty.slavePath() + "\r\n");
+        SetModuleDirectory(dir.path() + "/");
+        driverState().dataDir = dir.path() + "/";
+        qm = std::make_unique<QM40>(nullptr);
+        ASSERT_TRUE(qm->port->openPort());
+    }
+
+    // Writes the bytes and waits until the port has them all.
+    void feed(const Bytes& bytes) {
+        const int before = SioRxQue(qm->port->port);
+        pty.write(bytes);
+        for (int i = 0; i < 200 && SioRxQue(qm->port->port) < before + static_cast<int>(bytes.size()); ++i)
+            platform::serialWaitInput(qm->port->port, 5);
+    }
+
+    platform::testing::FakePump pump;
+    platform::testing::PtyPair pty;
+    platform::testing::TempDir dir;
+    std::unique_ptr<QM40> qm;
+};
+
+TEST_F(CollectorTest, WaitsForSixBytesBeforeReading) {
+    driverState().badReadCount = 3;
+    feed({0x01, 0x44, 0x01, 0x02, 0x03});
+    EXPECT_EQ(collectorStep(), CollectorStep::Idle);
+    EXPECT_EQ(driverState().badReadCount, 3);
+}
+
+TEST_F(CollectorTest, FilesAMeasurementFrame) {
+    Bytes frame = dataFrame('D', 19);
+    frame[2] = 100; // modulation code: 65.5 %
+    feed(frame);
+    EXPECT_EQ(collectorStep(), CollectorStep::Filed);
+    EXPECT_EQ(driverState().rawPacket[0], 100);
+    EXPECT_FLOAT_EQ(driverState().measurementVector[0], 65.5f);
+    EXPECT_EQ(driverState().dataLock, 0);
+}
+
+TEST_F(CollectorTest, FramesOfTheWrongLengthAreBadReads) {
+    const Bytes frames[] = {dataFrame('D', 18), dataFrame('D', 20), dataFrame('d', 6), dataFrame('d', 8),
+                            {0x01, 0x4E, 0x00, 0x12, 0xFF, 0x00}, dataFrame('X', 10)};
+    int expectedBad = 0;
+    for (const Bytes& f : frames) {
+        feed(f);
+        // Pad so that even the shortest frame reaches six queued bytes.
+        feed({0x00});
+        EXPECT_EQ(collectorStep(), CollectorStep::BadRead) << int(f[1]) << " of " << f.size();
+        EXPECT_EQ(driverState().badReadCount, ++expectedBad);
+        SioRxClear(qm->port->port);
+    }
+    EXPECT_EQ(driverState().rawPacket[0], 0);
+}
+
+TEST_F(CollectorTest, TheThirtyFirstBadReadInARowReopensThePort) {
+    for (int i = 1; i <= 30; ++i) {
+        feed(dataFrame('X', 4));
+        ASSERT_EQ(collectorStep(), CollectorStep::BadRead);
+    }
+    EXPECT_EQ(driverState().badReadCount, 30);
+    EXPECT_EQ(qm->port->open, 1);
+    feed(dataFrame('D', 19));
+    EXPECT_EQ(collectorStep(), CollectorStep::Filed);
+    EXPECT_EQ(driverState().badReadCount, 0);
+    for (int i = 1; i <= 30; ++i) {
+        feed(dataFrame('X', 4));
+        collectorStep();
+    }
+    feed(dataFrame('X', 4));
+    EXPECT_EQ(collectorStep(), CollectorStep::PortReopened);
+    EXPECT_EQ(driverState().badReadCount, 0);
+    EXPECT_EQ(qm->port->open, 1);
+}
+
+TEST_F(CollectorTest, ASweepWaitsForFourFifthsOfItsBytes) {
+    DriverState& s = driverState();
+    s.spectrumMode = 1;
+    s.spectrumStart = 0;
+    s.spectrumEnd = 840;
+    s.spectrumStep = 4;
+    Bytes sweep = dataFrame('>', 211, 50);
+    feed(Bytes(sweep.begin(), sweep.begin() + 167));
+    EXPECT_EQ(collectorStep(), CollectorStep::Idle);
+    feed(Bytes(sweep.begin() + 167, sweep.end()));
+    EXPECT_EQ(collectorStep(), CollectorStep::Filed);
+    EXPECT_EQ(s.spectrumBuffer[0], 50);
+    EXPECT_EQ(s.spectrumBuffer[840], 50);
+    EXPECT_EQ(s.spectrumBuffer[841], 0);
+    EXPECT_EQ(s.spectrumBuffer[1], 0);
+}
+
+TEST_F(CollectorTest, SpectrumFramesStayWithinTheirRangeAndTheBuffer) {
+    DriverState& s = driverState();
+    Client client;
+    s.clientWindow = client.handle();
+    s.spectrumStart = 10;
+    s.spectrumEnd = 14;
+    s.spectrumStep = 2;
+    feed(dataFrame('>', 8, 7));
+    EXPECT_EQ(collectorStep(), CollectorStep::Filed);
+    EXPECT_EQ(s.spectrumBuffer[10], 7);
+    EXPECT_EQ(s.spectrumBuffer[12], 7);
+    EXPECT_EQ(s.spectrumBuffer[14], 7);
+    EXPECT_EQ(s.spectrumBuffer[16], 0);
+    EXPECT_TRUE(s.spectrumReceived);
+
+    Bytes down = dataFrame('<', 3, 9);
+    down[2] = 1;
+    down[3] = 2;
+    down[4] = 3;
+    feed(down);
+    EXPECT_EQ(collectorStep(), CollectorStep::Filed);
+    EXPECT_EQ(s.spectrumBuffer[14], 1);
+    EXPECT_EQ(s.spectrumBuffer[12], 2);
+    EXPECT_EQ(s.spectrumBuffer[10], 3);
+
+    // A step below one, or a range past the buffer's end, never writes outside it.
+    s.spectrumStep = 0;
+    s.spectrumStart = 1020;
+    s.spectrumEnd = 1100;
+    s.spectrumMode = 0;
+    feed(dataFrame('>', 40, 5));
+    EXPECT_EQ(collectorStep(), CollectorStep::Filed);
+    EXPECT_EQ(s.spectrumBuffer[1023], 5);
+    EXPECT_EQ(s.spectrumBuffer[1019], 0);
+
+    while (!pump.queue.empty())
+        pump.processPending();
+    ASSERT_EQ(client.spectra.size(), 3u);
+    EXPECT_EQ(client.spectra[0], reinterpret_cast<platform::WPARAM>(s.spectrumBuffer.data()));
+    EXPECT_EQ(client.spectra[1], 0u);
+}
+
+TEST_F(CollectorTest, AFrequencyReportRetunesOnce) {
+    DriverState& s = driverState();
+    Client client;
+    s.clientWindow = client.handle();
+    s.currentFrequency = 98100;
+    s.deviationHistory.add(100);
+    const Bytes report{0x01, 0x4E, 0x00, 0x12, 0x6C, 0xFF};
+    feed(report);
+    EXPECT_EQ(collectorStep(), CollectorStep::Filed);
+    EXPECT_EQ(s.currentFrequency, 107200u);
+    EXPECT_EQ(s.deviationHistory.count, 0);
+    feed(report);
+    EXPECT_EQ(collectorStep(), CollectorStep::Filed);
+    EXPECT_EQ(client.newFrequencies, std::vector<std::uint32_t>{107200});
+
+    s.tunerModeCopy = TunerAM;
+    feed({0x01, 0x4E, 0x00, 0x03, 0x9E, 0xFF});
+    collectorStep();
+    EXPECT_EQ(s.currentFrequency, 1860u);
+}
+
+TEST_F(CollectorTest, StartingTwiceKeepsOneTimerAndStopForgetsIt) {
+    EXPECT_EQ(qm->startCollect(), 0);
+    EXPECT_EQ(qm->startCollect(), 0);
+    EXPECT_EQ(pump.timers.size(), 1u);
+    EXPECT_EQ(qm->stopCollect(), 0);
+    EXPECT_TRUE(pump.timers.empty());
+    EXPECT_EQ(driverState().collectorTimer, 0u);
+    pump.timersAvailable = false;
+    EXPECT_EQ(qm->startCollect(), 2);
+}

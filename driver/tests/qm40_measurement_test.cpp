@@ -1,0 +1,103 @@
+// Measurements end to end: the simulated unit streams, the collector's
+// timer files the frames, and the readers see converted values.
+#include "driver/serial_port.h"
+#include "driver_fixture.h"
+#include "platform/clock.h"
+#include "platform/pump.h"
+
+namespace {
+
+// Pumps the event loop (timers included) until `done` or the time is up.
+template <class Done> bool pumpUntil(Done done, std::uint32_t ms) {
+    const auto start = platform::GetTickCount();
+    while (!done()) {
+        if (platform::GetTickCount() - start > ms)
+            return false;
+        platform::PumpDelay(5);
+    }
+    return true;
+}
+
+} // namespace
+
+TEST_F(DriverFixture, StreamedFramesReachTheMeasurementVector) {
+    startUnit({"--power-up-stream", "fm", "--period", "20", "--version", "1.7"});
+    QM40& d = driver();
+    ASSERT_EQ(d.init(), 0);
+    d.getHardwareVersion(nullptr);
+    ASSERT_EQ(d.normal(98500, false, false, false, false), 0);
+    ASSERT_TRUE(pumpUntil([] { return driverState().hourStatistics[0] >= 5; }, 3000));
+    float v[19];
+    ASSERT_EQ(d.getDatos(v), 19);
+    EXPECT_GE(v[0], 80.0f);
+    EXPECT_LE(v[0], 95.0f);
+    EXPECT_NEAR(v[1], -10.0f, 3.0f);
+    EXPECT_NEAR(v[2], -10.0f, 3.0f);
+    EXPECT_NEAR(v[5], 0.0f, 2.0f);
+    EXPECT_NEAR(v[14], 65.0f, 2.5f);
+    EXPECT_NEAR(v[17], 0.0f, 50.0f);
+    EXPECT_EQ(driverState().currentFrequency, 98500u);
+    EXPECT_EQ(d.stop(), 0);
+    EXPECT_EQ(driverState().collectorTimer, 0u);
+}
+
+TEST_F(DriverFixture, AnOverModulatedStationReadsAboveTheLimit) {
+    startUnit({"--power-up-stream", "fm", "--period", "20", "--overmodulation"});
+    QM40& d = driver();
+    ASSERT_EQ(d.init(), 0);
+    ASSERT_EQ(d.normal(98500, false, false, false, false), 0);
+    ASSERT_TRUE(pumpUntil([] { return driverState().hourStatistics[0] >= 3; }, 3000));
+    EXPECT_GE(driverState().hourStatistics[1], 110.0f);
+    d.stop();
+}
+
+TEST_F(DriverFixture, AFullFmSweepFillsTheSpectrumBuffer) {
+    startUnit({"--version", "1.7"});
+    QM40& d = driver();
+    ASSERT_TRUE(d.port->openPort());
+    d.port->linkState = LinkDirect;
+    d.getHardwareVersion(nullptr);
+    ASSERT_EQ(d.espectro(87500, 108000, 25, 6), 0);
+    ASSERT_TRUE(pumpUntil([&] { return driverState().spectrumBuffer[820] != 0; }, 5000));
+    EXPECT_TRUE(d.tramaEspectroRecibida());
+    float level = 0;
+    // The strongest station of the simulated band sits at 95.2 MHz.
+    EXPECT_EQ(d.getEspectro(static_cast<unsigned long>(95200), &level), 0);
+    EXPECT_NEAR(level, 70.0f, 1.5f);
+    EXPECT_EQ(d.getEspectro(static_cast<unsigned long>(108000), &level), 0);
+    EXPECT_NEAR(level, 12.0f, 1.5f);
+    EXPECT_EQ(d.getEspectro(1024, &level), 8);
+    EXPECT_EQ(level, 0.0f);
+    EXPECT_EQ(d.stop(), 0);
+    EXPECT_EQ(driverState().spectrumMode, 0);
+}
+
+TEST_F(DriverFixture, SweepsOutsideTheBufferAreRefused) {
+    startUnit({"--version", "1.7"});
+    QM40& d = driver();
+    ASSERT_TRUE(d.port->openPort());
+    d.port->linkState = LinkDirect;
+    d.getHardwareVersion(nullptr);
+    EXPECT_EQ(d.espectro(87500, 113100, 25, 6), 8);
+    EXPECT_EQ(d.espectro(87000, 98000, 25, 6), 8);
+    float level = -1;
+    EXPECT_EQ(d.super(87000, level, nullptr), 8);
+    EXPECT_EQ(unit->received().size(), 1u * 6);  // the identify command alone
+}
+
+TEST_F(DriverFixture, ALevelOnSweepHardwareUsesAOnePointSweep) {
+    startUnit({"--version", "1.7"});
+    QM40& d = driver();
+    ASSERT_TRUE(d.port->openPort());
+    d.port->linkState = LinkDirect;
+    d.getHardwareVersion(nullptr);
+    // A step left at 0 by an earlier sweep must not stop the collector.
+    driverState().spectrumStep = 0;
+    float level = 0;
+    int raw = 0;
+    EXPECT_EQ(d.super(95200, level, &raw), 0);
+    EXPECT_NEAR(level, 70.0f, 1.5f);
+    EXPECT_EQ(raw, static_cast<int>(level * 2));
+    EXPECT_EQ(driverState().spectrumMode, 0);
+    EXPECT_EQ(driverState().collectorTimer, 0u);
+}

@@ -1,0 +1,57 @@
+#include "driver/unit_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+TEST(FrequencyCode, EncodesInBothModes) {
+    struct Case {
+        std::uint32_t kHz;
+        std::int32_t mode;
+        bool twoByte;
+        CodeBytes code;
+    } cases[] = {
+        {87500, TunerFM, false, {0x79, 0x18}}, // c = 3896
+        {87500, TunerFM, true, {0x0F, 0x58}},  // 3928
+        {530, TunerAM, true, {0x01, 0x8A}},    // 394
+        {108000, TunerFM, false, {0x93, 0x0C}}, // c = 4716
+        // Code 0x13FF: its low byte would end the frame, so the unit is told 0x13FE.
+        {(0x13FF * 25) - 10700, TunerFM, true, {0x13, 0xFE}},
+        // One-byte mode ignores the tuner mode.
+        {1000, TunerAM, false, {0x0D, 0x14}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(frequencyCode(c.kHz, c.mode, c.twoByte), c.code) << c.kHz << " two-byte " << c.twoByte;
+}
+
+TEST(FrequencyCode, DecodesTheUnitsReports) {
+    EXPECT_EQ(frequencyOfCode(0x12, 0x6C, TunerFM), 107200u);
+    EXPECT_EQ(frequencyOfCode(0x03, 0x9E, TunerAM), 1860u);
+    EXPECT_EQ(frequencyOfCode(0x0F, 0x58, TunerFM), 87500u);
+}
+
+TEST(UnitFrame, CommandsAndTheirLengths) {
+    const Command6 tune = tuneCommand(tuneFlags(TunerFM, false, false, false), {0x79, 0x18});
+    EXPECT_EQ(std::vector<std::uint8_t>(tune.begin(), tune.end()),
+              (std::vector<std::uint8_t>{0x01, 0x4E, 0x08, 0x79, 0x18, 0xFF}));
+    EXPECT_EQ(tuneFlags(TunerAM, false, false, true), 0x19);
+    EXPECT_EQ(tuneFlags(TunerFM, true, true, true), 0x0F);
+    EXPECT_EQ(frameLength(tune.data()), 6);
+    const Command9 sweep = sweepCommand({0x0F, 0x58}, {0x10, 0x01}, 4, 12);
+    EXPECT_EQ(frameLength(sweep.data()), 9);
+    EXPECT_EQ(sweep[6], 4);
+    EXPECT_EQ(sweep[7], 12);
+    EXPECT_EQ(resetCommand('S')[2], 'S');
+    std::uint8_t copy[16]{};
+    EXPECT_EQ(frameCopy(copy, identifyCommand().data()), 6);
+    EXPECT_EQ(copy[1], 'I');
+}
+
+TEST(UnitFrame, SpectrumIndexes) {
+    EXPECT_EQ(spectrumIndex(87500, TunerFM), 0);
+    EXPECT_EQ(spectrumIndex(108500, TunerFM), 840);
+    EXPECT_EQ(spectrumIndex(113075, TunerFM), 1023);
+    EXPECT_EQ(spectrumIndex(113100, TunerFM), 1024);
+    EXPECT_LT(spectrumIndex(87475, TunerFM), 0);
+    EXPECT_EQ(spectrumIndex(1000, TunerAM), 18);
+}

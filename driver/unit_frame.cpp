@@ -1,0 +1,63 @@
+#include "driver/unit_frame.h"
+
+#include <cmath>
+
+int frameLength(const std::uint8_t* frame) {
+    for (int i = 0; i < MaxFrameSearch; ++i)
+        if (frame[i] == FrameEnd)
+            return i + 1;
+    return 0;
+}
+
+int frameCopy(std::uint8_t* to, const std::uint8_t* from) {
+    const int n = frameLength(from);
+    for (int i = 0; i < n; ++i)
+        to[i] = from[i];
+    return n;
+}
+
+CodeBytes frequencyCode(std::uint32_t kHz, std::int32_t tunerMode, bool twoByte) {
+    if (twoByte) {
+        const std::uint32_t code = tunerMode == TunerAM
+                                       ? static_cast<std::uint32_t>((kHz + 455) * 0.4)
+                                       : (kHz + 10700) / 25;
+        std::uint8_t lo = static_cast<std::uint8_t>(code & 0xFF);
+        if (lo == 0xFF)
+            lo = 0xFE;
+        return {static_cast<std::uint8_t>((code >> 8) & 0xFF), lo};
+    }
+    const std::uint32_t c = (kHz + 10700) / 25 - 32;
+    return {static_cast<std::uint8_t>((c >> 5) & 0xFF), static_cast<std::uint8_t>(c & 0x1F)};
+}
+
+std::uint32_t frequencyOfCode(std::uint8_t hi, std::uint8_t lo, std::int32_t tunerMode) {
+    const std::uint32_t code = hi * 256u + lo;
+    if (tunerMode == TunerAM)
+        return static_cast<std::uint32_t>(std::trunc(code * 2.5 - 455));
+    return code * 25 - 10700;
+}
+
+std::int64_t spectrumIndex(std::uint32_t kHz, std::int32_t tunerMode) {
+    const std::int64_t base = tunerMode == TunerAM ? 530 : 87500;
+    // Below the band the index is negative: such a point lies outside the buffer.
+    const std::int64_t d = static_cast<std::int64_t>(kHz) - base;
+    return d >= 0 ? d / 25 : (d - 24) / 25;
+}
+
+std::uint8_t tuneFlags(std::int32_t tunerMode, bool b1, bool b2, bool b3) {
+    return static_cast<std::uint8_t>(tunerMode * 16 + (b1 ? 4 : 0) + (b2 ? 2 : 0) + (b3 ? 1 : 0) + 8);
+}
+
+Command6 tuneCommand(std::uint8_t flags, CodeBytes f) { return {FrameStart, 'N', flags, f.hi, f.lo, FrameEnd}; }
+
+Command9 sweepCommand(CodeBytes start, CodeBytes end, std::uint8_t step, std::uint8_t delay) {
+    return {FrameStart, 'A', start.hi, start.lo, end.hi, end.lo, step, delay, FrameEnd};
+}
+
+Command6 levelCommand(CodeBytes f) { return {FrameStart, 'A', f.hi, f.lo, 0x00, FrameEnd}; }
+
+Command6 responseCommand() { return {FrameStart, 'F', 0x00, 0x00, 0x00, FrameEnd}; }
+
+Command6 resetCommand(std::uint8_t kind) { return {FrameStart, 'R', kind, 0x00, 0x00, FrameEnd}; }
+
+Command6 identifyCommand() { return {FrameStart, 'I', 0x00, 0x00, 0x00, FrameEnd}; }
