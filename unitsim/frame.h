@@ -25,7 +25,7 @@ struct LineItem {
 
 // Splits received bytes into frames and stray bytes, across any number of reads.
 class FrameParser {
-  public:
+public:
     // Longer than any command; a frame still open at this length is noise.
     static constexpr std::size_t kMaxFrame = 16;
 
@@ -34,7 +34,7 @@ class FrameParser {
     std::vector<LineItem> flush();
     bool inFrame() const { return !frame_.empty(); }
 
-  private:
+private:
     Bytes frame_;
 };
 

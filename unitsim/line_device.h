@@ -12,7 +12,7 @@
 namespace unitsim {
 
 class LineDevice {
-  public:
+public:
     virtual ~LineDevice() = default;
 
     // Bytes from the line, read at `now` (time since start).

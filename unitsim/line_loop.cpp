@@ -17,7 +17,7 @@ constexpr int kHangUpGraceMs = 1000;
 
 // Writes what the line takes. Bytes the far end leaves unread until the pty
 // fills are lost, as on a serial line with nobody listening.
-void writeLine(int fd, const Bytes &bytes) {
+void writeLine(int fd, const Bytes& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -32,19 +32,19 @@ void writeLine(int fd, const Bytes &bytes) {
 
 } // namespace
 
-bool runLine(Pty &pty, LineDevice &device, TrafficLog &log, const volatile std::sig_atomic_t &stop,
-             const sigset_t &waitMask) {
+bool runLine(Pty& pty, LineDevice& device, TrafficLog& log, const volatile std::sig_atomic_t& stop,
+             const sigset_t& waitMask) {
     const auto start = std::chrono::steady_clock::now();
     auto now = [start] {
         return std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - start);
     };
     while (!stop) {
         const Millis t = now();
-        for (const Bytes &chunk : device.poll(t)) {
+        for (const Bytes& chunk : device.poll(t)) {
             writeLine(pty.master(), chunk);
             log.sent(t, chunk);
         }
-        for (const std::string &text : device.takeNotes())
+        for (const std::string& text : device.takeNotes())
             log.note(t, text);
         if (device.lineClosed()) {
             pty.waitUntilRead(kHangUpGraceMs);

@@ -10,7 +10,7 @@ namespace unitsim {
 
 // Serves the line until `stop` is set (by a signal, which ppoll lets in
 // only while it waits) or the device hangs up. Returns false on a pty error.
-bool runLine(Pty &pty, LineDevice &device, TrafficLog &log, const volatile std::sig_atomic_t &stop,
-             const sigset_t &waitMask);
+bool runLine(Pty& pty, LineDevice& device, TrafficLog& log, const volatile std::sig_atomic_t& stop,
+             const sigset_t& waitMask);
 
 } // namespace unitsim

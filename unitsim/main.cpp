@@ -25,7 +25,7 @@ void requestStop(int) {
     stopRequested = 1;
 }
 
-std::string readFile(const std::string &path) {
+std::string readFile(const std::string& path) {
     std::ifstream in(path);
     if (!in)
         throw unitsim::ScenarioError("cannot read script " + path);
@@ -35,7 +35,7 @@ std::string readFile(const std::string &path) {
 }
 
 // A stale link from an earlier run is replaced; anything else at the path is left alone.
-void makeLink(const std::string &target, const std::string &link) {
+void makeLink(const std::string& target, const std::string& link) {
     struct stat st {};
     if (lstat(link.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
         unlink(link.c_str());
@@ -45,7 +45,7 @@ void makeLink(const std::string &target, const std::string &link) {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     using namespace unitsim;
     const std::vector<std::string> args(argv + 1, argv + argc);
     CommandLine commandLine;
@@ -59,7 +59,7 @@ int main(int argc, char **argv) {
         if (!commandLine.scriptPath.empty())
             applyDirectives(scenario, parseScript(readFile(commandLine.scriptPath)));
         applyDirectives(scenario, commandLine.directives);
-    } catch (const ScenarioError &e) {
+    } catch (const ScenarioError& e) {
         std::cerr << "unitsim: " << e.what() << " (see --help)\n";
         return 2;
     }
@@ -91,7 +91,7 @@ int main(int argc, char **argv) {
         if (!commandLine.linkPath.empty())
             unlink(commandLine.linkPath.c_str());
         return ok ? 0 : 1;
-    } catch (const std::system_error &e) {
+    } catch (const std::system_error& e) {
         std::cerr << "unitsim: " << e.what() << "\n";
         return 1;
     }

@@ -7,7 +7,7 @@ namespace unitsim {
 
 namespace {
 
-int uniform(std::mt19937 &rng, int low, int high) {
+int uniform(std::mt19937& rng, int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(rng);
 }
 
@@ -22,12 +22,12 @@ std::uint8_t held(int value, int framesSinceReset) {
 }
 
 // Modulation in percent, between the two limits.
-double modulation(const Conditions &c, std::mt19937 &rng) {
+double modulation(const Conditions& c, std::mt19937& rng) {
     return c.overmodulation ? uniform(rng, 1100, 1250) / 10.0 : uniform(rng, 800, 950) / 10.0;
 }
 
 // Code of the field at the tuned frequency, with a little jitter.
-std::uint8_t fieldCode(const Conditions &c, std::mt19937 &rng) {
+std::uint8_t fieldCode(const Conditions& c, std::mt19937& rng) {
     return toByte(2 * carrierLevel(c) + uniform(rng, -4, 4));
 }
 
@@ -35,17 +35,10 @@ std::uint8_t fieldCode(const Conditions &c, std::mt19937 &rng) {
 
 bool Recovery::restart(char kind) {
     switch (kind) {
-    case 'R':
-        noise = 0;
-        return true;
-    case 'D':
-        distortion = 0;
-        return true;
-    case 'S':
-        separation = 0;
-        return true;
-    default:
-        return false;
+    case 'R': noise = 0; return true;
+    case 'D': distortion = 0; return true;
+    case 'S': separation = 0; return true;
+    default: return false;
     }
 }
 
@@ -55,11 +48,11 @@ void Recovery::advance() {
     separation = std::min(separation + 1, kRecoveryFrames);
 }
 
-double carrierLevel(const Conditions &c) {
+double carrierLevel(const Conditions& c) {
     return c.weakCarrier ? 22.0 : 65.0;
 }
 
-FmPacket fmPacket(const Conditions &c, const Recovery &r, std::mt19937 &rng) {
+FmPacket fmPacket(const Conditions& c, const Recovery& r, std::mt19937& rng) {
     FmPacket p{};
     // Modulation reads as code x 167 / 255 percent.
     p[0] = toByte(modulation(c, rng) * 255 / 167);
@@ -93,7 +86,7 @@ FmPacket fmPacket(const Conditions &c, const Recovery &r, std::mt19937 &rng) {
     return p;
 }
 
-AmPacket amPacket(const Conditions &c, const Recovery &r, std::mt19937 &rng) {
+AmPacket amPacket(const Conditions& c, const Recovery& r, std::mt19937& rng) {
     AmPacket p{};
     // Modulation, positive and negative, read as code x 100 / 152 percent.
     p[0] = c.silence ? toByte(uniform(rng, 2, 5)) : toByte(modulation(c, rng) * 152 / 100);

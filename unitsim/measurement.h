@@ -33,10 +33,10 @@ struct Recovery {
 using FmPacket = std::array<std::uint8_t, 19>;
 using AmPacket = std::array<std::uint8_t, 7>;
 
-FmPacket fmPacket(const Conditions &conditions, const Recovery &recovery, std::mt19937 &rng);
-AmPacket amPacket(const Conditions &conditions, const Recovery &recovery, std::mt19937 &rng);
+FmPacket fmPacket(const Conditions& conditions, const Recovery& recovery, std::mt19937& rng);
+AmPacket amPacket(const Conditions& conditions, const Recovery& recovery, std::mt19937& rng);
 
 // Field intensity at the tuned frequency, in dBuV.
-double carrierLevel(const Conditions &conditions);
+double carrierLevel(const Conditions& conditions);
 
 } // namespace unitsim

@@ -14,7 +14,7 @@
 namespace unitsim {
 
 Pty::Pty() {
-    auto fail = [this](const std::string &what) {
+    auto fail = [this](const std::string& what) {
         const int error = errno;
         close();
         throw std::system_error(error, std::generic_category(), what);

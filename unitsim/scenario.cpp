@@ -67,19 +67,19 @@ struct DirectiveSpec {
     std::string_view name;
     std::string_view argument; // empty for a switch
     std::string_view help;
-    void (*apply)(Scenario &, std::string_view);
+    void (*apply)(Scenario&, std::string_view);
 };
 
 constexpr DirectiveSpec kDirectives[] = {
     {"two-byte", "", "read command frequencies in the two-byte code",
-     [](Scenario &s, std::string_view) { s.twoByte = true; }},
+     [](Scenario& s, std::string_view) { s.twoByte = true; }},
     {"version", "X.Y[.Z]", "hardware version of the 'I' answer (1.7)",
-     [](Scenario &s, std::string_view v) { s.version = parseVersion(v); }},
-    {"old", "", "answer 'E' to 'I', as an old unit", [](Scenario &s, std::string_view) { s.old = true; }},
+     [](Scenario& s, std::string_view v) { s.version = parseVersion(v); }},
+    {"old", "", "answer 'E' to 'I', as an old unit", [](Scenario& s, std::string_view) { s.old = true; }},
     {"period", "MS", "stream period (50)",
-     [](Scenario &s, std::string_view v) { s.period = Millis(parseInt(v, 1, 60000)); }},
+     [](Scenario& s, std::string_view v) { s.period = Millis(parseInt(v, 1, 60000)); }},
     {"answer-delay", "MIN[-MAX]", "answer delay in ms (5-20)",
-     [](Scenario &s, std::string_view v) {
+     [](Scenario& s, std::string_view v) {
          const auto [low, high] = split(v, '-');
          s.answerDelayMin = parseMillis(low);
          s.answerDelayMax = high.empty() ? s.answerDelayMin : parseMillis(high);
@@ -87,50 +87,50 @@ constexpr DirectiveSpec kDirectives[] = {
              throw ScenarioError("the longest delay is below the shortest");
      }},
     {"power-up-stream", "fm|am", "stream from power-up, before any command",
-     [](Scenario &s, std::string_view v) { s.powerUpStream = parseBand(v); }},
+     [](Scenario& s, std::string_view v) { s.powerUpStream = parseBand(v); }},
     {"overmodulation", "", "modulation 110-125 %",
-     [](Scenario &s, std::string_view) { s.conditions.overmodulation = true; }},
+     [](Scenario& s, std::string_view) { s.conditions.overmodulation = true; }},
     {"weak-carrier", "", "field about 22 dBuV",
-     [](Scenario &s, std::string_view) { s.conditions.weakCarrier = true; }},
+     [](Scenario& s, std::string_view) { s.conditions.weakCarrier = true; }},
     {"silence", "", "both audio channels near -60 dB (AM: no modulation)",
-     [](Scenario &s, std::string_view) { s.conditions.silence = true; }},
+     [](Scenario& s, std::string_view) { s.conditions.silence = true; }},
     {"phase-inversion", "", "stereo phase near 180 degrees",
-     [](Scenario &s, std::string_view) { s.conditions.phaseInversion = true; }},
+     [](Scenario& s, std::string_view) { s.conditions.phaseInversion = true; }},
     {"retune", "KHZ,FRAMES", "report a new frequency after FRAMES streamed frames",
-     [](Scenario &s, std::string_view v) {
+     [](Scenario& s, std::string_view v) {
          const auto [kHz, frames] = split(v, ',');
          s.retune = Retune{static_cast<std::uint32_t>(parseInt(kHz, 0, 200000)),
                            static_cast<int>(parseInt(frames, 0, kAll - 1))};
      }},
     {"sweep-order", "up|down|alternate", "order of the sweep frames (up)",
-     [](Scenario &s, std::string_view v) { s.sweepOrder = parseSweepOrder(v); }},
+     [](Scenario& s, std::string_view v) { s.sweepOrder = parseSweepOrder(v); }},
     {"no-answer", "K|all", "ignore the first K commands",
-     [](Scenario &s, std::string_view v) { s.noAnswer = parseCount(v); }},
+     [](Scenario& s, std::string_view v) { s.noAnswer = parseCount(v); }},
     {"e-answer", "K|all", "answer 'E' to the first K commands that get an answer",
-     [](Scenario &s, std::string_view v) { s.eAnswer = parseCount(v); }},
+     [](Scenario& s, std::string_view v) { s.eAnswer = parseCount(v); }},
     {"ignore-bursts", "K|all", "keep sending through the first K stop bursts",
-     [](Scenario &s, std::string_view v) { s.ignoreBursts = parseCount(v); }},
+     [](Scenario& s, std::string_view v) { s.ignoreBursts = parseCount(v); }},
     {"garbage", "N", "send noise before every N-th frame",
-     [](Scenario &s, std::string_view v) { s.garbageEvery = static_cast<int>(parseInt(v, 0, kAll - 1)); }},
+     [](Scenario& s, std::string_view v) { s.garbageEvery = static_cast<int>(parseInt(v, 0, kAll - 1)); }},
     {"cut", "N", "cut every N-th frame short (no end byte)",
-     [](Scenario &s, std::string_view v) { s.cutEvery = static_cast<int>(parseInt(v, 0, kAll - 1)); }},
+     [](Scenario& s, std::string_view v) { s.cutEvery = static_cast<int>(parseInt(v, 0, kAll - 1)); }},
     {"overlong", "N", "pad every N-th frame beyond 100 bytes",
-     [](Scenario &s, std::string_view v) { s.overlongEvery = static_cast<int>(parseInt(v, 0, kAll - 1)); }},
+     [](Scenario& s, std::string_view v) { s.overlongEvery = static_cast<int>(parseInt(v, 0, kAll - 1)); }},
     {"close-after-ms", "MS", "close the line MS after start",
-     [](Scenario &s, std::string_view v) { s.closeAfter = parseMillis(v); }},
+     [](Scenario& s, std::string_view v) { s.closeAfter = parseMillis(v); }},
     {"close-after-frames", "N", "close the line after N frames sent",
-     [](Scenario &s, std::string_view v) {
+     [](Scenario& s, std::string_view v) {
          s.closeAfterFrames = static_cast<int>(parseInt(v, 1, kAll - 1));
      }},
     {"seed", "N", "seed of the measurement jitter (1)",
-     [](Scenario &s, std::string_view v) {
+     [](Scenario& s, std::string_view v) {
          s.seed = static_cast<std::uint32_t>(parseInt(v, 0, 0xFFFFFFFF));
      }},
 };
 
-const DirectiveSpec *findDirective(std::string_view name) {
-    const auto *it = std::find_if(std::begin(kDirectives), std::end(kDirectives),
-                                  [name](const DirectiveSpec &d) { return d.name == name; });
+const DirectiveSpec* findDirective(std::string_view name) {
+    const auto* it = std::find_if(std::begin(kDirectives), std::end(kDirectives),
+                                  [name](const DirectiveSpec& d) { return d.name == name; });
     return it == std::end(kDirectives) ? nullptr : it;
 }
 
@@ -143,9 +143,9 @@ std::string_view trim(std::string_view s) {
 
 } // namespace
 
-void applyDirective(Scenario &scenario, const Directive &d) {
+void applyDirective(Scenario& scenario, const Directive& d) {
     const std::string where = (d.line > 0 ? "line " + std::to_string(d.line) + ": " : std::string()) + d.name;
-    const DirectiveSpec *spec = findDirective(d.name);
+    const DirectiveSpec* spec = findDirective(d.name);
     if (!spec)
         throw ScenarioError(where + ": unknown directive");
     if (spec->argument.empty() && !d.value.empty())
@@ -154,13 +154,13 @@ void applyDirective(Scenario &scenario, const Directive &d) {
         throw ScenarioError(where + ": needs a value " + std::string(spec->argument));
     try {
         spec->apply(scenario, d.value);
-    } catch (const ScenarioError &e) {
+    } catch (const ScenarioError& e) {
         throw ScenarioError(where + ": " + e.what());
     }
 }
 
-void applyDirectives(Scenario &scenario, std::span<const Directive> directives) {
-    for (const Directive &d : directives)
+void applyDirectives(Scenario& scenario, std::span<const Directive> directives) {
+    for (const Directive& d : directives)
         applyDirective(scenario, d);
 }
 
@@ -196,7 +196,7 @@ CommandLine parseCommandLine(std::span<const std::string> args) {
             continue;
         }
         const bool processOption = name == "script" || name == "link" || name == "log";
-        const DirectiveSpec *spec = findDirective(name);
+        const DirectiveSpec* spec = findDirective(name);
         if (!processOption && !spec)
             throw ScenarioError("unknown option --" + std::string(name));
         const bool takesValue = processOption || !spec->argument.empty();
@@ -222,7 +222,7 @@ std::string usage() {
                        "  --link PATH          symlink to the device, removed on exit\n"
                        "  --log FILE           log received bytes, sent frames and events\n"
                        "  --script FILE        directives, one a line (name value); options override them\n";
-    for (const DirectiveSpec &d : kDirectives) {
+    for (const DirectiveSpec& d : kDirectives) {
         std::string left = "  --" + std::string(d.name);
         if (!d.argument.empty())
             left += " " + std::string(d.argument);

@@ -60,7 +60,7 @@ struct Scenario {
 };
 
 class ScenarioError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
@@ -71,8 +71,8 @@ struct Directive {
 };
 
 // Throws ScenarioError naming the directive (and the script line).
-void applyDirective(Scenario &scenario, const Directive &directive);
-void applyDirectives(Scenario &scenario, std::span<const Directive> directives);
+void applyDirective(Scenario& scenario, const Directive& directive);
+void applyDirectives(Scenario& scenario, std::span<const Directive> directives);
 
 // One directive per line; '#' starts a comment; blank lines are skipped.
 std::vector<Directive> parseScript(std::string_view text);

@@ -19,7 +19,7 @@ double slope(Band band) {
     return band == Band::Am ? 1.0 : 0.15;
 }
 
-double stationLevel(const Station &s, std::uint32_t kHz, Band band) {
+double stationLevel(const Station& s, std::uint32_t kHz, Band band) {
     const double offset = std::abs(double(kHz) - double(s.kHz));
     return s.dBuV - slope(band) * offset;
 }
@@ -33,17 +33,17 @@ std::uint32_t Sweep::points() const {
                     kMaxSweepPoints);
 }
 
-std::uint8_t levelCode(std::uint32_t kHz, Band band, const Station &tuned, std::mt19937 &rng) {
+std::uint8_t levelCode(std::uint32_t kHz, Band band, const Station& tuned, std::mt19937& rng) {
     double level = std::max(kNoiseFloor, stationLevel(tuned, kHz, band));
     const auto stations =
         band == Band::Am ? std::span<const Station>(kAmStations) : std::span<const Station>(kFmStations);
-    for (const Station &s : stations)
+    for (const Station& s : stations)
         level = std::max(level, stationLevel(s, kHz, band));
     const int jitter = std::uniform_int_distribution<int>(-2, 2)(rng);
     return static_cast<std::uint8_t>(std::clamp(std::lround(2 * level) + jitter, 0L, 254L));
 }
 
-Bytes sweepLevels(const Sweep &sweep, Band band, const Station &tuned, bool descending, std::mt19937 &rng) {
+Bytes sweepLevels(const Sweep& sweep, Band band, const Station& tuned, bool descending, std::mt19937& rng) {
     const std::uint32_t n = sweep.points();
     const std::uint32_t spacing = kSweepSpacingKHz * std::max<std::uint32_t>(sweep.step, 1);
     Bytes levels;
@@ -55,7 +55,7 @@ Bytes sweepLevels(const Sweep &sweep, Band band, const Station &tuned, bool desc
     return levels;
 }
 
-std::uint32_t sweepMillis(const Sweep &sweep) {
+std::uint32_t sweepMillis(const Sweep& sweep) {
     // A floor keeps a short sweep from flooding the line.
     constexpr std::uint32_t kShortest = 10;
     return std::max(kShortest, (sweep.points() * sweep.delay + 9) / 10);
@@ -70,7 +70,7 @@ Bytes frequencyResponse() {
     constexpr Point kPoints[] = {{50, -0.8},  {100, -0.3},  {400, 0.0},    {1000, 0.0},
                                  {3000, 0.1}, {7500, -0.2}, {10000, -0.6}, {15000, -1.5}};
     Bytes out;
-    for (const Point &p : kPoints) {
+    for (const Point& p : kPoints) {
         out.push_back(static_cast<std::uint8_t>(p.hz >> 8));
         out.push_back(static_cast<std::uint8_t>(p.hz & 0xFF));
         // The far end reads the level as code x 0.5 - 64 dB.

@@ -29,13 +29,13 @@ struct Station {
 };
 
 // Level code (2 x dBuV) at a frequency.
-std::uint8_t levelCode(std::uint32_t kHz, Band band, const Station &tuned, std::mt19937 &rng);
+std::uint8_t levelCode(std::uint32_t kHz, Band band, const Station& tuned, std::mt19937& rng);
 
 // The data bytes of one sweep frame, lowest frequency first unless descending.
-Bytes sweepLevels(const Sweep &sweep, Band band, const Station &tuned, bool descending, std::mt19937 &rng);
+Bytes sweepLevels(const Sweep& sweep, Band band, const Station& tuned, bool descending, std::mt19937& rng);
 
 // Milliseconds one sweep takes: the dwell code in tenths of a millisecond per point.
-std::uint32_t sweepMillis(const Sweep &sweep);
+std::uint32_t sweepMillis(const Sweep& sweep);
 
 // Data bytes of the second frequency-response frame: 8 x (frequency hi, lo, level code).
 Bytes frequencyResponse();

@@ -17,7 +17,7 @@ std::string hexBytes(std::span<const std::uint8_t> bytes) {
     return text;
 }
 
-TrafficLog::TrafficLog(const std::string &path) {
+TrafficLog::TrafficLog(const std::string& path) {
     if (path.empty())
         return;
     file_ = std::fopen(path.c_str(), "w");
@@ -38,11 +38,11 @@ void TrafficLog::sent(Millis now, std::span<const std::uint8_t> bytes) {
     line(now, "TX", hexBytes(bytes));
 }
 
-void TrafficLog::note(Millis now, const std::string &text) {
+void TrafficLog::note(Millis now, const std::string& text) {
     line(now, "--", text);
 }
 
-void TrafficLog::line(Millis now, const char *tag, const std::string &text) {
+void TrafficLog::line(Millis now, const char* tag, const std::string& text) {
     if (!file_)
         return;
     std::fprintf(file_, "%lld %s %s\n", static_cast<long long>(now.count()), tag, text.c_str());

@@ -16,20 +16,20 @@ namespace unitsim {
 std::string hexBytes(std::span<const std::uint8_t> bytes);
 
 class TrafficLog {
-  public:
+public:
     // No file (an empty path) logs nothing. Throws std::system_error when the file cannot be made.
-    explicit TrafficLog(const std::string &path);
+    explicit TrafficLog(const std::string& path);
     ~TrafficLog();
-    TrafficLog(const TrafficLog &) = delete;
-    TrafficLog &operator=(const TrafficLog &) = delete;
+    TrafficLog(const TrafficLog&) = delete;
+    TrafficLog& operator=(const TrafficLog&) = delete;
 
     void received(Millis now, std::span<const std::uint8_t> bytes);
     void sent(Millis now, std::span<const std::uint8_t> bytes);
-    void note(Millis now, const std::string &text);
+    void note(Millis now, const std::string& text);
 
-  private:
-    void line(Millis now, const char *tag, const std::string &text);
-    std::FILE *file_ = nullptr;
+private:
+    void line(Millis now, const char* tag, const std::string& text);
+    std::FILE* file_ = nullptr;
 };
 
 } // namespace unitsim

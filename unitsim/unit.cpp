@@ -19,7 +19,7 @@ Bytes reportFrame(std::uint32_t kHz, Band band) {
 
 } // namespace
 
-Unit::Unit(const Scenario &scenario)
+Unit::Unit(const Scenario& scenario)
     : scenario_(scenario), rng_(scenario.seed), noAnswerLeft_(scenario.noAnswer),
       eAnswerLeft_(scenario.eAnswer), tuned_{kPowerUpFm, carrierLevel(scenario.conditions)} {
     if (scenario_.powerUpStream) {
@@ -34,10 +34,10 @@ void Unit::receive(std::span<const std::uint8_t> bytes, Millis now) {
     if (closed_)
         return;
     if (parser_.inFrame() && now - lastReceived_ > kFrameGap)
-        for (const LineItem &item : parser_.flush())
+        for (const LineItem& item : parser_.flush())
             handle(item, now);
     lastReceived_ = now;
-    for (const LineItem &item : parser_.feed(bytes))
+    for (const LineItem& item : parser_.feed(bytes))
         handle(item, now);
 }
 
@@ -78,7 +78,7 @@ std::vector<std::string> Unit::takeNotes() {
     return std::exchange(notes_, {});
 }
 
-void Unit::handle(const LineItem &item, Millis now) {
+void Unit::handle(const LineItem& item, Millis now) {
     if (item.kind == LineItem::Kind::Frame)
         onCommand(item.bytes, now);
     else
@@ -99,7 +99,7 @@ void Unit::onStray(Millis now) {
     note("stop burst " + std::to_string(bursts_));
 }
 
-void Unit::onCommand(const Bytes &frame, Millis now) {
+void Unit::onCommand(const Bytes& frame, Millis now) {
     silence();
     if (noAnswerLeft_ > 0) {
         --noAnswerLeft_;
@@ -129,7 +129,7 @@ void Unit::onCommand(const Bytes &frame, Millis now) {
     } else if (letter == 'R' && n == 3)
         onReset(static_cast<char>(params[0]), due);
     else if (letter == 'I' && n == 3 && !scenario_.old) {
-        const Version &v = scenario_.version;
+        const Version& v = scenario_.version;
         const std::uint8_t version[] = {v.major, v.minor, v.patch};
         schedule(due, encodeFrame('I', version));
     } else
@@ -190,7 +190,7 @@ void Unit::schedule(Millis due, Bytes frame) {
     pending_.push_back({due, std::move(frame)});
 }
 
-void Unit::emit(Bytes frame, std::vector<Bytes> &out) {
+void Unit::emit(Bytes frame, std::vector<Bytes>& out) {
     if (closed_)
         return;
     ++framesSent_;
@@ -198,7 +198,7 @@ void Unit::emit(Bytes frame, std::vector<Bytes> &out) {
     if (every(scenario_.garbageEvery)) {
         Bytes noise(std::uniform_int_distribution<std::size_t>(3, 8)(rng_));
         // Never a start byte: noise must not swallow the frame after it.
-        for (auto &b : noise)
+        for (auto& b : noise)
             b = static_cast<std::uint8_t>(std::uniform_int_distribution<int>(kFrameStart + 1, 0xFF)(rng_));
         out.push_back(std::move(noise));
     }
@@ -211,8 +211,8 @@ void Unit::emit(Bytes frame, std::vector<Bytes> &out) {
         close();
 }
 
-void Unit::streamStep(std::vector<Bytes> &out) {
-    const auto &retune = scenario_.retune;
+void Unit::streamStep(std::vector<Bytes>& out) {
+    const auto& retune = scenario_.retune;
     if (retune && !retuned_ && streamed_ >= retune->afterFrames) {
         retuned_ = true;
         tuned_.kHz = retune->kHz;
@@ -227,7 +227,7 @@ void Unit::streamStep(std::vector<Bytes> &out) {
     ++streamed_;
 }
 
-void Unit::sweepStep(std::vector<Bytes> &out) {
+void Unit::sweepStep(std::vector<Bytes>& out) {
     const bool descending = scenario_.sweepOrder == SweepOrder::Down ||
                             (scenario_.sweepOrder == SweepOrder::Alternate && sweepsSent_ % 2 == 1);
     ++sweepsSent_;

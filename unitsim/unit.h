@@ -13,7 +13,7 @@
 namespace unitsim {
 
 class Unit : public LineDevice {
-  public:
+public:
     // A frame whose next byte is this late is abandoned: the far end paces
     // commands at a few ms a byte.
     static constexpr Millis kFrameGap{100};
@@ -24,7 +24,7 @@ class Unit : public LineDevice {
     static constexpr std::uint32_t kPowerUpFm = 98500;
     static constexpr std::uint32_t kPowerUpAm = 1000;
 
-    explicit Unit(const Scenario &scenario);
+    explicit Unit(const Scenario& scenario);
 
     void receive(std::span<const std::uint8_t> bytes, Millis now) override;
     std::vector<Bytes> poll(Millis now) override;
@@ -32,16 +32,16 @@ class Unit : public LineDevice {
     bool lineClosed() const override { return closed_; }
     std::vector<std::string> takeNotes() override;
 
-  private:
+private:
     enum class Activity { Idle, Streaming, Sweeping };
     struct Pending {
         Millis due;
         Bytes frame;
     };
 
-    void handle(const LineItem &item, Millis now);
+    void handle(const LineItem& item, Millis now);
     void onStray(Millis now);
-    void onCommand(const Bytes &frame, Millis now);
+    void onCommand(const Bytes& frame, Millis now);
     void onTune(std::span<const std::uint8_t> params, Millis due);
     void onSweep(std::span<const std::uint8_t> params, Millis due);
     void onLevel(std::span<const std::uint8_t> params, Millis due);
@@ -50,9 +50,9 @@ class Unit : public LineDevice {
     void close();
     Millis answerDelay();
     void schedule(Millis due, Bytes frame);
-    void emit(Bytes frame, std::vector<Bytes> &out);
-    void streamStep(std::vector<Bytes> &out);
-    void sweepStep(std::vector<Bytes> &out);
+    void emit(Bytes frame, std::vector<Bytes>& out);
+    void streamStep(std::vector<Bytes>& out);
+    void sweepStep(std::vector<Bytes>& out);
     void note(std::string text);
 
     Scenario scenario_;

@@ -25,7 +25,7 @@
 namespace unitsim::testing {
 
 class SimProcess {
-  public:
+public:
     explicit SimProcess(std::vector<std::string> args = {},
                         std::chrono::milliseconds startTimeout = std::chrono::seconds(5)) {
         char logTemplate[] = "/tmp/unitsim-log-XXXXXX";
@@ -39,8 +39,8 @@ class SimProcess {
         int out[2];
         if (pipe2(out, O_CLOEXEC) != 0)
             return;
-        std::vector<char *> argv;
-        for (std::string &a : args)
+        std::vector<char*> argv;
+        for (std::string& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
 
@@ -63,11 +63,11 @@ class SimProcess {
         if (!logPath_.empty())
             ::unlink(logPath_.c_str());
     }
-    SimProcess(const SimProcess &) = delete;
-    SimProcess &operator=(const SimProcess &) = delete;
+    SimProcess(const SimProcess&) = delete;
+    SimProcess& operator=(const SimProcess&) = delete;
 
     // Empty when the program did not start or named no device in time.
-    const std::string &devicePath() const { return devicePath_; }
+    const std::string& devicePath() const { return devicePath_; }
     bool started() const { return !devicePath_.empty(); }
 
     // Whether the program still runs (it ends by itself when it hangs up the line).
@@ -107,7 +107,7 @@ class SimProcess {
     // Every byte the unit has sent so far, in order.
     std::vector<std::uint8_t> sent() const { return bytesTagged("TX"); }
 
-  private:
+private:
     void readFirstLine(std::chrono::milliseconds timeout) {
         std::string line;
         const auto end = std::chrono::steady_clock::now() + timeout;
@@ -127,7 +127,7 @@ class SimProcess {
         devicePath_ = line;
     }
 
-    std::vector<std::uint8_t> bytesTagged(const std::string &tag) const {
+    std::vector<std::uint8_t> bytesTagged(const std::string& tag) const {
         std::vector<std::uint8_t> bytes;
         std::istringstream lines(log());
         std::string time, lineTag, rest;

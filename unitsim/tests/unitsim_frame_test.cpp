@@ -15,12 +15,12 @@ TEST(UnitsimFrame, EncodeWrapsParametersAndClampsEndBytesInside) {
 }
 
 struct ParserCase {
-    const char *name;
+    const char* name;
     std::vector<Bytes> reads;
     std::vector<LineItem> items;
 };
 
-void PrintTo(const ParserCase &c, std::ostream *os) {
+void PrintTo(const ParserCase& c, std::ostream* os) {
     *os << c.name;
 }
 
@@ -29,8 +29,8 @@ class UnitsimFrameParser : public ::testing::TestWithParam<ParserCase> {};
 TEST_P(UnitsimFrameParser, SplitsReadsIntoFramesAndStrayBytes) {
     FrameParser parser;
     std::vector<LineItem> items;
-    for (const Bytes &read : GetParam().reads)
-        for (LineItem &item : parser.feed(read))
+    for (const Bytes& read : GetParam().reads)
+        for (LineItem& item : parser.feed(read))
             items.push_back(std::move(item));
     ASSERT_EQ(items.size(), GetParam().items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParserCase{"frame_after_an_abandoned_one",
                    {Bytes(16, 0x01), kIdentify},
                    {{Kind::Stray, Bytes(16, 0x01)}, {Kind::Frame, kIdentify}}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UnitsimFrame, FlushGivesUpTheOpenFrameAsStray) {
     FrameParser parser;
@@ -97,7 +97,7 @@ TEST(UnitsimFrequencyCode, CommandCodesInBothCodings) {
         {0x0C, 0x0C, Band::Am, false, 0},
         {0x10, 0xFE, Band::Fm, true, 98050}, // the lower code the far end sends for a low byte of 0xFF
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(commandFrequency(c.hi, c.lo, c.band, c.twoByte), c.kHz)
             << std::hex << int(c.hi) << " " << int(c.lo) << (c.twoByte ? " two-byte" : " one-byte");
 }
@@ -113,7 +113,7 @@ TEST(UnitsimFrequencyCode, ReportCodesReadBackAsTheFrequency) {
                           {1860, Band::Am, 0x039E},
                           {530, Band::Am, 394},
                           {0, Band::Am, 182}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         EXPECT_EQ(reportCode(c.kHz, c.band), c.code) << c.kHz;
         EXPECT_EQ(codeFrequency(c.code, c.band), c.kHz) << c.kHz;
     }

@@ -58,8 +58,8 @@ template <typename Packet, typename Reading> Range over(int count, Packet makePa
 }
 
 class UnitsimFmReadings : public ::testing::Test {
-  protected:
-    Range fm(const Conditions &c, double (*reading)(const FmPacket &)) {
+protected:
+    Range fm(const Conditions& c, double (*reading)(const FmPacket&)) {
         return over(
             300, [&] { return fmPacket(c, Recovery{}, rng); }, reading);
     }
@@ -68,91 +68,91 @@ class UnitsimFmReadings : public ::testing::Test {
 
 TEST_F(UnitsimFmReadings, NormalStationIsPlausible) {
     const Conditions normal;
-    const Range modulation = fm(normal, [](const FmPacket &p) { return fmModulation(p[0]); });
+    const Range modulation = fm(normal, [](const FmPacket& p) { return fmModulation(p[0]); });
     EXPECT_GE(modulation.low, 80);
     EXPECT_LE(modulation.high, 95);
-    const Range left = fm(normal, [](const FmPacket &p) { return audioDb(p[1]); });
-    const Range right = fm(normal, [](const FmPacket &p) { return audioDb(p[2]); });
-    for (const Range &audio : {left, right}) {
+    const Range left = fm(normal, [](const FmPacket& p) { return audioDb(p[1]); });
+    const Range right = fm(normal, [](const FmPacket& p) { return audioDb(p[2]); });
+    for (const Range& audio : {left, right}) {
         EXPECT_GE(audio.low, -12);
         EXPECT_LE(audio.high, -8);
         EXPECT_LT(audio.low, audio.high) << "audio never varies";
     }
-    const Range phase = fm(normal, [](const FmPacket &p) { return phaseDegrees(p[3], fmModulation(p[0])); });
+    const Range phase = fm(normal, [](const FmPacket& p) { return phaseDegrees(p[3], fmModulation(p[0])); });
     EXPECT_LT(phase.high, 10);
-    const Range pilot = fm(normal, [](const FmPacket &p) { return pilotErrorHz(p[5], p[6]); });
+    const Range pilot = fm(normal, [](const FmPacket& p) { return pilotErrorHz(p[5], p[6]); });
     EXPECT_GE(pilot.low, -3);
     EXPECT_LE(pilot.high, 3);
-    const Range field = fm(normal, [](const FmPacket &p) { return fieldDbuv(p[14]); });
+    const Range field = fm(normal, [](const FmPacket& p) { return fieldDbuv(p[14]); });
     EXPECT_GE(field.low, 60);
     EXPECT_LE(field.high, 70);
     // Noise about -50 dB, separation about 50 dB and never in the filtered range above 92 dB.
-    const Range noise = fm(normal, [](const FmPacket &p) { return -0.5 * p[8]; });
+    const Range noise = fm(normal, [](const FmPacket& p) { return -0.5 * p[8]; });
     EXPECT_GE(noise.low, -52);
     EXPECT_LE(noise.high, -48);
-    const Range separation = fm(normal, [](const FmPacket &p) { return 0.5 * p[10]; });
+    const Range separation = fm(normal, [](const FmPacket& p) { return 0.5 * p[10]; });
     EXPECT_GE(separation.low, 45);
     EXPECT_LE(separation.high, 55);
-    const Range deviation = fm(normal, [](const FmPacket &p) { return (p[13] - 127) * 0.64; });
+    const Range deviation = fm(normal, [](const FmPacket& p) { return (p[13] - 127) * 0.64; });
     EXPECT_LE(std::max(-deviation.low, deviation.high), 5);
-    const Range rdsError = fm(normal, [](const FmPacket &p) { return (p[16] * 256.0 + p[17]) - 57000; });
+    const Range rdsError = fm(normal, [](const FmPacket& p) { return (p[16] * 256.0 + p[17]) - 57000; });
     EXPECT_LE(std::max(-rdsError.low, rdsError.high), 5);
     // An RDS level of 0.5 or less would read as no RDS.
-    const Range rdsLevel = fm(normal, [](const FmPacket &p) { return p[18] * 10.0 / 256; });
+    const Range rdsLevel = fm(normal, [](const FmPacket& p) { return p[18] * 10.0 / 256; });
     EXPECT_GT(rdsLevel.low, 0.5);
 }
 
 TEST_F(UnitsimFmReadings, EachConditionDrivesItsAlarm) {
     Conditions over;
     over.overmodulation = true;
-    EXPECT_GE(fm(over, [](const FmPacket &p) { return fmModulation(p[0]); }).low, 110);
+    EXPECT_GE(fm(over, [](const FmPacket& p) { return fmModulation(p[0]); }).low, 110);
 
     Conditions weak;
     weak.weakCarrier = true;
-    EXPECT_LE(fm(weak, [](const FmPacket &p) { return fieldDbuv(p[14]); }).high, 30);
+    EXPECT_LE(fm(weak, [](const FmPacket& p) { return fieldDbuv(p[14]); }).high, 30);
 
     Conditions silent;
     silent.silence = true;
-    EXPECT_LT(fm(silent, [](const FmPacket &p) { return std::max(audioDb(p[1]), audioDb(p[2])); }).high, -30);
+    EXPECT_LT(fm(silent, [](const FmPacket& p) { return std::max(audioDb(p[1]), audioDb(p[2])); }).high, -30);
 
     Conditions inverted;
     inverted.phaseInversion = true;
-    EXPECT_GT(fm(inverted, [](const FmPacket &p) { return phaseDegrees(p[3], fmModulation(p[0])); }).low,
+    EXPECT_GT(fm(inverted, [](const FmPacket& p) { return phaseDegrees(p[3], fmModulation(p[0])); }).low,
               155);
     // The linear rule of older hardware reads it above 155 degrees too.
-    EXPECT_GT(fm(inverted, [](const FmPacket &p) { return p[3] * 180.0 / 256; }).low, 155);
+    EXPECT_GT(fm(inverted, [](const FmPacket& p) { return p[3] * 180.0 / 256; }).low, 155);
 }
 
 TEST(UnitsimAmReadings, ModulationFieldAndConditions) {
     std::mt19937 rng{3};
-    auto am = [&rng](const Conditions &c, double (*reading)(const AmPacket &)) {
+    auto am = [&rng](const Conditions& c, double (*reading)(const AmPacket&)) {
         return over(
             300, [&] { return amPacket(c, Recovery{}, rng); }, reading);
     };
     const Conditions normal;
-    const Range modulation = am(normal, [](const AmPacket &p) { return amPercent(p[0]); });
+    const Range modulation = am(normal, [](const AmPacket& p) { return amPercent(p[0]); });
     EXPECT_GE(modulation.low, 79.5);
     EXPECT_LE(modulation.high, 95.5);
-    const Range negative = am(normal, [](const AmPacket &p) { return amPercent(p[1]); });
+    const Range negative = am(normal, [](const AmPacket& p) { return amPercent(p[1]); });
     EXPECT_GE(negative.low, 75);
     EXPECT_LE(negative.high, 85);
-    const Range field = am(normal, [](const AmPacket &p) { return fieldDbuv(p[5]); });
+    const Range field = am(normal, [](const AmPacket& p) { return fieldDbuv(p[5]); });
     EXPECT_GE(field.low, 60);
     EXPECT_LE(field.high, 70);
     // The far end reads 128 minus the mean code: near no deviation.
-    const Range deviation = am(normal, [](const AmPacket &p) { return 128.0 - p[6]; });
+    const Range deviation = am(normal, [](const AmPacket& p) { return 128.0 - p[6]; });
     EXPECT_LE(std::max(-deviation.low, deviation.high), 2);
 
     Conditions over;
     over.overmodulation = true;
     // At or above any over-modulation threshold the far end may set (90..100 %).
-    EXPECT_GE(am(over, [](const AmPacket &p) { return amPercent(p[0]); }).low, 100);
+    EXPECT_GE(am(over, [](const AmPacket& p) { return amPercent(p[0]); }).low, 100);
     Conditions silent;
     silent.silence = true;
-    EXPECT_LT(am(silent, [](const AmPacket &p) { return amPercent(std::max(p[0], p[1])); }).high, 5);
+    EXPECT_LT(am(silent, [](const AmPacket& p) { return amPercent(std::max(p[0], p[1])); }).high, 5);
     Conditions weak;
     weak.weakCarrier = true;
-    EXPECT_LE(am(weak, [](const AmPacket &p) { return fieldDbuv(p[5]); }).high, 30);
+    EXPECT_LE(am(weak, [](const AmPacket& p) { return fieldDbuv(p[5]); }).high, 30);
 }
 
 TEST(UnitsimRecovery, ResetKindsStartFromZeroAndRebuild) {
@@ -193,7 +193,7 @@ TEST(UnitsimSweep, PointsFollowTheRangeAndStep) {
         {87500, 108000, 1, 821}, {87500, 108000, 4, 206}, {98500, 98525, 1, 2},
         {98500, 98500, 1, 1},    {98500, 98000, 1, 1},    {0, 50000, 1, kMaxSweepPoints},
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ((Sweep{c.start, c.end, c.step, 6}.points()), c.points)
             << c.start << ".." << c.end << "/" << c.step;
 }

@@ -19,8 +19,8 @@ using ::testing::HasSubstr;
 
 // The far end of the line: opens the device raw, as a serial port would be.
 class Port {
-  public:
-    explicit Port(const std::string &path) : fd_(open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {
+public:
+    explicit Port(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {
         if (fd_ < 0)
             return;
         termios t{};
@@ -33,7 +33,7 @@ class Port {
             close(fd_);
     }
     bool ok() const { return fd_ >= 0; }
-    void write(const Bytes &bytes) const {
+    void write(const Bytes& bytes) const {
         ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
     }
     // Reads until `count` bytes came or `ms` passed.
@@ -55,7 +55,7 @@ class Port {
         return out;
     }
 
-  private:
+private:
     int fd_;
 };
 

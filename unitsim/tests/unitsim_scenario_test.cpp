@@ -72,8 +72,8 @@ TEST(UnitsimScript, ShortVersionsAndSingleDelay) {
 
 TEST(UnitsimScript, ErrorsNameTheLineAndTheProblem) {
     struct Case {
-        const char *script;
-        const char *message;
+        const char* script;
+        const char* message;
     };
     const Case cases[] = {
         {"\n\nfrobnicate 3", "line 3: frobnicate: unknown directive"},
@@ -88,11 +88,11 @@ TEST(UnitsimScript, ErrorsNameTheLineAndTheProblem) {
         {"sweep-order sideways", "none of up, down, alternate"},
         {"no-answer -1", "outside"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         try {
             fromScript(c.script);
             ADD_FAILURE() << "accepted: " << c.script;
-        } catch (const ScenarioError &e) {
+        } catch (const ScenarioError& e) {
             EXPECT_THAT(e.what(), HasSubstr(c.message)) << c.script;
         }
     }
@@ -124,7 +124,7 @@ TEST(UnitsimCommandLine, LaterDirectivesOverrideEarlierOnes) {
 
 TEST(UnitsimCommandLine, Errors) {
     const std::vector<std::vector<std::string>> cases{{"--frobnicate"}, {"--period"}, {"stray"}, {"--link"}};
-    for (const auto &args : cases)
+    for (const auto& args : cases)
         EXPECT_THROW(parseCommandLine(args), ScenarioError) << args[0];
 }
 

@@ -29,10 +29,10 @@ const Bytes kTuneFm87500 = command('N', {0x08, 0x79, 0x18}); // one-byte code
 // Plays the far end: sends bytes at a time and runs the unit the way the
 // pty loop does, waking it only when it says something is due.
 class Line {
-  public:
-    explicit Line(const Scenario &scenario = {}) : unit(scenario) {}
+public:
+    explicit Line(const Scenario& scenario = {}) : unit(scenario) {}
 
-    void send(const Bytes &bytes) { unit.receive(bytes, now); }
+    void send(const Bytes& bytes) { unit.receive(bytes, now); }
     // A stop burst: `count` bytes of 'A', 1 ms apart.
     void burst(int count = 50) {
         for (int i = 0; i < count; ++i) {
@@ -44,7 +44,7 @@ class Line {
         const Millis end = now + length;
         std::vector<Sent> out;
         while (true) {
-            for (Bytes &b : unit.poll(now))
+            for (Bytes& b : unit.poll(now))
                 out.push_back({now, std::move(b)});
             const auto due = unit.nextDue();
             if (!due || *due > end)
@@ -62,15 +62,15 @@ class Line {
     std::vector<Sent> sent;
 };
 
-std::vector<Sent> withLetter(const std::vector<Sent> &sent, char letter) {
+std::vector<Sent> withLetter(const std::vector<Sent>& sent, char letter) {
     std::vector<Sent> out;
     std::copy_if(sent.begin(), sent.end(), std::back_inserter(out),
-                 [letter](const Sent &s) { return s.letter() == letter; });
+                 [letter](const Sent& s) { return s.letter() == letter; });
     return out;
 }
 
 // The only 0xFF of a whole frame is its last byte.
-void expectWellFramed(const Bytes &frame) {
+void expectWellFramed(const Bytes& frame) {
     ASSERT_GE(frame.size(), 3u);
     EXPECT_EQ(frame.front(), kFrameStart);
     EXPECT_EQ(frame.back(), kFrameEnd);
@@ -79,7 +79,7 @@ void expectWellFramed(const Bytes &frame) {
 
 TEST(UnitsimAnswers, EachCommandGetsItsAnswerWithinTheAnswerDelay) {
     struct Case {
-        const char *name;
+        const char* name;
         Scenario scenario;
         Bytes command;
         Bytes answer;
@@ -103,7 +103,7 @@ TEST(UnitsimAnswers, EachCommandGetsItsAnswerWithinTheAnswerDelay) {
         {"no letter", {}, {0x01, 0xFF}, {0x01, 'E', 0xFF}},
         {"unknown reset kind", {}, command('R', {'X', 0, 0}), {0x01, 'E', 0xFF}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Line line(c.scenario);
         line.send(c.command);
@@ -146,7 +146,7 @@ TEST(UnitsimAnswers, FrequencyResponseFollowsItsAcknowledge) {
 }
 
 struct TuneCase {
-    const char *name;
+    const char* name;
     bool twoByte;
     Bytes command;
     Bytes answer;
@@ -154,7 +154,7 @@ struct TuneCase {
     std::size_t frameSize;
 };
 
-void PrintTo(const TuneCase &c, std::ostream *os) {
+void PrintTo(const TuneCase& c, std::ostream* os) {
     *os << c.name;
 }
 
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Other tuner modes measure as FM does.
         TuneCase{
             "mode_two", false, command('N', {0x28, 0x79, 0x18}), {0x01, 'N', 0, 0x0F, 0x58, 0xFF}, 'D', 22}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UnitsimStop, BurstSilencesTheUnitAtOnceAndForGood) {
     Line line;
@@ -210,7 +210,7 @@ TEST(UnitsimStop, BurstSilencesTheUnitAtOnceAndForGood) {
     const Millis burstStart = line.now;
     line.burst();
     line.run(2s);
-    for (const Sent &s : line.sent)
+    for (const Sent& s : line.sent)
         EXPECT_LE(s.at, burstStart) << "sent after the first stop byte";
     EXPECT_FALSE(line.unit.nextDue()) << "an idle unit needs no wake-up";
     EXPECT_THAT(line.notes(), Contains("stop burst 1"));
@@ -277,20 +277,20 @@ TEST(UnitsimStream, RetuneIsReportedMidStream) {
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[1].bytes, (Bytes{0x01, 'N', 0, 0x10, 0xFE, 0xFF}));
     // Five frames before the report, and the stream goes on after it.
-    const auto at = std::find_if(out.begin() + 1, out.end(), [](const Sent &x) { return x.letter() == 'N'; });
+    const auto at = std::find_if(out.begin() + 1, out.end(), [](const Sent& x) { return x.letter() == 'N'; });
     EXPECT_EQ(at - out.begin(), 6);
     EXPECT_GT(out.end() - at, 2);
     EXPECT_THAT(line.notes(), Contains("retune 98075 kHz"));
 }
 
 TEST(UnitsimStream, PowerUpStreamNeedsNoCommand) {
-    for (const auto &[band, letter] : {std::pair{Band::Fm, 'D'}, std::pair{Band::Am, 'd'}}) {
+    for (const auto& [band, letter] : {std::pair{Band::Fm, 'D'}, std::pair{Band::Am, 'd'}}) {
         Scenario s;
         s.powerUpStream = band;
         Line line(s);
         const auto out = line.run(200ms);
         ASSERT_EQ(out.size(), 4u);
-        for (const Sent &x : out)
+        for (const Sent& x : out)
             EXPECT_EQ(x.letter(), letter);
         EXPECT_EQ(out[0].at, 50ms);
     }
@@ -332,7 +332,7 @@ TEST(UnitsimSweeping, OrderOfTheFrames) {
         SweepOrder order;
         std::string letters;
     };
-    for (const Case &c : {Case{SweepOrder::Up, ">>>>"}, Case{SweepOrder::Down, "<<<<"},
+    for (const Case& c : {Case{SweepOrder::Up, ">>>>"}, Case{SweepOrder::Down, "<<<<"},
                           Case{SweepOrder::Alternate, "><><"}}) {
         Scenario s;
         s.sweepOrder = c.order;
@@ -340,7 +340,7 @@ TEST(UnitsimSweeping, OrderOfTheFrames) {
         Line line(s);
         line.send(command('A', {0x79, 0x18, 0x7B, 0x00, 1, 6}));
         std::string letters;
-        for (const Sent &x : line.run(10ms + 4 * 25ms))
+        for (const Sent& x : line.run(10ms + 4 * 25ms))
             if (x.letter() != 'A')
                 letters += x.letter();
         EXPECT_EQ(letters, c.letters);
@@ -352,7 +352,7 @@ TEST(UnitsimFaults, NoAnswerAndEAnswerCountCommands) {
         int noAnswer, eAnswer;
         std::string letters; // answers to five 'I' commands, '-' for none
     };
-    for (const Case &c : {Case{2, 0, "--III"}, Case{0, 2, "EEIII"}, Case{1, 2, "-EEII"},
+    for (const Case& c : {Case{2, 0, "--III"}, Case{0, 2, "EEIII"}, Case{1, 2, "-EEII"},
                           Case{kAll, 0, "-----"}, Case{0, kAll, "EEEEE"}}) {
         Scenario s;
         s.noAnswer = c.noAnswer;
@@ -435,7 +435,7 @@ TEST(UnitsimFaults, NoEndByteInsideAnyFrameWhateverTheScenario) {
         line.send(command('N', {std::uint8_t(band == Band::Am ? 0x18 : 0x08), 0x79, 0x18}));
         const auto out = line.run(5s);
         ASSERT_GT(out.size(), 900u);
-        for (const Sent &x : out)
+        for (const Sent& x : out)
             expectWellFramed(x.bytes);
     }
 }
