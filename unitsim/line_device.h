@@ -1,6 +1,6 @@
 #pragma once
 // What sits on the far end of the line, as the pty loop sees it: bytes in,
-// bytes out, both in time. The unit is one; a modem in front of it would be another.
+// bytes out, both in time. The unit is one; the modem in front of it is another.
 #include "unitsim/frame.h"
 #include "unitsim/scenario.h"
 

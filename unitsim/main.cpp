@@ -1,7 +1,8 @@
-// unitsim: a simulated analyzer unit on a pseudo-terminal. Prints the
-// device path as its first line on stdout, then serves the line until a
-// signal or a scripted hang-up.
+// unitsim: a simulated analyzer unit on a pseudo-terminal, optionally behind
+// a modem. Prints the device path as its first line on stdout, then serves
+// the line until a signal or a scripted hang-up.
 #include "unitsim/line_loop.h"
+#include "unitsim/modem.h"
 #include "unitsim/pty.h"
 #include "unitsim/scenario.h"
 #include "unitsim/traffic_log.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -86,7 +88,11 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
 
         Unit unit(scenario);
-        const bool ok = runLine(pty, unit, log, stopRequested, waitMask);
+        std::optional<Modem> modem;
+        if (scenario.modem)
+            modem.emplace(*scenario.modem, unit);
+        LineDevice& device = modem ? static_cast<LineDevice&>(*modem) : unit;
+        const bool ok = runLine(pty, device, log, stopRequested, waitMask);
         pty.close();
         if (!commandLine.linkPath.empty())
             unlink(commandLine.linkPath.c_str());

@@ -63,6 +63,34 @@ SweepOrder parseSweepOrder(std::string_view v) {
     throw ScenarioError("'" + std::string(v) + "' is none of up, down, alternate");
 }
 
+DialResult parseDialResult(std::string_view v) {
+    if (v == "connect")
+        return DialResult::Connect;
+    if (v == "busy")
+        return DialResult::Busy;
+    if (v == "no-carrier")
+        return DialResult::NoCarrier;
+    throw ScenarioError("'" + std::string(v) + "' is none of connect, busy, no-carrier");
+}
+
+std::vector<DialResult> parseDialResults(std::string_view v) {
+    std::vector<DialResult> results;
+    for (std::size_t from = 0;;) {
+        const auto comma = v.find(',', from);
+        results.push_back(parseDialResult(v.substr(from, comma - from)));
+        if (comma == std::string_view::npos)
+            return results;
+        from = comma + 1;
+    }
+}
+
+// Any modem setting puts the modem in, so none is silently without effect.
+ModemScenario& modem(Scenario& s) {
+    if (!s.modem)
+        s.modem.emplace();
+    return *s.modem;
+}
+
 struct DirectiveSpec {
     std::string_view name;
     std::string_view argument; // empty for a switch
@@ -125,6 +153,18 @@ constexpr DirectiveSpec kDirectives[] = {
     {"seed", "N", "seed of the measurement jitter (1)",
      [](Scenario& s, std::string_view v) {
          s.seed = static_cast<std::uint32_t>(parseInt(v, 0, 0xFFFFFFFF));
+     }},
+    {"modem", "", "put a modem in front of the unit: dial it with ATD",
+     [](Scenario& s, std::string_view) { modem(s); }},
+    {"dial-delay", "MS", "modem: time from the dial to its result (1500)",
+     [](Scenario& s, std::string_view v) { modem(s).dialDelay = parseMillis(v); }},
+    {"dial-result", "R[,R...]", "modem: connect, busy or no-carrier for successive dials (connect)",
+     [](Scenario& s, std::string_view v) { modem(s).dialResults = parseDialResults(v); }},
+    {"drop-after-ms", "MS", "modem: drop the line after MS in data mode",
+     [](Scenario& s, std::string_view v) { modem(s).dropAfter = parseMillis(v); }},
+    {"drop-after-frames", "N", "modem: drop the line after N unit frames relayed",
+     [](Scenario& s, std::string_view v) {
+         modem(s).dropAfterFrames = static_cast<int>(parseInt(v, 1, kAll - 1));
      }},
 };
 

@@ -35,6 +35,19 @@ struct Retune {
 
 enum class SweepOrder { Up, Down, Alternate };
 
+enum class DialResult { Connect, Busy, NoCarrier };
+
+// A modem in front of the unit, and how its calls go.
+struct ModemScenario {
+    Millis dialDelay{1500};
+    // For successive dials, the last one repeating.
+    std::vector<DialResult> dialResults{DialResult::Connect};
+    // The line drops once, after this much time in data mode (all calls
+    // together) or this many unit frames relayed, whichever comes first.
+    std::optional<Millis> dropAfter;
+    int dropAfterFrames = 0; // 0 is never
+};
+
 struct Scenario {
     bool twoByte = false;
     Version version;
@@ -57,6 +70,7 @@ struct Scenario {
     std::optional<Millis> closeAfter;
     int closeAfterFrames = 0;
     std::uint32_t seed = 1;
+    std::optional<ModemScenario> modem;
 };
 
 class ScenarioError : public std::runtime_error {

@@ -102,10 +102,25 @@ public:
         return text.str();
     }
 
-    // Every byte the unit has received so far, in order.
+    // Every byte read from the line so far, in order.
     std::vector<std::uint8_t> received() const { return bytesTagged("RX"); }
-    // Every byte the unit has sent so far, in order.
+    // Every byte written to the line so far (the unit's, and with --modem its answers), in order.
     std::vector<std::uint8_t> sent() const { return bytesTagged("TX"); }
+
+    // With --modem: the AT command lines it has read so far ("ATD5551234"),
+    // without their CR; bytes outside printable ASCII read \xNN.
+    std::vector<std::string> modemCommands() const {
+        static const std::string kMarker = " -- modem command ";
+        std::vector<std::string> commands;
+        std::istringstream lines(log());
+        std::string line;
+        while (std::getline(lines, line)) {
+            const auto at = line.find(kMarker);
+            if (at != std::string::npos)
+                commands.push_back(line.substr(at + kMarker.size()));
+        }
+        return commands;
+    }
 
 private:
     void readFirstLine(std::chrono::milliseconds timeout) {

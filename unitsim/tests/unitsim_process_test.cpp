@@ -104,6 +104,43 @@ TEST(UnitsimProcess, ScriptedHangUpEndsTheProgram) {
     EXPECT_THAT(sim.log(), HasSubstr("-- line closed"));
 }
 
+Bytes text(std::string_view s) {
+    return Bytes(s.begin(), s.end());
+}
+
+TEST(UnitsimProcess, ModemDialsRelaysEscapesResumesAndDrops) {
+    SimProcess sim({"--modem", "--dial-delay", "200", "--drop-after-frames", "2", "--version", "1.8.2"});
+    ASSERT_TRUE(sim.started());
+    Port port(sim.devicePath());
+    ASSERT_TRUE(port.ok());
+    const Bytes identified{0x01, 0x49, 0x01, 0x08, 0x02, 0xFF};
+    const Bytes connect = text("\r\nCONNECT 9600\r\n");
+
+    port.write(text("ATD5551234\r\n"));
+    EXPECT_EQ(port.read(connect.size(), 2000), connect);
+    port.write(kIdentify);
+    EXPECT_EQ(port.read(6, 2000), identified);
+
+    // The resume as the driver sends it: one paced write.
+    for (std::uint8_t b : text("+++\r\nATX0DT000\r\n")) {
+        port.write({b});
+        usleep(2000);
+    }
+    EXPECT_EQ(port.read(6 + connect.size(), 2000), text("\r\nOK\r\n\r\nCONNECT 9600\r\n"));
+
+    // The second unit frame is the last before the line drops.
+    port.write(kIdentify);
+    Bytes expected = identified;
+    for (std::uint8_t b : text("\r\nNO CARRIER\r\n"))
+        expected.push_back(b);
+    EXPECT_EQ(port.read(expected.size(), 2000), expected);
+    port.write(text("AT\r\n"));
+    EXPECT_EQ(port.read(6, 2000), text("\r\nOK\r\n"));
+
+    EXPECT_EQ(sim.modemCommands(), (std::vector<std::string>{"ATD5551234", "ATX0DT000", "AT"}));
+    EXPECT_THAT(sim.log(), HasSubstr("-- modem line dropped"));
+}
+
 TEST(UnitsimProcess, BadOptionGivesNoDevice) {
     SimProcess sim({"--period", "soon"}, std::chrono::milliseconds(2000));
     EXPECT_FALSE(sim.started());

@@ -70,6 +70,29 @@ TEST(UnitsimScript, ShortVersionsAndSingleDelay) {
     EXPECT_EQ(s.answerDelayMax, Millis(12));
 }
 
+TEST(UnitsimScript, ModemDirectives) {
+    EXPECT_FALSE(fromScript("period 30").modem);
+    const Scenario plain = fromScript("modem");
+    ASSERT_TRUE(plain.modem);
+    EXPECT_EQ(plain.modem->dialDelay, Millis(1500));
+    EXPECT_THAT(plain.modem->dialResults, ::testing::ElementsAre(DialResult::Connect));
+    EXPECT_FALSE(plain.modem->dropAfter);
+    EXPECT_EQ(plain.modem->dropAfterFrames, 0);
+
+    // Any modem setting brings the modem, and "modem" after them keeps them.
+    const Scenario s = fromScript("dial-delay 800\n"
+                                  "dial-result busy,no-carrier,connect\n"
+                                  "drop-after-ms 2500\n"
+                                  "drop-after-frames 7\n"
+                                  "modem");
+    ASSERT_TRUE(s.modem);
+    EXPECT_EQ(s.modem->dialDelay, Millis(800));
+    EXPECT_THAT(s.modem->dialResults,
+                ::testing::ElementsAre(DialResult::Busy, DialResult::NoCarrier, DialResult::Connect));
+    EXPECT_EQ(s.modem->dropAfter, Millis(2500));
+    EXPECT_EQ(s.modem->dropAfterFrames, 7);
+}
+
 TEST(UnitsimScript, ErrorsNameTheLineAndTheProblem) {
     struct Case {
         const char* script;
@@ -87,6 +110,9 @@ TEST(UnitsimScript, ErrorsNameTheLineAndTheProblem) {
         {"retune 98500", "retune: '' is not a number"},
         {"sweep-order sideways", "none of up, down, alternate"},
         {"no-answer -1", "outside"},
+        {"dial-result maybe", "'maybe' is none of connect, busy, no-carrier"},
+        {"dial-result busy,", "'' is none of"},
+        {"drop-after-frames 0", "outside"},
     };
     for (const auto& c : cases) {
         try {
