@@ -26,7 +26,7 @@ CalibrationTables rampTables() {
     return tables;
 }
 
-void convertOnce(benchmark::State &state, std::int32_t tunerMode, float hardwareVersion) {
+void convertOnce(benchmark::State& state, std::int32_t tunerMode, float hardwareVersion) {
     const CalibrationTables tables = rampTables();
     RawPacket packet = typicalPacket();
     MeasurementVector vector{};
@@ -42,13 +42,13 @@ void convertOnce(benchmark::State &state, std::int32_t tunerMode, float hardware
     }
 }
 
-void BM_ConvertFmHardware17(benchmark::State &state) {
+void BM_ConvertFmHardware17(benchmark::State& state) {
     convertOnce(state, 0, 1.7f);
 }
 BENCHMARK(BM_ConvertFmHardware17);
 
 // A full history: every code shifts the hundred stored ones down a place.
-void BM_ConvertAm(benchmark::State &state) {
+void BM_ConvertAm(benchmark::State& state) {
     convertOnce(state, 1, 1.7f);
 }
 BENCHMARK(BM_ConvertAm);

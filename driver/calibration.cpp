@@ -10,7 +10,7 @@ namespace {
 // Each entry is its own key read, so a missing or bad entry is 0 and leaves
 // its neighbours alone.
 template <std::size_t N>
-void readTable(const std::string &iniPath, const char *section, std::array<float, N> &table) {
+void readTable(const std::string& iniPath, const char* section, std::array<float, N>& table) {
     const Ini ini(iniPath, section);
     for (std::size_t i = 0; i < N; ++i)
         table[i] = ini.GetFloat(std::to_string(i).c_str(), 0.0f);
@@ -18,12 +18,12 @@ void readTable(const std::string &iniPath, const char *section, std::array<float
 
 } // namespace
 
-CalibrationTables &calibration() {
+CalibrationTables& calibration() {
     static CalibrationTables tables;
     return tables;
 }
 
-CalibrationTables readCalibration(const std::string &iniPath) {
+CalibrationTables readCalibration(const std::string& iniPath) {
     CalibrationTables t;
     readTable(iniPath, "Campo", t.Campo);
     readTable(iniPath, "Distorsion", t.Distorsion);
@@ -46,7 +46,7 @@ int clampOverModulationThreshold(int value) {
     return value;
 }
 
-DriverIniSettings readDriverIniSettings(const std::string &iniPath) {
+DriverIniSettings readDriverIniSettings(const std::string& iniPath) {
     const platform::Profile comm("comm", iniPath);
     DriverIniSettings s;
     s.testMode = comm.GetInt("testMode", 0);

@@ -38,8 +38,8 @@ void fileSpectrum(DriverState& s, const std::uint8_t* frame, int length, bool as
     }
     const auto address = ascending ? reinterpret_cast<std::uintptr_t>(s.spectrumBuffer.data()) : 0;
     const platform::UINT msg = platform::RegisterWindowMessage("QM_ESPECTRODATA");
-    platform::PostMessage(s.clientWindow != platform::NullWindow ? s.clientWindow : platform::HWND_BROADCAST, msg,
-                          address, static_cast<platform::LPARAM>(address));
+    platform::PostMessage(s.clientWindow != platform::NullWindow ? s.clientWindow : platform::HWND_BROADCAST,
+                          msg, address, static_cast<platform::LPARAM>(address));
 }
 
 void fileReport(DriverState& s, const std::uint8_t* frame) {
@@ -54,7 +54,9 @@ void fileReport(DriverState& s, const std::uint8_t* frame) {
                               static_cast<platform::LPARAM>(kHz));
 }
 
-void timerTick() { collectorStep(); }
+void timerTick() {
+    collectorStep();
+}
 
 } // namespace
 
@@ -88,16 +90,13 @@ bool fileFrame(DriverState& s, const std::uint8_t* frame, int length) {
         placeAmData(std::span<const std::uint8_t, 7>(frame + 2, 7), s.rawPacket);
         return true;
     case '>':
-    case '<':
-        fileSpectrum(s, frame, length, frame[1] == '>');
-        return true;
+    case '<': fileSpectrum(s, frame, length, frame[1] == '>'); return true;
     case 'N':
         if (length < ReportFrameLength)
             return false;
         fileReport(s, frame);
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -6,11 +6,11 @@
 
 namespace {
 
-const char *const WeekDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-const char *const WeekDaysEs[] = {"Dom", "Lun", "Mar", "Mie", "Jue", "Vie", "Sab"};
-const char *const Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+const char* const WeekDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+const char* const WeekDaysEs[] = {"Dom", "Lun", "Mar", "Mie", "Jue", "Vie", "Sab"};
+const char* const Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const char *const MonthsEs[] = {"Ene", "Feb", "Mar", "Abr", "May", "Jun",
+const char* const MonthsEs[] = {"Ene", "Feb", "Mar", "Abr", "May", "Jun",
                                 "Jul", "Ago", "Sep", "Oct", "Nov", "Dic"};
 
 constexpr std::int32_t HundredthsPerHour = 360000;
@@ -35,7 +35,7 @@ std::int64_t monthLength(std::int64_t month, std::int64_t year) {
     return month == 2 && leapYear(year) ? 29 : lengths[month - 1];
 }
 
-template <std::size_t N> const char *entry(const char *const (&table)[N], std::int32_t index) {
+template <std::size_t N> const char* entry(const char* const (&table)[N], std::int32_t index) {
     return index >= 0 && index < static_cast<std::int32_t>(N) ? table[index] : "";
 }
 
@@ -109,19 +109,19 @@ WeekOfMonthResult WeekOfMonth(std::int32_t code) {
     return {n / 7, n % 7};
 }
 
-const char *WeekDayName(std::int32_t code) {
+const char* WeekDayName(std::int32_t code) {
     return entry(WeekDays, WeekDay(code));
 }
 
-const char *WeekDayNameEs(std::int32_t code) {
+const char* WeekDayNameEs(std::int32_t code) {
     return entry(WeekDaysEs, WeekDay(code));
 }
 
-const char *MonthName(std::int32_t code) {
+const char* MonthName(std::int32_t code) {
     return entry(Months, code / 31 % 12);
 }
 
-const char *MonthNameEs(std::int32_t code) {
+const char* MonthNameEs(std::int32_t code) {
     return entry(MonthsEs, code / 31 % 12);
 }
 

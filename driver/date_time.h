@@ -33,10 +33,10 @@ WeekOfMonthResult WeekOfMonth(std::int32_t code);
 
 // Three-letter names; constant texts. A code whose weekday or month index
 // falls outside the table (only negative codes can) gives "".
-const char *WeekDayName(std::int32_t code);
-const char *WeekDayNameEs(std::int32_t code);
-const char *MonthName(std::int32_t code);
-const char *MonthNameEs(std::int32_t code);
+const char* WeekDayName(std::int32_t code);
+const char* WeekDayNameEs(std::int32_t code);
+const char* MonthName(std::int32_t code);
+const char* MonthNameEs(std::int32_t code);
 
 // The date `days` days later (earlier when negative). A day beyond its
 // month's end rolls into the next month even with days == 0.

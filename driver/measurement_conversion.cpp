@@ -31,12 +31,12 @@ double word(std::uint8_t high, std::uint8_t low) {
 }
 
 // Slots 8..12 from the packet as it stands.
-void computeResetSlots(const RawPacket &packet, MeasurementVector &vector, const ConversionContext &context) {
+void computeResetSlots(const RawPacket& packet, MeasurementVector& vector, const ConversionContext& context) {
     vector[8] = stored(packet[8] * -0.5);
     vector[9] = stored(packet[9] * -0.5);
     const double s10 = packet[10] * 0.5;
     const double s11 = packet[11] * 0.5;
-    const auto &distortion =
+    const auto& distortion =
         context.tunerMode == amMode ? context.tables.DistorsionAM : context.tables.Distorsion;
     vector[12] = distortion[packet[12]];
 
@@ -56,7 +56,7 @@ void computeResetSlots(const RawPacket &packet, MeasurementVector &vector, const
     }
 }
 
-void convertModulation(const RawPacket &packet, MeasurementVector &vector, const ConversionContext &context) {
+void convertModulation(const RawPacket& packet, MeasurementVector& vector, const ConversionContext& context) {
     if (context.tunerMode != amMode) {
         const float x = stored(packet[0] * 167.0 / 255.0);
         vector[0] = stored(std::trunc((x + 0.25) * 2.0) * 0.5);
@@ -103,7 +103,7 @@ float phase(std::uint8_t b3, float modulation, Version version) {
     return stored(b3 * 180.0 / 256.0);
 }
 
-float amDeviation(std::uint8_t code, DeviationHistory &history) {
+float amDeviation(std::uint8_t code, DeviationHistory& history) {
     if (code == deviationLow)
         return -1000.0f;
     if (code == deviationHigh)
@@ -128,7 +128,7 @@ float fmDeviation(std::uint8_t code, Version version) {
     return stored(v >= 0.0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5));
 }
 
-void convertRds(const RawPacket &packet, MeasurementVector &vector, Version version) {
+void convertRds(const RawPacket& packet, MeasurementVector& vector, Version version) {
     if (!version.atLeast(1.7)) {
         vector[17] = 0.0f;
         vector[18] = 0.0f;
@@ -176,8 +176,8 @@ void DeviationHistory::add(std::int32_t code) {
     sum += code;
 }
 
-void convertMeasurement(const RawPacket &packet, MeasurementVector &vector,
-                        const ConversionContext &context) {
+void convertMeasurement(const RawPacket& packet, MeasurementVector& vector,
+                        const ConversionContext& context) {
     const Version version{context.hardwareVersion};
     const bool am = context.tunerMode == amMode;
 
@@ -192,7 +192,7 @@ void convertMeasurement(const RawPacket &packet, MeasurementVector &vector,
     if (!am && version.atLeast(1.5))
         convertRds(packet, vector, version);
 
-    const CalibrationTables &tables = context.tables;
+    const CalibrationTables& tables = context.tables;
     if (am)
         vector[14] = tables.CampoAM[packet[14]];
     else if (version.atLeast(1.7))
@@ -202,12 +202,10 @@ void convertMeasurement(const RawPacket &packet, MeasurementVector &vector,
     vector[15] = stored(amResidual(packet[15], vector[14], version));
 }
 
-void applyResetBytes(int kind, RawPacket &packet, MeasurementVector &vector,
-                     const ConversionContext &context) {
+void applyResetBytes(int kind, RawPacket& packet, MeasurementVector& vector,
+                     const ConversionContext& context) {
     switch (kind) {
-    case 'D':
-        packet[12] = 0;
-        break;
+    case 'D': packet[12] = 0; break;
     case 'R':
         packet[8] = 0;
         packet[9] = 0;
@@ -216,13 +214,12 @@ void applyResetBytes(int kind, RawPacket &packet, MeasurementVector &vector,
         packet[10] = 0;
         packet[11] = 0;
         break;
-    default:
-        break;
+    default: break;
     }
     computeResetSlots(packet, vector, context);
 }
 
-void fillTestPattern(std::int32_t &testCounter, std::int32_t tunerMode, MeasurementVector &vector) {
+void fillTestPattern(std::int32_t& testCounter, std::int32_t tunerMode, MeasurementVector& vector) {
     // Slot 0 is the ramp and slot 12 depends on the mode; both are set below.
     static constexpr MeasurementVector setA{0,  -10, -20, 30, 4,  -5, 6,  24.6f, 40, 44,
                                             30, 32,  0,   14, 50, 15, 16, 2,     10};
@@ -244,7 +241,7 @@ void fillTestPattern(std::int32_t &testCounter, std::int32_t tunerMode, Measurem
         testCounter = 0;
 }
 
-void placeAmData(std::span<const std::uint8_t, 7> data, RawPacket &packet) {
+void placeAmData(std::span<const std::uint8_t, 7> data, RawPacket& packet) {
     // Source byte of each of b0..b14; -1 is a byte the AM frame has no value for.
     static constexpr std::array<int, 15> source{0, 0, 1, -1, 2, -1, -1, -1, 3, 3, -1, -1, 4, 6, 5};
     for (std::size_t i = 0; i < source.size(); ++i)

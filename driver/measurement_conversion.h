@@ -37,27 +37,27 @@ struct ConversionContext {
     std::int32_t tunerMode;  // 1 AM; 0 and every other value FM
     float hardwareVersion;   // major + minor / 10 + patch / 100, as the unit reported it
     std::uint32_t tickCount; // now, in ms
-    std::uint32_t &amHoldUntil;
-    DeviationHistory &deviationHistory;
-    const CalibrationTables &tables;
-    FILE *debugLog; // null when the host handed no log
+    std::uint32_t& amHoldUntil;
+    DeviationHistory& deviationHistory;
+    const CalibrationTables& tables;
+    FILE* debugLog; // null when the host handed no log
 };
 
 // One measurement: every slot but 16, which the statistics step owns. Slots
 // 10 and 11 keep their value when the unit reports an invalid separation;
 // 17 and 18 keep theirs in AM and before hardware 1.5.
-void convertMeasurement(const RawPacket &packet, MeasurementVector &vector, const ConversionContext &context);
+void convertMeasurement(const RawPacket& packet, MeasurementVector& vector, const ConversionContext& context);
 
 // Recomputes noise, separation and distortion (slots 8..12) after clearing
 // the raw bytes of a reset kind: 'R' noise, 'D' distortion, 'S' separation;
 // 0 and the other letters clear nothing.
-void applyResetBytes(int kind, RawPacket &packet, MeasurementVector &vector,
-                     const ConversionContext &context);
+void applyResetBytes(int kind, RawPacket& packet, MeasurementVector& vector,
+                     const ConversionContext& context);
 
 // The synthesised values of test mode, in place of a conversion. Advances
 // testCounter, which starts again at 0 after 7100 calls.
-void fillTestPattern(std::int32_t &testCounter, std::int32_t tunerMode, MeasurementVector &vector);
+void fillTestPattern(std::int32_t& testCounter, std::int32_t tunerMode, MeasurementVector& vector);
 
 // Places the seven data bytes of an AM 'd' frame into b0..b14; b15..b18
 // keep what they held.
-void placeAmData(std::span<const std::uint8_t, 7> data, RawPacket &packet);
+void placeAmData(std::span<const std::uint8_t, 7> data, RawPacket& packet);

@@ -93,7 +93,9 @@ TSerialPort::TSerialPort(TWindow* ownerWindow, std::uint8_t start, std::uint8_t 
     flow = flows[comm.GetInt("flow", 0, 2, 2)];
 }
 
-TSerialPort::~TSerialPort() { closePort(); }
+TSerialPort::~TSerialPort() {
+    closePort();
+}
 
 bool TSerialPort::openPort() {
     if (open)
@@ -156,8 +158,9 @@ bool TSerialPort::send(const unsigned char* bytes, int count, bool paced) {
     for (;;) {
         const int room = queueSize - SioTxQue(port);
         if (count <= room) {
-            const int r = paced ? writePaced(bytes, count)
-                                : SioPuts(port, reinterpret_cast<const char*>(bytes), static_cast<unsigned>(count));
+            const int r =
+                paced ? writePaced(bytes, count)
+                      : SioPuts(port, reinterpret_cast<const char*>(bytes), static_cast<unsigned>(count));
             lastLibResult = r;
             lastError = r < 0 ? r : 0;
             trace("TX: %s [%c]", HexDump(bytes, count), count > 1 ? bytes[1] : ' ');
@@ -281,7 +284,9 @@ bool TSerialPort::clearQueue(bool receive) {
     return true;
 }
 
-void TSerialPort::abortWait() { abort = 1; }
+void TSerialPort::abortWait() {
+    abort = 1;
+}
 
 std::string TSerialPort::errorText(int code) const {
     if (code == -10000)
@@ -299,7 +304,8 @@ void TSerialPort::trace(const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    platform::SendMessage(ownerHandle_, NotifyMessage, Event::Trace, reinterpret_cast<platform::LPARAM>(text));
+    platform::SendMessage(ownerHandle_, NotifyMessage, Event::Trace,
+                          reinterpret_cast<platform::LPARAM>(text));
 }
 
 void TSerialPort::traceIf(const char* text, bool on) {

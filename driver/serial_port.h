@@ -38,7 +38,7 @@ public:
     TWindow* owner = nullptr;
     std::int32_t lastError = 0;
     std::int32_t lastLibResult = 0;
-    std::int32_t port = 1;  // 0-based: COM1 is 0
+    std::int32_t port = 1; // 0-based: COM1 is 0
     std::int32_t queueSize = 1024;
     std::int32_t parity = 0;
     std::int32_t stopBits = 0;

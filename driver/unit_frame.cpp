@@ -18,9 +18,8 @@ int frameCopy(std::uint8_t* to, const std::uint8_t* from) {
 
 CodeBytes frequencyCode(std::uint32_t kHz, std::int32_t tunerMode, bool twoByte) {
     if (twoByte) {
-        const std::uint32_t code = tunerMode == TunerAM
-                                       ? static_cast<std::uint32_t>((kHz + 455) * 0.4)
-                                       : (kHz + 10700) / 25;
+        const std::uint32_t code =
+            tunerMode == TunerAM ? static_cast<std::uint32_t>((kHz + 455) * 0.4) : (kHz + 10700) / 25;
         std::uint8_t lo = static_cast<std::uint8_t>(code & 0xFF);
         if (lo == 0xFF)
             lo = 0xFE;
@@ -48,16 +47,26 @@ std::uint8_t tuneFlags(std::int32_t tunerMode, bool b1, bool b2, bool b3) {
     return static_cast<std::uint8_t>(tunerMode * 16 + (b1 ? 4 : 0) + (b2 ? 2 : 0) + (b3 ? 1 : 0) + 8);
 }
 
-Command6 tuneCommand(std::uint8_t flags, CodeBytes f) { return {FrameStart, 'N', flags, f.hi, f.lo, FrameEnd}; }
+Command6 tuneCommand(std::uint8_t flags, CodeBytes f) {
+    return {FrameStart, 'N', flags, f.hi, f.lo, FrameEnd};
+}
 
 Command9 sweepCommand(CodeBytes start, CodeBytes end, std::uint8_t step, std::uint8_t delay) {
     return {FrameStart, 'A', start.hi, start.lo, end.hi, end.lo, step, delay, FrameEnd};
 }
 
-Command6 levelCommand(CodeBytes f) { return {FrameStart, 'A', f.hi, f.lo, 0x00, FrameEnd}; }
+Command6 levelCommand(CodeBytes f) {
+    return {FrameStart, 'A', f.hi, f.lo, 0x00, FrameEnd};
+}
 
-Command6 responseCommand() { return {FrameStart, 'F', 0x00, 0x00, 0x00, FrameEnd}; }
+Command6 responseCommand() {
+    return {FrameStart, 'F', 0x00, 0x00, 0x00, FrameEnd};
+}
 
-Command6 resetCommand(std::uint8_t kind) { return {FrameStart, 'R', kind, 0x00, 0x00, FrameEnd}; }
+Command6 resetCommand(std::uint8_t kind) {
+    return {FrameStart, 'R', kind, 0x00, 0x00, FrameEnd};
+}
 
-Command6 identifyCommand() { return {FrameStart, 'I', 0x00, 0x00, 0x00, FrameEnd}; }
+Command6 identifyCommand() {
+    return {FrameStart, 'I', 0x00, 0x00, 0x00, FrameEnd};
+}

@@ -32,7 +32,8 @@ const char* Ini::GetString(const char* key, const char* def) const {
     if (!semicolon)
         return iniBuffer;
     *semicolon = '\0';
-    for (auto i = semicolon - iniBuffer; i > 0 && iniBuffer[i - 1] && std::strchr(" \t\r\n\v\f", iniBuffer[i - 1]); --i)
+    for (auto i = semicolon - iniBuffer;
+         i > 0 && iniBuffer[i - 1] && std::strchr(" \t\r\n\v\f", iniBuffer[i - 1]); --i)
         iniBuffer[i - 1] = '\0';
     return iniBuffer;
 }
@@ -48,11 +49,17 @@ float Ini::GetFloat(const char* key, float def) const {
     return v;
 }
 
-void Ini::WriteInt(const char* key, std::int32_t value) { profile_.WriteInt(key, value); }
+void Ini::WriteInt(const char* key, std::int32_t value) {
+    profile_.WriteInt(key, value);
+}
 
-void Ini::WriteString(const char* key, const char* value) { profile_.WriteString(key, value); }
+void Ini::WriteString(const char* key, const char* value) {
+    profile_.WriteString(key, value);
+}
 
-bool FileExists(const std::string& path) { return access(platform::resolvePath(path).c_str(), F_OK) == 0; }
+bool FileExists(const std::string& path) {
+    return access(platform::resolvePath(path).c_str(), F_OK) == 0;
+}
 
 const char* HexDump(const unsigned char* bytes, int count) {
     // What does not fit is left out rather than written past the buffer.
@@ -72,6 +79,10 @@ const std::string& ModuleDirectory() {
     return moduleDir;
 }
 
-void SetModuleDirectory(const std::string& dir) { moduleDir = dir; }
+void SetModuleDirectory(const std::string& dir) {
+    moduleDir = dir;
+}
 
-void SystemBeep() { std::fputc('\a', stderr); }
+void SystemBeep() {
+    std::fputc('\a', stderr);
+}

@@ -21,8 +21,13 @@ public:
         std::tm tm{};
         time_t secs = tv.tv_sec;
         localtime_r(&secs, &tm);
-        return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
-                         tm.tm_min,         tm.tm_sec,     static_cast<int>(tv.tv_usec / 10000)};
+        return LocalTime{tm.tm_year + 1900,
+                         tm.tm_mon + 1,
+                         tm.tm_mday,
+                         tm.tm_hour,
+                         tm.tm_min,
+                         tm.tm_sec,
+                         static_cast<int>(tv.tv_usec / 10000)};
     }
 };
 
@@ -31,11 +36,17 @@ Clock* current = &systemClock;
 
 } // namespace
 
-Clock& clock() { return *current; }
+Clock& clock() {
+    return *current;
+}
 
-void setClock(Clock* c) { current = c ? c : &systemClock; }
+void setClock(Clock* c) {
+    current = c ? c : &systemClock;
+}
 
-std::uint32_t GetTickCount() { return current->tickMs(); }
+std::uint32_t GetTickCount() {
+    return current->tickMs();
+}
 
 void Sleep(std::uint32_t ms) {
     timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};

@@ -6,9 +6,9 @@
 namespace platform {
 
 struct LocalTime {
-    int year = 0;   // e.g. 2024
-    int month = 0;  // 1..12
-    int day = 0;    // 1..31
+    int year = 0;  // e.g. 2024
+    int month = 0; // 1..12
+    int day = 0;   // 1..31
     int hour = 0;
     int minute = 0;
     int second = 0;
@@ -33,6 +33,8 @@ std::uint32_t GetTickCount();
 void Sleep(std::uint32_t ms);
 
 // Milliseconds from `since` to now on the tick counter, wrap-safe.
-inline std::uint32_t ticksSince(std::uint32_t since) { return GetTickCount() - since; }
+inline std::uint32_t ticksSince(std::uint32_t since) {
+    return GetTickCount() - since;
+}
 
 } // namespace platform

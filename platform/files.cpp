@@ -20,7 +20,7 @@ std::string resolvePath(const std::string& path) {
     for (char& c : p)
         if (c == '\\')
             c = '/';
-    struct stat st{};
+    struct stat st {};
     if (p.empty() || stat(p.c_str(), &st) == 0)
         return p;
     const auto slash = p.find_last_of('/');
@@ -74,7 +74,7 @@ bool writeFileAtomic(const std::string& path, const std::string& data) {
         p += n;
         left -= static_cast<size_t>(n);
     }
-    struct stat st{};
+    struct stat st {};
     // Keep the permissions of the file being replaced; a new file gets the usual 0644.
     fchmod(fd, stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
     ok = ok && fsync(fd) == 0;

@@ -20,7 +20,9 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-bool sameName(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+bool sameName(const std::string& a, const std::string& b) {
+    return strcasecmp(a.c_str(), b.c_str()) == 0;
+}
 
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -87,7 +89,8 @@ int leadingInt(const std::string& text) {
     return static_cast<int>(v);
 }
 
-Profile::Profile(std::string section, std::string path) : section_(std::move(section)), path_(std::move(path)) {}
+Profile::Profile(std::string section, std::string path)
+    : section_(std::move(section)), path_(std::move(path)) {}
 
 const std::vector<std::string>& Profile::lines() const {
     if (!lines_) {
@@ -177,6 +180,8 @@ bool Profile::WriteString(const std::string& key, const std::string& value) {
     return true;
 }
 
-bool Profile::WriteInt(const std::string& key, int value) { return WriteString(key, std::to_string(value)); }
+bool Profile::WriteInt(const std::string& key, int value) {
+    return WriteString(key, std::to_string(value));
+}
 
 } // namespace platform

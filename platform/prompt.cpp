@@ -18,7 +18,9 @@ PromptSink* current = &stderrSink;
 
 } // namespace
 
-void setPromptSink(PromptSink* sink) { current = sink ? sink : &stderrSink; }
+void setPromptSink(PromptSink* sink) {
+    current = sink ? sink : &stderrSink;
+}
 
 int MessageBox(const std::string& text, const std::string& caption, Buttons buttons, int defaultAnswer) {
     return current->ask(Prompt{text, caption, buttons, defaultAnswer});

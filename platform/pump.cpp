@@ -19,7 +19,9 @@ MessagePump& pump() {
     return qtPump;
 }
 
-void installPump(MessagePump* p) { installed = p; }
+void installPump(MessagePump* p) {
+    installed = p;
+}
 
 void requestQuit(int exitCode) {
     quitFlag = true;
@@ -27,8 +29,12 @@ void requestQuit(int exitCode) {
     QtPump::exitLoop(exitCode);
 }
 
-bool quitRequested() { return quitFlag; }
-int quitExitCode() { return quitCode; }
+bool quitRequested() {
+    return quitFlag;
+}
+int quitExitCode() {
+    return quitCode;
+}
 
 void clearQuitRequest() {
     quitFlag = false;
@@ -42,7 +48,9 @@ bool PumpMessage() {
     return !quitFlag;
 }
 
-void DispatchOneMessage() { pump().processPending(); }
+void DispatchOneMessage() {
+    pump().processPending();
+}
 
 bool PumpDelay(std::uint32_t ms) {
     const std::uint32_t start = GetTickCount();

@@ -13,7 +13,9 @@
 namespace platform {
 namespace {
 
-bool haveLoop() { return QCoreApplication::instance() && QAbstractEventDispatcher::instance(); }
+bool haveLoop() {
+    return QCoreApplication::instance() && QAbstractEventDispatcher::instance();
+}
 
 std::map<std::uint32_t, std::unique_ptr<QTimer>>& timers() {
     static std::map<std::uint32_t, std::unique_ptr<QTimer>> t;

@@ -19,7 +19,7 @@ constexpr int MaxPorts = 256;
 
 struct PortState {
     int fd = -1;
-    std::deque<unsigned char> rx;  // bytes read from the device, not yet taken
+    std::deque<unsigned char> rx; // bytes read from the device, not yet taken
 };
 
 std::map<int, PortState>& ports() {
@@ -97,18 +97,13 @@ int modemLine(int port, char cmd, int bit) {
     int status = 0;
     int r = 0;
     switch (cmd) {
-    case 'S':
-        r = ioctl(p->fd, TIOCMBIS, &bit);
-        break;
-    case 'C':
-        r = ioctl(p->fd, TIOCMBIC, &bit);
-        break;
+    case 'S': r = ioctl(p->fd, TIOCMBIS, &bit); break;
+    case 'C': r = ioctl(p->fd, TIOCMBIC, &bit); break;
     case 'R':
         if (ioctl(p->fd, TIOCMGET, &status) != 0)
             return 0;
         return (status & bit) ? 1 : 0;
-    default:
-        return WSC_RANGE;
+    default: return WSC_RANGE;
     }
     // A pseudo-terminal has no modem lines and refuses them; that is no fault.
     if (r != 0 && errno != ENOTTY && errno != EINVAL)
@@ -120,7 +115,9 @@ int modemLine(int port, char cmd, int bit) {
 
 namespace platform {
 
-void setSerialConfigFiles(std::vector<std::string> files) { configFiles() = std::move(files); }
+void setSerialConfigFiles(std::vector<std::string> files) {
+    configFiles() = std::move(files);
+}
 
 std::string serialDevicePath(int port) {
     const std::string key = "COM" + std::to_string(port + 1);
@@ -193,20 +190,11 @@ int SioParms(int port, int parity, int stopBitsCode, int dataBits) {
         if (stopBitsCode != 0)
             t.c_cflag |= CSTOPB;
         switch (parity) {
-        case OddParity:
-            t.c_cflag |= PARENB | PARODD;
-            break;
-        case EvenParity:
-            t.c_cflag |= PARENB;
-            break;
-        case MarkParity:
-            t.c_cflag |= PARENB | CMSPAR | PARODD;
-            break;
-        case SpaceParity:
-            t.c_cflag |= PARENB | CMSPAR;
-            break;
-        default:
-            break;
+        case OddParity: t.c_cflag |= PARENB | PARODD; break;
+        case EvenParity: t.c_cflag |= PARENB; break;
+        case MarkParity: t.c_cflag |= PARENB | CMSPAR | PARODD; break;
+        case SpaceParity: t.c_cflag |= PARENB | CMSPAR; break;
+        default: break;
         }
         return 0;
     });
@@ -240,9 +228,13 @@ int SioTxClear(int port) {
     return 0;
 }
 
-int SioDTR(int port, char cmd) { return modemLine(port, cmd, TIOCM_DTR); }
+int SioDTR(int port, char cmd) {
+    return modemLine(port, cmd, TIOCM_DTR);
+}
 
-int SioRTS(int port, char cmd) { return modemLine(port, cmd, TIOCM_RTS); }
+int SioRTS(int port, char cmd) {
+    return modemLine(port, cmd, TIOCM_RTS);
+}
 
 int SioFlow(int port, char cmd) {
     if (cmd != 'H' && cmd != 'S' && cmd != 'N')
@@ -357,4 +349,6 @@ int SioStatus(int port, unsigned mask) {
     return static_cast<int>(status & mask);
 }
 
-int SioWinError() { return lastSystemError; }
+int SioWinError() {
+    return lastSystemError;
+}

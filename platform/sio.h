@@ -35,9 +35,9 @@ int SioParms(int port, int parity, int stopBitsCode, int dataBits);
 int SioBaud(int port, int baudCode);
 int SioRxClear(int port);
 int SioTxClear(int port);
-int SioDTR(int port, char cmd);  // 'S' set, 'C' clear, 'R' read
+int SioDTR(int port, char cmd); // 'S' set, 'C' clear, 'R' read
 int SioRTS(int port, char cmd);
-int SioFlow(int port, char cmd);  // 'H' hardware, 'S' software, 'N' none
+int SioFlow(int port, char cmd); // 'H' hardware, 'S' software, 'N' none
 int SioDone(int port);
 int SioPutc(int port, char ch);
 int SioPuts(int port, const char* bytes, unsigned count);

@@ -26,11 +26,17 @@ UINT nextMessageId = 0xC000;
 
 } // namespace
 
-Window::Window(bool topLevel) : handle_(nextHandle++), topLevel_(topLevel) { registry()[handle_] = this; }
+Window::Window(bool topLevel) : handle_(nextHandle++), topLevel_(topLevel) {
+    registry()[handle_] = this;
+}
 
-Window::~Window() { registry().erase(handle_); }
+Window::~Window() {
+    registry().erase(handle_);
+}
 
-bool IsWindow(HWND hwnd) { return registry().count(hwnd) != 0; }
+bool IsWindow(HWND hwnd) {
+    return registry().count(hwnd) != 0;
+}
 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto it = registry().find(hwnd);

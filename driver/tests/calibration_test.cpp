@@ -14,10 +14,10 @@
 namespace {
 
 class CalibrationFile : public ::testing::Test {
-  protected:
+protected:
     CalibrationFile() {
         char pattern[] = "/tmp/qm_calibration_XXXXXX";
-        const char *made = mkdtemp(pattern);
+        const char* made = mkdtemp(pattern);
         EXPECT_NE(made, nullptr);
         dir = made ? made : "";
         path = dir + "/qm-40.ini";
@@ -27,7 +27,7 @@ class CalibrationFile : public ::testing::Test {
         std::filesystem::remove_all(dir, ignored);
     }
 
-    void write(const std::string &text) const {
+    void write(const std::string& text) const {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << text;
     }
@@ -36,7 +36,7 @@ class CalibrationFile : public ::testing::Test {
     std::string path;
 };
 
-template <std::size_t N> void expectAllZero(const std::array<float, N> &table, const char *name) {
+template <std::size_t N> void expectAllZero(const std::array<float, N>& table, const char* name) {
     for (std::size_t i = 0; i < N; ++i)
         ASSERT_EQ(table[i], 0.0f) << name << "[" << i << "]";
 }
@@ -77,7 +77,7 @@ TEST_F(CalibrationFile, Campo17WithOnlyTheLowerHalfLeavesTheUpperHalfZero) {
 
 // Every section of a full file lands in its own table, entry by entry.
 TEST_F(CalibrationFile, FullFileFillsEachTableFromItsOwnSection) {
-    const char *const sections[] = {"Campo",   "Distorsion",   "Constantes",
+    const char* const sections[] = {"Campo",   "Distorsion",   "Constantes",
                                     "CampoAM", "DistorsionAM", "Campo17"};
     std::string text = "[comm]\r\nport=1\r\ntestMode=0\r\numbralDeSobreModulacion=95\r\n";
     for (int s = 0; s < 6; ++s) {
@@ -104,8 +104,8 @@ TEST_F(CalibrationFile, FullFileFillsEachTableFromItsOwnSection) {
 }
 
 struct EntryCase {
-    const char *name;
-    const char *line; // the value text of key 5, or nullptr for no key 5
+    const char* name;
+    const char* line; // the value text of key 5, or nullptr for no key 5
     float expected;
 };
 
@@ -113,7 +113,7 @@ class CalibrationEntry : public CalibrationFile, public ::testing::WithParamInte
 
 // Each entry is read on its own: a bad one is 0 and its neighbours keep theirs.
 TEST_P(CalibrationEntry, IsReadOnItsOwn) {
-    const EntryCase &c = GetParam();
+    const EntryCase& c = GetParam();
     std::string text = "[Distorsion]\n4=1.5\n";
     if (c.line)
         text += std::string("5=") + c.line + "\n";
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"Integer", "40", 40.0f}, EntryCase{"LeadingNumberOnly", "12.5dB", 12.5f},
                       EntryCase{"NotANumber", "abc", 0.0f}, EntryCase{"Empty", "", 0.0f},
                       EntryCase{"CommentOnly", "; none yet", 0.0f}, EntryCase{"Missing", nullptr, 0.0f}),
-    [](const ::testing::TestParamInfo<EntryCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CalibrationFile, KeysAreTheIndexWithoutLeadingZeros) {
     write("[Campo]\n017=9\n18=7\n");
@@ -160,7 +160,7 @@ TEST_F(CalibrationFile, SectionsDoNotLeakIntoEachOther) {
 // ---- loadCalibration ------------------------------------------------------------
 
 class LoadCalibration : public CalibrationFile {
-  protected:
+protected:
     LoadCalibration() { SetModuleDirectory(dir + "/"); }
     ~LoadCalibration() override {
         SetModuleDirectory("");
@@ -200,8 +200,8 @@ TEST_F(CalibrationFile, MissingKeysGiveTheirDefaults) {
 }
 
 struct CommCase {
-    const char *name;
-    const char *text;
+    const char* name;
+    const char* text;
     int testMode;
     int threshold;
 };
@@ -232,14 +232,14 @@ INSTANTIATE_TEST_SUITE_P(
         CommCase{"TestModeNotANumber", "[comm]\ntestMode=yes\n", 0, 95},
         CommCase{"SectionNameAnyCase", "[COMM]\ntestmode=1\nUMBRALDESOBREMODULACION=93\n", 1, 93},
         CommCase{"OtherSectionIgnored", "[serial]\ntestMode=1\numbralDeSobreModulacion=91\n", 0, 95}),
-    [](const ::testing::TestParamInfo<CommCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CommCase>& info) { return std::string(info.param.name); });
 
 TEST(ClampOverModulationThreshold, KeepsTheValueWithin90To100) {
     const struct {
         int in, out;
     } cases[] = {{INT32_MIN, 90}, {0, 90},    {89, 90},   {90, 90},
                  {95, 95},        {100, 100}, {101, 100}, {INT32_MAX, 100}};
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(clampOverModulationThreshold(c.in), c.out) << c.in;
 }
 

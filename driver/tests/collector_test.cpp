@@ -80,8 +80,12 @@ TEST_F(CollectorTest, FilesAMeasurementFrame) {
 }
 
 TEST_F(CollectorTest, FramesOfTheWrongLengthAreBadReads) {
-    const Bytes frames[] = {dataFrame('D', 18), dataFrame('D', 20), dataFrame('d', 6), dataFrame('d', 8),
-                            {0x01, 0x4E, 0x00, 0x12, 0xFF, 0x00}, dataFrame('X', 10)};
+    const Bytes frames[] = {dataFrame('D', 18),
+                            dataFrame('D', 20),
+                            dataFrame('d', 6),
+                            dataFrame('d', 8),
+                            {0x01, 0x4E, 0x00, 0x12, 0xFF, 0x00},
+                            dataFrame('X', 10)};
     int expectedBad = 0;
     for (const Bytes& f : frames) {
         feed(f);

@@ -23,14 +23,14 @@ constexpr std::int32_t tod(std::int32_t h, std::int32_t m, std::int32_t s = 0, s
 }
 
 class FakeClock final : public platform::Clock {
-  public:
+public:
     std::uint32_t tickMs() override { return 0; }
     platform::LocalTime localNow() override { return now; }
     platform::LocalTime now;
 };
 
 class WithFakeClock : public ::testing::Test {
-  protected:
+protected:
     WithFakeClock() { platform::setClock(&clock); }
     ~WithFakeClock() override { platform::setClock(nullptr); }
     FakeClock clock;
@@ -38,9 +38,9 @@ class WithFakeClock : public ::testing::Test {
 
 // Sets TZ for one test and puts the previous value back.
 class ScopedTimeZone {
-  public:
-    explicit ScopedTimeZone(const char *tz) {
-        if (const char *old = std::getenv("TZ"))
+public:
+    explicit ScopedTimeZone(const char* tz) {
+        if (const char* old = std::getenv("TZ"))
             previous_ = old;
         setenv("TZ", tz, 1);
         tzset();
@@ -53,7 +53,7 @@ class ScopedTimeZone {
         tzset();
     }
 
-  private:
+private:
     std::optional<std::string> previous_;
 };
 
@@ -67,7 +67,7 @@ struct TimeCase {
 class TimeOfDayTest : public WithFakeClock, public ::testing::WithParamInterface<TimeCase> {};
 
 TEST_P(TimeOfDayTest, PacksTheLocalClockInHundredths) {
-    const TimeCase &c = GetParam();
+    const TimeCase& c = GetParam();
     clock.now = {2024, 3, 3, c.hour, c.minute, c.second, c.hundredths};
     EXPECT_EQ(TimeOfDay(), c.expected);
 }
@@ -107,7 +107,7 @@ TEST(IsNonNegative, FalseForEveryNegativeValue) {
 }
 
 struct ValidCase {
-    const char *name;
+    const char* name;
     std::int32_t code;
     bool valid;
 };
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValidCase{"Jan1_1900", code(1900, 1, 1), true}, ValidCase{"Dec31_3000", code(3000, 12, 31), true},
         ValidCase{"Jan1_3001", code(3001, 1, 1), false}, ValidCase{"MinusOne", -1, false},
         ValidCase{"Zero", 0, false}, ValidCase{"Negative", -752992, false}),
-    [](const ::testing::TestParamInfo<ValidCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ValidCase>& info) { return std::string(info.param.name); });
 
 // ---- HoursBetween -------------------------------------------------------------
 
@@ -145,7 +145,7 @@ TEST(HoursBetween, ZeroFirstDateReadsTheSecondPairAsASpan) {
 }
 
 struct HoursCase {
-    const char *name;
+    const char* name;
     std::int32_t d1, t1, d2, t2;
     std::int32_t expected;
 };
@@ -153,7 +153,7 @@ struct HoursCase {
 class HoursBetweenTest : public ::testing::TestWithParam<HoursCase> {};
 
 TEST_P(HoursBetweenTest, WholeHoursEitherWay) {
-    const HoursCase &c = GetParam();
+    const HoursCase& c = GetParam();
     EXPECT_EQ(HoursBetween(c.d1, c.t1, c.d2, c.t2), c.expected);
     EXPECT_EQ(HoursBetween(c.d2, c.t2, c.d1, c.t1), c.expected);
 }
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         HoursCase{"TwoDays", code(2024, 3, 1), tod(10, 0), code(2024, 3, 3), tod(9, 0), 47},
         // mktime reads 30 February 2024 as 1 March.
         HoursCase{"ImpossibleDateNormalised", code(2024, 2, 30), tod(5, 0), code(2024, 3, 1), tod(0, 0), 5}),
-    [](const ::testing::TestParamInfo<HoursCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<HoursCase>& info) { return std::string(info.param.name); });
 
 TEST(HoursBetween, LetsMktimeDecideDaylightSaving) {
     // Central European rules without needing tzdata: 31 March 2024 has 23 hours.
@@ -182,7 +182,7 @@ TEST(HoursBetween, LetsMktimeDecideDaylightSaving) {
 // ---- WeekDay, WeekOfMonth and the names ---------------------------------------
 
 struct WeekDayCase {
-    const char *name;
+    const char* name;
     std::int32_t code;
     std::int32_t weekDay;
 };
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WeekDayTest,
                                            WeekDayCase{"Dec31_1999", code(1999, 12, 31), 5},
                                            WeekDayCase{"Jan1_1901", code(1901, 1, 1), 2},
                                            WeekDayCase{"Mar2_2024", code(2024, 3, 2), 6}),
-                         [](const ::testing::TestParamInfo<WeekDayCase> &info) {
+                         [](const ::testing::TestParamInfo<WeekDayCase>& info) {
                              return std::string(info.param.name);
                          });
 
@@ -238,8 +238,8 @@ TEST(WeekOfMonth, QuotientAndRemainderOfWeekDayPlusDay) {
 }
 
 TEST(WeekDayName, EnglishAndSpanishFromSunday) {
-    const char *const english[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    const char *const spanish[] = {"Dom", "Lun", "Mar", "Mie", "Jue", "Vie", "Sab"};
+    const char* const english[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    const char* const spanish[] = {"Dom", "Lun", "Mar", "Mie", "Jue", "Vie", "Sab"};
     for (int i = 0; i < 7; ++i) {
         const std::int32_t c = code(2024, 3, 3 + i);
         EXPECT_STREQ(WeekDayName(c), english[i]) << i;
@@ -248,9 +248,9 @@ TEST(WeekDayName, EnglishAndSpanishFromSunday) {
 }
 
 TEST(MonthName, EveryMonthOnItsFirstAndLastCodeDay) {
-    const char *const english[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+    const char* const english[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const char *const spanish[] = {"Ene", "Feb", "Mar", "Abr", "May", "Jun",
+    const char* const spanish[] = {"Ene", "Feb", "Mar", "Abr", "May", "Jun",
                                    "Jul", "Ago", "Sep", "Oct", "Nov", "Dic"};
     for (int m = 1; m <= 12; ++m) {
         for (int d : {1, 15, 31}) {
@@ -270,7 +270,7 @@ TEST(MonthName, NegativeCodeOutsideTheTableGivesEmptyText) {
 // ---- AddDays ------------------------------------------------------------------
 
 struct AddDaysCase {
-    const char *name;
+    const char* name;
     std::int32_t from;
     std::int32_t days;
     std::int32_t expected;
@@ -279,7 +279,7 @@ struct AddDaysCase {
 class AddDaysTest : public ::testing::TestWithParam<AddDaysCase> {};
 
 TEST_P(AddDaysTest, Gives) {
-    const AddDaysCase &c = GetParam();
+    const AddDaysCase& c = GetParam();
     EXPECT_EQ(AddDays(c.from, c.days), c.expected);
 }
 
@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AddDaysCase{"LeapYearBackward", code(2025, 1, 1), -366, code(2024, 1, 1)},
                       AddDaysCase{"TwentyFiveFourYearCycles", code(2000, 1, 1), 25 * 1461, code(2100, 1, 1)},
                       AddDaysCase{"BackAcrossManyMonths", code(2024, 3, 15), -75, code(2023, 12, 31)}),
-    [](const ::testing::TestParamInfo<AddDaysCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<AddDaysCase>& info) { return std::string(info.param.name); });
 
 TEST(AddDays, ForwardAndBackAgainReturnsToTheStart) {
     const std::int32_t start = code(2023, 6, 15);

@@ -25,7 +25,7 @@ struct Scenario {
     std::uint32_t tickCount = 100000;
     std::int32_t tunerMode = fmMode;
     float hardwareVersion = 1.0f;
-    FILE *debugLog = nullptr;
+    FILE* debugLog = nullptr;
 
     ConversionContext context() {
         return {tunerMode, hardwareVersion, tickCount, amHoldUntil, history, tables, debugLog};
@@ -39,12 +39,12 @@ struct SlotValue {
 };
 
 struct ConversionCase {
-    const char *name;
-    void (*setup)(Scenario &);
+    const char* name;
+    void (*setup)(Scenario&);
     std::vector<SlotValue> expected;
 };
 
-void PrintTo(const ConversionCase &c, std::ostream *os) {
+void PrintTo(const ConversionCase& c, std::ostream* os) {
     *os << c.name;
 }
 
@@ -54,14 +54,14 @@ constexpr std::uint8_t fmModulation25 = 38;
 
 // The same field code in the three field tables, each with its own value, so
 // a case shows which table the conversion took.
-void distinctFieldTables(Scenario &s) {
+void distinctFieldTables(Scenario& s) {
     s.packet[14] = 9;
     s.tables.Campo[9] = 61;
     s.tables.Campo17[9] = 62;
     s.tables.CampoAM[9] = 63;
 }
 
-void field(Scenario &s, float hardwareVersion, float intensity, std::uint8_t b15) {
+void field(Scenario& s, float hardwareVersion, float intensity, std::uint8_t b15) {
     s.hardwareVersion = hardwareVersion;
     s.packet[14] = 7;
     s.tables.Campo[7] = intensity;
@@ -69,7 +69,7 @@ void field(Scenario &s, float hardwareVersion, float intensity, std::uint8_t b15
     s.packet[15] = b15;
 }
 
-void priorRds(Scenario &s) {
+void priorRds(Scenario& s) {
     s.vector[17] = 3;
     s.vector[18] = 4;
     s.packet[16] = 0xDE;
@@ -78,19 +78,19 @@ void priorRds(Scenario &s) {
 }
 
 const std::vector<ConversionCase> conversionCases = {
-    {"FmModulationFullScale", [](Scenario &s) { s.packet[0] = 255; }, {{0, 167.0f}}},
-    {"FmModulationRoundsToNearestHalf", [](Scenario &s) { s.packet[0] = 100; }, {{0, 65.5f}}},
-    {"FmModulationSmallestStep", [](Scenario &s) { s.packet[0] = 1; }, {{0, 0.5f}}},
-    {"FmModulationZero", [](Scenario &s) { s.vector[0] = 12; }, {{0, 0.0f}}},
+    {"FmModulationFullScale", [](Scenario& s) { s.packet[0] = 255; }, {{0, 167.0f}}},
+    {"FmModulationRoundsToNearestHalf", [](Scenario& s) { s.packet[0] = 100; }, {{0, 65.5f}}},
+    {"FmModulationSmallestStep", [](Scenario& s) { s.packet[0] = 1; }, {{0, 0.5f}}},
+    {"FmModulationZero", [](Scenario& s) { s.vector[0] = 12; }, {{0, 0.0f}}},
     {"FmAudioMidAndTop",
-     [](Scenario &s) {
+     [](Scenario& s) {
          s.packet[1] = 128;
          s.packet[2] = 255;
      },
      {{1, 0.0f}, {2, 63.5f}}},
-    {"FmAudioBottom", [](Scenario &) {}, {{1, -64.0f}, {2, -64.0f}}},
+    {"FmAudioBottom", [](Scenario&) {}, {{1, -64.0f}, {2, -64.0f}}},
     {"AmModulationAndAudioInPercent",
-     [](Scenario &s) {
+     [](Scenario& s) {
          s.tunerMode = amMode;
          s.packet[0] = 152;
          s.packet[1] = 76;
@@ -99,67 +99,67 @@ const std::vector<ConversionCase> conversionCases = {
      {{0, 100.0f}, {1, 50.0f}, {2, 25.0f}}},
 
     {"LinearPhaseOnOldHardware",
-     [](Scenario &s) {
+     [](Scenario& s) {
          s.packet[0] = fmModulation50;
          s.packet[3] = 128;
      },
      {{0, 50.0f}, {3, 90.0f}}},
     {"PhaseZeroAtModulation25",
-     [](Scenario &s) {
+     [](Scenario& s) {
          s.packet[0] = fmModulation25;
          s.packet[3] = 128;
      },
      {{0, 25.0f}, {3, 0.0f}}},
     {"PhaseShownJustAboveModulation25",
-     [](Scenario &s) {
+     [](Scenario& s) {
          s.packet[0] = fmModulation25 + 1;
          s.packet[3] = 128;
      },
      {{0, 25.5f}, {3, 90.0f}}},
     {"PiecewisePhaseOnHardware17",
-     [](Scenario &s) {
+     [](Scenario& s) {
          s.hardwareVersion = 1.7f;
          s.packet[0] = fmModulation50;
          s.packet[3] = 100;
      },
      {{3, 58.0f}}},
     {"PiecewisePhaseOnHardware16",
-     [](Scenario &s) {
+     [](Scenario& s) {
          s.hardwareVersion = 1.6f;
          s.packet[0] = fmModulation50;
          s.packet[3] = 100;
      },
      {{3, 58.0f}}},
     {"LinearPhaseOnHardware15",
-     [](Scenario &s) {
+     [](Scenario& s) {
          s.hardwareVersion = 1.5f;
          s.packet[0] = fmModulation50;
          s.packet[3] = 100;
      },
      {{3, 70.3125f}}},
     {"LinearPhaseOnHardware20",
-     [](Scenario &s) {
+     [](Scenario& s) {
          s.hardwareVersion = 2.0f;
          s.packet[0] = fmModulation50;
          s.packet[3] = 128;
      },
      {{3, 90.0f}}},
     {"PiecewisePhaseZeroUpToCode5",
-     [](Scenario &s) {
+     [](Scenario& s) {
          s.hardwareVersion = 1.7f;
          s.packet[0] = fmModulation50;
          s.packet[3] = 5;
      },
      {{3, 0.0f}}},
     {"PiecewisePhaseAtCode240",
-     [](Scenario &s) {
+     [](Scenario& s) {
          s.hardwareVersion = 1.7f;
          s.packet[0] = fmModulation50;
          s.packet[3] = 240;
      },
      {{3, 175.0f}}},
     {"PiecewisePhaseAboveCode240",
-     [](Scenario &s) {
+     [](Scenario& s) {
          s.hardwareVersion = 1.7f;
          s.packet[0] = fmModulation50;
          s.packet[3] = 250;
@@ -167,20 +167,20 @@ const std::vector<ConversionCase> conversionCases = {
      {{3, 180.0f}}},
 
     {"PowerPilotAndEmptySlot",
-     [](Scenario &s) {
+     [](Scenario& s) {
          s.packet[4] = 48;
          s.packet[7] = 64;
          s.vector[6] = 6;
      },
      {{4, 1.5f}, {5, -19000.0f}, {6, 0.0f}, {7, 5.0f}}},
     {"PilotAt38kHzIsNoError",
-     [](Scenario &s) {
+     [](Scenario& s) {
          s.packet[5] = 0x94;
          s.packet[6] = 0x70;
      },
      {{5, 0.0f}}},
     {"NoiseAndSeparation",
-     [](Scenario &s) {
+     [](Scenario& s) {
          s.packet[8] = 56;
          s.packet[9] = 57;
          s.packet[10] = 184;
@@ -188,7 +188,7 @@ const std::vector<ConversionCase> conversionCases = {
      },
      {{8, -28.0f}, {9, -28.5f}, {10, 92.0f}, {11, 50.0f}}},
     {"SeparationAbove92KeepsLastValue",
-     [](Scenario &s) {
+     [](Scenario& s) {
          s.vector[10] = 40;
          s.vector[11] = 41;
          s.packet[10] = 185;
@@ -196,14 +196,14 @@ const std::vector<ConversionCase> conversionCases = {
      },
      {{10, 40.0f}, {11, 41.0f}}},
     {"FmDistortionTable",
-     [](Scenario &s) {
+     [](Scenario& s) {
          s.packet[12] = 3;
          s.tables.Distorsion[3] = 0.25f;
          s.tables.DistorsionAM[3] = 0.75f;
      },
      {{12, 0.25f}}},
     {"AmDistortionTable",
-     [](Scenario &s) {
+     [](Scenario& s) {
          s.tunerMode = amMode;
          s.packet[12] = 3;
          s.tables.Distorsion[3] = 0.25f;
@@ -211,83 +211,83 @@ const std::vector<ConversionCase> conversionCases = {
      },
      {{12, 0.75f}}},
 
-    {"FmDeviationOldHardware", [](Scenario &s) { s.packet[13] = 100; }, {{13, -14.0f}}},
-    {"FmDeviationOldHardwareHasNoOffScaleCodes", [](Scenario &s) { s.packet[13] = 254; }, {{13, 63.0f}}},
+    {"FmDeviationOldHardware", [](Scenario& s) { s.packet[13] = 100; }, {{13, -14.0f}}},
+    {"FmDeviationOldHardwareHasNoOffScaleCodes", [](Scenario& s) { s.packet[13] = 254; }, {{13, 63.0f}}},
     {"FmDeviationRoundsUp",
-     [](Scenario &s) {
+     [](Scenario& s) {
          s.hardwareVersion = 1.5f;
          s.packet[13] = 200;
      },
      {{13, 47.0f}}},
     {"FmDeviationNegativeRoundsTowardZero",
-     [](Scenario &s) {
+     [](Scenario& s) {
          s.hardwareVersion = 1.5f;
          s.packet[13] = 100;
      },
      {{13, -17.0f}}},
     {"FmDeviationCentre",
-     [](Scenario &s) {
+     [](Scenario& s) {
          s.hardwareVersion = 1.5f;
          s.packet[13] = 127;
      },
      {{13, 0.0f}}},
     {"FmDeviationOffScaleLow",
-     [](Scenario &s) {
+     [](Scenario& s) {
          s.hardwareVersion = 1.5f;
          s.packet[13] = 254;
      },
      {{13, -100.0f}}},
     {"FmDeviationOffScaleHigh",
-     [](Scenario &s) {
+     [](Scenario& s) {
          s.hardwareVersion = 1.5f;
          s.packet[13] = 253;
      },
      {{13, 100.0f}}},
     {"AmDeviationFirstCode",
-     [](Scenario &s) {
+     [](Scenario& s) {
          s.tunerMode = amMode;
          s.packet[13] = 100;
      },
      {{13, 28.0f}}},
     {"AmDeviationLargestShown",
-     [](Scenario &s) {
+     [](Scenario& s) {
          s.tunerMode = amMode;
          s.packet[13] = 29;
      },
      {{13, 99.0f}}},
     {"AmDeviationAbove99",
-     [](Scenario &s) {
+     [](Scenario& s) {
          s.tunerMode = amMode;
          s.packet[13] = 20;
      },
      {{13, 1000.0f}}},
     {"AmDeviationSmallestShown",
-     [](Scenario &s) {
+     [](Scenario& s) {
          s.tunerMode = amMode;
          s.packet[13] = 227;
      },
      {{13, -99.0f}}},
     {"AmDeviationBelowMinus99",
-     [](Scenario &s) {
+     [](Scenario& s) {
          s.tunerMode = amMode;
          s.packet[13] = 240;
      },
      {{13, -1000.0f}}},
     {"AmDeviationOffScaleLow",
-     [](Scenario &s) {
+     [](Scenario& s) {
          s.tunerMode = amMode;
          s.packet[13] = 254;
      },
      {{13, -1000.0f}}},
     {"AmDeviationOffScaleHigh",
-     [](Scenario &s) {
+     [](Scenario& s) {
          s.tunerMode = amMode;
          s.packet[13] = 253;
      },
      {{13, 1000.0f}}},
 
     {"RdsAtCentreFrequency",
-     [](Scenario &s) {
+     [](Scenario& s) {
          s.hardwareVersion = 1.7f;
          s.packet[16] = 0xDE;
          s.packet[17] = 0xA8;
@@ -295,7 +295,7 @@ const std::vector<ConversionCase> conversionCases = {
      },
      {{17, 0.0f}, {18, 0.5078125f}}},
     {"RdsFrequencyError",
-     [](Scenario &s) {
+     [](Scenario& s) {
          s.hardwareVersion = 1.7f;
          s.packet[16] = 0xDE;
          s.packet[17] = 0xB2;
@@ -303,26 +303,26 @@ const std::vector<ConversionCase> conversionCases = {
      },
      {{17, 10.0f}, {18, 0.5078125f}}},
     {"WeakRdsClearsBoth",
-     [](Scenario &s) {
+     [](Scenario& s) {
          priorRds(s);
          s.hardwareVersion = 1.7f;
          s.packet[18] = 12;
      },
      {{17, 0.0f}, {18, 0.0f}}},
     {"NoRdsBelowHardware17",
-     [](Scenario &s) {
+     [](Scenario& s) {
          priorRds(s);
          s.hardwareVersion = 1.69f;
      },
      {{17, 0.0f}, {18, 0.0f}}},
     {"RdsKeptBelowHardware15",
-     [](Scenario &s) {
+     [](Scenario& s) {
          priorRds(s);
          s.hardwareVersion = 1.4f;
      },
      {{17, 3.0f}, {18, 4.0f}}},
     {"RdsKeptInAm",
-     [](Scenario &s) {
+     [](Scenario& s) {
          priorRds(s);
          s.tunerMode = amMode;
          s.hardwareVersion = 1.7f;
@@ -330,51 +330,51 @@ const std::vector<ConversionCase> conversionCases = {
      {{17, 3.0f}, {18, 4.0f}}},
 
     {"FieldTableBelowHardware17",
-     [](Scenario &s) {
+     [](Scenario& s) {
          distinctFieldTables(s);
          s.hardwareVersion = 1.69f;
      },
      {{14, 61.0f}}},
     {"FieldTableFromHardware17",
-     [](Scenario &s) {
+     [](Scenario& s) {
          distinctFieldTables(s);
          s.hardwareVersion = 1.7f;
      },
      {{14, 62.0f}}},
     {"FieldTableInAm",
-     [](Scenario &s) {
+     [](Scenario& s) {
          distinctFieldTables(s);
          s.tunerMode = amMode;
          s.hardwareVersion = 1.7f;
      },
      {{14, 63.0f}}},
 
-    {"ResidualLowField", [](Scenario &s) { field(s, 1.0f, 60, 51); }, {{14, 60.0f}, {15, 25.0f}}},
-    {"ResidualAtField64", [](Scenario &s) { field(s, 1.0f, 64, 10); }, {{15, 4.9019607843f}}},
-    {"ResidualAtField79", [](Scenario &s) { field(s, 1.0f, 79, 10); }, {{15, 11.436981132f}}},
-    {"ResidualAtField92", [](Scenario &s) { field(s, 1.0f, 92, 10); }, {{15, 3.904f}}},
-    {"ResidualHighField", [](Scenario &s) { field(s, 1.0f, 100, 10); }, {{15, 11.518360656f}}},
-    {"Residual17WeakField", [](Scenario &s) { field(s, 1.7f, 30, 99); }, {{15, 50.0f}}},
-    {"Residual17AtField40", [](Scenario &s) { field(s, 1.7f, 40, 10); }, {{15, 50.0f}}},
-    {"Residual17MidField", [](Scenario &s) { field(s, 1.7f, 52, 0); }, {{15, 0.0f}}},
-    {"Residual17AtField64", [](Scenario &s) { field(s, 1.7f, 64, 0); }, {{15, 18.0f}}},
-    {"Residual17AtField70", [](Scenario &s) { field(s, 1.7f, 70, 10); }, {{15, 5.7142857143f}}},
-    {"Residual17StrongField", [](Scenario &s) { field(s, 1.7f, 80, 21); }, {{15, 9.25f}}},
+    {"ResidualLowField", [](Scenario& s) { field(s, 1.0f, 60, 51); }, {{14, 60.0f}, {15, 25.0f}}},
+    {"ResidualAtField64", [](Scenario& s) { field(s, 1.0f, 64, 10); }, {{15, 4.9019607843f}}},
+    {"ResidualAtField79", [](Scenario& s) { field(s, 1.0f, 79, 10); }, {{15, 11.436981132f}}},
+    {"ResidualAtField92", [](Scenario& s) { field(s, 1.0f, 92, 10); }, {{15, 3.904f}}},
+    {"ResidualHighField", [](Scenario& s) { field(s, 1.0f, 100, 10); }, {{15, 11.518360656f}}},
+    {"Residual17WeakField", [](Scenario& s) { field(s, 1.7f, 30, 99); }, {{15, 50.0f}}},
+    {"Residual17AtField40", [](Scenario& s) { field(s, 1.7f, 40, 10); }, {{15, 50.0f}}},
+    {"Residual17MidField", [](Scenario& s) { field(s, 1.7f, 52, 0); }, {{15, 0.0f}}},
+    {"Residual17AtField64", [](Scenario& s) { field(s, 1.7f, 64, 0); }, {{15, 18.0f}}},
+    {"Residual17AtField70", [](Scenario& s) { field(s, 1.7f, 70, 10); }, {{15, 5.7142857143f}}},
+    {"Residual17StrongField", [](Scenario& s) { field(s, 1.7f, 80, 21); }, {{15, 9.25f}}},
 };
 
 class ConversionTable : public testing::TestWithParam<ConversionCase> {};
 
 TEST_P(ConversionTable, GivesExpectedSlots) {
-    const ConversionCase &c = GetParam();
+    const ConversionCase& c = GetParam();
     Scenario s;
     c.setup(s);
     s.convert();
-    for (const SlotValue &e : c.expected)
+    for (const SlotValue& e : c.expected)
         EXPECT_FLOAT_EQ(s.vector[e.slot], e.value) << "slot " << e.slot;
 }
 
 INSTANTIATE_TEST_SUITE_P(MeasurementConversion, ConversionTable, testing::ValuesIn(conversionCases),
-                         [](const testing::TestParamInfo<ConversionCase> &info) {
+                         [](const testing::TestParamInfo<ConversionCase>& info) {
                              return std::string(info.param.name);
                          });
 
@@ -418,7 +418,7 @@ TEST(AmDeviationHistory, ClearStartsANewMean) {
 }
 
 class AmHold : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         s.tunerMode = amMode;
         s.packet = {152, 76, 38};
@@ -461,7 +461,7 @@ TEST(AmHoldInFm, IsIgnored) {
     EXPECT_EQ(s.amHoldUntil, s.tickCount + 20000);
 }
 
-std::string readAll(FILE *f) {
+std::string readAll(FILE* f) {
     std::rewind(f);
     std::string text;
     for (int ch = std::fgetc(f); ch != EOF; ch = std::fgetc(f))
@@ -470,7 +470,7 @@ std::string readAll(FILE *f) {
 }
 
 TEST(SeparationFilter, WritesOneDebugLinePerRejectedSlot) {
-    FILE *log = std::tmpfile();
+    FILE* log = std::tmpfile();
     ASSERT_NE(log, nullptr);
     Scenario s;
     s.debugLog = log;
@@ -509,7 +509,7 @@ TEST(ResetBytes, ClearOnlyTheirKindAndRecompute) {
         {'A', {56, 57, 100, 101, 3}, {-28.0f, -28.5f, 50.0f, 50.5f, 0.25f}},
         {0, {56, 57, 100, 101, 3}, {-28.0f, -28.5f, 50.0f, 50.5f, 0.25f}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         Scenario s;
         s.tables.Distorsion[0] = 0.125f;
@@ -535,7 +535,7 @@ const MeasurementVector testSetA{90, -10, -20,   30, 4,  -5, 6,  24.6f, 40, 44,
 const MeasurementVector testSetB{90, -20, -40,   15, 2,  2.5f, 3, 12.3f, 20, 22,
                                  15, 16,  0.17f, 7,  25, 7.5f, 8, -100,  5};
 
-void expectVector(const MeasurementVector &actual, const MeasurementVector &expected) {
+void expectVector(const MeasurementVector& actual, const MeasurementVector& expected) {
     for (std::size_t i = 0; i < actual.size(); ++i)
         EXPECT_FLOAT_EQ(actual[i], expected[i]) << "slot " << i;
 }

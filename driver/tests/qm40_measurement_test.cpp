@@ -82,7 +82,7 @@ TEST_F(DriverFixture, SweepsOutsideTheBufferAreRefused) {
     EXPECT_EQ(d.espectro(87000, 98000, 25, 6), 8);
     float level = -1;
     EXPECT_EQ(d.super(87000, level, nullptr), 8);
-    EXPECT_EQ(unit->received().size(), 1u * 6);  // the identify command alone
+    EXPECT_EQ(unit->received().size(), 1u * 6); // the identify command alone
 }
 
 TEST_F(DriverFixture, ALevelOnSweepHardwareUsesAOnePointSweep) {

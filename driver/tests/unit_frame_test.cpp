@@ -11,9 +11,9 @@ TEST(FrequencyCode, EncodesInBothModes) {
         bool twoByte;
         CodeBytes code;
     } cases[] = {
-        {87500, TunerFM, false, {0x79, 0x18}}, // c = 3896
-        {87500, TunerFM, true, {0x0F, 0x58}},  // 3928
-        {530, TunerAM, true, {0x01, 0x8A}},    // 394
+        {87500, TunerFM, false, {0x79, 0x18}},  // c = 3896
+        {87500, TunerFM, true, {0x0F, 0x58}},   // 3928
+        {530, TunerAM, true, {0x01, 0x8A}},     // 394
         {108000, TunerFM, false, {0x93, 0x0C}}, // c = 4716
         // Code 0x13FF: its low byte would end the frame, so the unit is told 0x13FE.
         {(0x13FF * 25) - 10700, TunerFM, true, {0x13, 0xFE}},

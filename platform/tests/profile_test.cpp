@@ -32,7 +32,8 @@ TEST(Profile, ValueKeepsItsTextAfterTheLeadingBlanks) {
 
 TEST(Profile, WriteReplacesTheLineInPlaceAndKeepsTheRest) {
     TempDir dir;
-    dir.write("a.ini", "; header\r\n[Settings]\r\nmaxModLevel=120\r\nport=9091\r\n\r\n[smsServers]\r\nx=1\r\n");
+    dir.write("a.ini",
+              "; header\r\n[Settings]\r\nmaxModLevel=120\r\nport=9091\r\n\r\n[smsServers]\r\nx=1\r\n");
     Profile settings("settings", dir.file("a.ini"));
     ASSERT_TRUE(settings.WriteInt("MAXMODLEVEL", 110));
     ASSERT_TRUE(settings.WriteString("newKey", "v"));
@@ -67,7 +68,8 @@ TEST(Files, LeadingIntegerRule) {
     struct Case {
         const char* text;
         int value;
-    } cases[] = {{"  42abc", 42}, {"-7", -7}, {"+3", 3}, {"abc", 0}, {"", 0}, {"- 5", 0}, {"99999999999", 2147483647}};
+    } cases[] = {
+        {"  42abc", 42}, {"-7", -7}, {"+3", 3}, {"abc", 0}, {"", 0}, {"- 5", 0}, {"99999999999", 2147483647}};
     for (const auto& c : cases)
         EXPECT_EQ(platform::leadingInt(c.text), c.value) << c.text;
 }

@@ -19,7 +19,7 @@ protected:
         platform::setSerialConfigFiles({"serial.ini"});
     }
 
-    static constexpr int Port = 2;  // COM3
+    static constexpr int Port = 2; // COM3
     PtyPair pty;
     TempDir dir;
 };
