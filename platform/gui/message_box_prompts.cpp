@@ -1,0 +1,56 @@
+#include "platform/gui/message_box_prompts.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace platform::gui {
+namespace {
+
+struct Choice {
+    QMessageBox::StandardButton button;
+    int answer;
+};
+
+std::vector<Choice> choicesOf(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::Ok: return {{QMessageBox::Ok, IDOK}};
+    case Buttons::OkCancel: return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+    case Buttons::YesNo: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+    case Buttons::YesNoCancel:
+        return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+    }
+    return {{QMessageBox::Ok, IDOK}};
+}
+
+} // namespace
+
+MessageBoxPrompts::MessageBoxPrompts() {
+    setPromptSink(this);
+}
+
+MessageBoxPrompts::~MessageBoxPrompts() {
+    setPromptSink(nullptr);
+}
+
+int MessageBoxPrompts::ask(const Prompt& prompt) {
+    const std::vector<Choice> choices = choicesOf(prompt.buttons);
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(prompt.caption.empty() ? QApplication::applicationName()
+                                              : QString::fromStdString(prompt.caption));
+    box.setText(QString::fromStdString(prompt.text));
+    QMessageBox::StandardButtons buttons;
+    for (const Choice& c : choices)
+        buttons |= c.button;
+    box.setStandardButtons(buttons);
+    for (const Choice& c : choices)
+        if (c.answer == prompt.defaultAnswer)
+            box.setDefaultButton(c.button);
+    const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (const Choice& c : choices)
+        if (c.button == pressed)
+            return c.answer;
+    // Closed without a button (Escape or the title bar): the box's way out.
+    return prompt.buttons == Buttons::YesNo ? IDNO : (prompt.buttons == Buttons::Ok ? IDOK : IDCANCEL);
+}
+
+} // namespace platform::gui

@@ -1,0 +1,89 @@
+// Twips, pictures, picture buttons and line controls as the forms use them.
+#include "platform/gui/line_shape.h"
+#include "platform/gui/picture_button.h"
+#include "platform/gui/pictures.h"
+#include "platform/gui/twips.h"
+
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace platform::gui;
+
+TEST(Twips, RoundToTheNearestPixel) {
+    const struct {
+        int twips;
+        int pixels;
+    } cases[] = {{15360, 1024}, {3090, 206}, {45, 3}, {440, 29}, {7, 0}, {8, 1}, {-8, -1}, {-7, 0}, {0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(twipsToPixels(c.twips), c.pixels) << c.twips;
+    EXPECT_EQ(twipsRect(45, 90, 15360, 3090), QRect(3, 6, 1024, 206));
+}
+
+class PictureButtonTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Pictures::add("TestN", QSize(36, 20),
+                      [](QPainter& p, const QSize& s) { p.fillRect(QRect({}, s), Qt::green); });
+        Pictures::add("TestA", QSize(36, 22),
+                      [](QPainter& p, const QSize& s) { p.fillRect(QRect({}, s), Qt::red); });
+    }
+    static QRgb centre(QWidget& w) { return w.grab().toImage().pixel(w.width() / 2, w.height() / 2); }
+};
+
+TEST_F(PictureButtonTest, ShowsPressedPictureWhileDownAndActsOnRelease) {
+    QWidget form;
+    PictureButton button(&form, "Image7", "TestN", "TestA");
+    form.show();
+    QSignalSpy activated(&button, &PictureButton::activated);
+
+    EXPECT_EQ(button.picture(), "TestN");
+    EXPECT_EQ(button.size(), QSize(36, 20));
+    EXPECT_EQ(centre(button), QColor(Qt::green).rgb());
+
+    QTest::mousePress(&button, Qt::LeftButton);
+    EXPECT_EQ(button.picture(), "TestA");
+    EXPECT_EQ(button.size(), QSize(36, 22));
+    EXPECT_EQ(centre(button), QColor(Qt::red).rgb());
+    EXPECT_EQ(activated.count(), 0);
+
+    QTest::mouseRelease(&button, Qt::LeftButton);
+    EXPECT_EQ(button.picture(), "TestN");
+    EXPECT_EQ(activated.count(), 1);
+}
+
+TEST_F(PictureButtonTest, ImageReportsTheMouseAndKeepsItsSizeForAnUnknownPicture) {
+    PictureImage image(nullptr, "Image_Average");
+    image.resize(10, 10);
+    QSignalSpy down(&image, &PictureImage::mouseDown);
+    QSignalSpy up(&image, &PictureImage::mouseUp);
+
+    image.setPicture("NoSuchPicture");
+    EXPECT_EQ(image.size(), QSize(10, 10));
+    EXPECT_TRUE(Pictures::pixmap("NoSuchPicture").isNull());
+
+    QTest::mousePress(&image, Qt::RightButton);
+    QTest::mouseRelease(&image, Qt::RightButton);
+    ASSERT_EQ(down.count(), 1);
+    ASSERT_EQ(up.count(), 1);
+    EXPECT_EQ(down.at(0).at(0).value<Qt::MouseButton>(), Qt::RightButton);
+}
+
+TEST(LineShape, DrawsBetweenItsEndsInItsBorderColour) {
+    QWidget form;
+    form.resize(100, 100);
+    form.setStyleSheet("background: white");
+    LineShape line(&form, "Line2(0)", QLine(150, 300, 450, 300), 4, QColor(13, 1, 156));
+    const auto probe = [&](int x, int y) { return QColor(form.grab().toImage().pixel(x, y)); };
+
+    EXPECT_EQ(probe(20, 20), QColor(13, 1, 156));
+    EXPECT_EQ(probe(20, 25), QColor(Qt::white));
+    line.setBorderColor(QColor(0, 0, 255));
+    EXPECT_EQ(probe(20, 20), QColor(0, 0, 255));
+
+    line.setEnds(QLine(150, 900, 450, 900));
+    EXPECT_EQ(probe(20, 60), QColor(0, 0, 255));
+    EXPECT_EQ(probe(20, 20), QColor(Qt::white));
+}

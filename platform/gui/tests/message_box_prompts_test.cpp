@@ -1,0 +1,59 @@
+// The prompt sink of the programs: a modal QMessageBox, answered here from a timer.
+#include "platform/gui/message_box_prompts.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SeenBox {
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+// Presses `answer` on the next message box that opens, after noting what it shows.
+void answerNextBox(QMessageBox::StandardButton answer, SeenBox& seen) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, &seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.buttons = box->standardButtons();
+        if (box->defaultButton())
+            seen.defaultButton = box->standardButton(box->defaultButton());
+        box->button(answer)->click();
+        poll->deleteLater();
+    });
+    poll->start(10);
+}
+
+} // namespace
+
+TEST(MessageBoxPrompts, ShowsTextCaptionAndButtonsAndReturnsTheAnswer) {
+    platform::gui::MessageBoxPrompts prompts;
+    SeenBox seen;
+    answerNextBox(QMessageBox::No, seen);
+
+    const int answer = platform::MessageBox("Hang up?", "Modem", platform::Buttons::YesNo, platform::IDYES);
+
+    EXPECT_EQ(answer, platform::IDNO);
+    EXPECT_EQ(seen.title, "Modem");
+    EXPECT_EQ(seen.text, "Hang up?");
+    EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(seen.defaultButton, QMessageBox::Yes);
+}
+
+TEST(MessageBoxPrompts, UninstallsItselfWhenItGoes) {
+    { platform::gui::MessageBoxPrompts prompts; }
+    // Back on the stderr sink: the default answer comes without a box.
+    EXPECT_EQ(platform::MessageBox("text", "caption", platform::Buttons::OkCancel, platform::IDCANCEL),
+              platform::IDCANCEL);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Positions and sizes of the forms are designed in twips; the screen works
+// in pixels at 15 twips a pixel (96 dpi).
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+namespace platform::gui {
+
+inline constexpr int TwipsPerPixel = 15;
+
+// Nearest pixel, halves away from zero.
+constexpr int twipsToPixels(int twips) {
+    return twips >= 0 ? (twips + TwipsPerPixel / 2) / TwipsPerPixel
+                      : -((-twips + TwipsPerPixel / 2) / TwipsPerPixel);
+}
+
+constexpr int pixelsToTwips(int pixels) {
+    return pixels * TwipsPerPixel;
+}
+
+inline QPoint twipsPoint(int x, int y) {
+    return {twipsToPixels(x), twipsToPixels(y)};
+}
+
+inline QSize twipsSize(int width, int height) {
+    return {twipsToPixels(width), twipsToPixels(height)};
+}
+
+inline QRect twipsRect(int left, int top, int width, int height) {
+    return {twipsPoint(left, top), twipsSize(width, height)};
+}
+
+} // namespace platform::gui
