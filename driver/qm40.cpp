@@ -106,8 +106,14 @@ int QM40::init() {
     const DriverIniSettings ini = readDriverIniSettings(ModuleDirectory() + "qm-40.ini");
     s.testMode = ini.testMode;
     s.umbralDeSobreModulacion = ini.umbralDeSobreModulacion;
-    if (s.testMode == 0)
-        detectTunerMode();
+    modemLink = 0;
+    if (s.testMode == 0) {
+        const ModemStart modem = startModemLink();
+        if (modem == ModemStart::PortFailed)
+            return 1;
+        if (modem == ModemStart::NotConfigured)
+            detectTunerMode();
+    }
     if (!mutex)
         mutex = platform::createNamedMutex("QM60_access_mutex");
     if (log)

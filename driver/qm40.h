@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 class TSerialPort;
 
@@ -26,10 +27,13 @@ public:
     bool sendCmd(const unsigned char* cmd, unsigned char* reply, bool longWait);
     void setupFrec(unsigned long kHz, unsigned char& hi, unsigned char& lo);
     int init();
+    int dialRemoteServer(const char* number);
     int stop();
     int enterDemoMode();
     int setDir(const char* dir);
     int normal(unsigned long kHz, bool b1, bool b2, bool b3, bool log);
+    void HangUp();
+    int ResumeConnection();
     int stopSimple();
     int super(unsigned long kHz, float& level, int* raw);
     int espectro(unsigned long startKHz, unsigned long endKHz, int step, int delay);
@@ -41,6 +45,7 @@ public:
     void getPacket(unsigned char* bytes);
     int getDatos(float* values);
     void abort();
+    int AT_Command(const char* command, const char* unused);
     void getHardwareVersion(float* version);
     int getSintoMode();
     void setSintoMode(int mode);
@@ -67,6 +72,10 @@ public:
     std::int32_t tunerMode = 0;
     platform::MutexHandle mutex = nullptr;
     std::uint8_t demo = 0;
+    // 1 when init moved the link to the modem: `normal` then runs the modem
+    // dialogue. Kept apart from the hardware version, which identification
+    // replaces.
+    std::uint8_t modemLink = 0;
 
 private:
     enum class Verdict { Done, NextTry };
@@ -76,6 +85,14 @@ private:
     bool runTries(const unsigned char* cmd, int tries,
                   const std::function<Verdict(const unsigned char*, int)>& judge,
                   const std::function<void()>& silent = {});
+    enum class ModemStart { NotConfigured, Started, PortFailed };
+    ModemStart startModemLink();
+    // The questions and notices of a tuning on a modem link, by link state:
+    // a status that ends `normal`, or nothing to go on to the tries.
+    std::optional<int> modemDialogue(const Command6& cmd, bool b2);
+    // Not connected, dialling or handed over to the telephone: the unit
+    // cannot be reached, so commands send nothing.
+    bool lineDown() const;
     void setTunerMode(std::int32_t mode);
     void detectTunerMode();
     void readAlarmSettings();

@@ -237,7 +237,7 @@ int QM40::reset(TipoReset kind) {
         CS guard;
         if (!guard.taken())
             return StatusBusy;
-        if (port->linkState == LinkNotConnected || port->linkState == LinkDialling || port->linkState == LinkAudio)
+        if (lineDown())
             return StatusOk;
         const Command6 cmd = resetCommand(static_cast<std::uint8_t>(kind));
         std::int32_t status = StatusNoAnswer;
@@ -268,7 +268,9 @@ void QM40::getHardwareVersion(float* version) {
         hardwareVersion = 0.0f;
     if (version)
         *version = hardwareVersion;
-    if (running)
+    // On a modem link that is not in data mode nothing could answer: the
+    // cached version stands rather than a 0 that reads as a missing unit.
+    if (running || (modemLink && lineDown()))
         return;
     const Command6 cmd = identifyCommand();
     std::int32_t status = StatusNoAnswer;

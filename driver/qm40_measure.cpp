@@ -38,6 +38,10 @@ int QM40::normal(unsigned long kHz, bool b1, bool b2, bool b3, bool logDaily) {
         unsigned char hi = 0, lo = 0;
         setupFrec(kHz, hi, lo);
         const Command6 cmd = tuneCommand(tuneFlags(tunerMode, b1, b2, b3), {hi, lo});
+        if (modemLink) {
+            if (const std::optional<int> ended = modemDialogue(cmd, b2))
+                return *ended;
+        }
         // The status of the stop that follows a rejected answer is not this command's outcome.
         std::int32_t status = StatusNoAnswer;
         const bool notSent = runTries(cmd.data(), 10, [&](const unsigned char* reply, int) {
@@ -73,7 +77,7 @@ int QM40::stop() {
     if (demo)
         return StatusOk;
     s.amHoldUntil = 0;
-    if (port->linkState == LinkNotConnected || port->linkState == LinkDialling || port->linkState == LinkAudio) {
+    if (lineDown()) {
         // Nothing can be sent, but the measurement ends here all the same.
         stopCollect();
         running = 0;
