@@ -135,6 +135,10 @@ int QM40::enterDemoMode() {
 }
 
 int QM40::setDir(const char* dir) {
+    return setDataDirectory(dir);
+}
+
+int setDataDirectory(const char* dir) {
     driverState().dataDir = dir ? dir : "";
     return FileExists(driverState().dataDir + ".") ? StatusOk : StatusOutOfRange;
 }
@@ -214,7 +218,9 @@ void QM40::getPacket(unsigned char* bytes) {
 
 int QM40::getSintoMode() { return tunerMode; }
 
-void QM40::getDriverVersion(float* version) { *version = 4.24f; }
+void QM40::getDriverVersion(float* version) {
+    *version = DriverVersion;
+}
 
 void QM40::setClient(platform::HWND client) { driverState().clientWindow = client; }
 

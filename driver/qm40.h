@@ -101,6 +101,14 @@ private:
     int lastReplyLength_ = 0;
 };
 
+constexpr float DriverVersion = 4.24f;
+
+// Readers and writers of the module state that need no driver object (the
+// plain functions answer these without one).
+int setDataDirectory(const char* dir);
+char spectrumLevel(int index, float* level);
+void copyMeasurement(float* values);
+
 // The busy guard: one unit command at a time per process.
 class CS {
 public:

@@ -156,6 +156,10 @@ int QM40::espectro(unsigned long startKHz, unsigned long endKHz, int step, int d
 }
 
 char QM40::getEspectro(int index, float* level) {
+    return spectrumLevel(index, level);
+}
+
+char spectrumLevel(int index, float* level) {
     const DriverState& s = driverState();
     if (!inSpectrum(index)) {
         *level = 0.0f;

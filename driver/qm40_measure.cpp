@@ -148,9 +148,14 @@ void QM40::setSintoMode(int mode) {
 }
 
 int QM40::getDatos(float* values) {
-    DriverState& s = driverState();
-    if (s.testMode)
+    if (driverState().testMode)
         processPacket();
+    copyMeasurement(values);
+    return 19;
+}
+
+void copyMeasurement(float* values) {
+    DriverState& s = driverState();
     while (s.dataLock) {
         DispatchOneMessage();
         platform::PumpWaitInput(-1, 1);
@@ -158,5 +163,4 @@ int QM40::getDatos(float* values) {
     s.dataLock = 1;
     std::memcpy(values, s.measurementVector.data(), sizeof(float) * s.measurementVector.size());
     s.dataLock = 0;
-    return 19;
 }

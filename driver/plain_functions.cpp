@@ -1,0 +1,301 @@
+// The plain function interface: argument ranges, frequency units and the one
+// driver object of the process.
+#include "driver/plain_functions.h"
+
+#include "driver/qm40.h"
+#include "driver/util.h"
+
+#include <array>
+#include <cstddef>
+
+namespace {
+
+// What a function that needs the driver object answers without one: as a
+// command that could not be sent.
+constexpr std::int32_t NoDriver = StatusNotSent;
+
+constexpr std::uint32_t AmSecondLevelMs = 500;
+
+// Module buffers of their own, so the outputs of one call come from one moment.
+MeasurementVector dataSnapshot{};
+MeasurementVector rdsSnapshot{};
+
+QM40* instance() {
+    return driverState().driverInstance;
+}
+
+bool amMode() {
+    const QM40* d = instance();
+    return d && d->tunerMode == TunerAM;
+}
+
+// Inclusive at both ends, on the caller's float before any conversion.
+bool within(float f, float lowest, float highest) {
+    return f >= lowest && f <= highest;
+}
+
+// FM tenths of MHz: the product is taken in float, then truncated.
+unsigned long fmKHz(float f) {
+    return static_cast<unsigned long>(f * 100.0f);
+}
+unsigned long amKHz(float f) {
+    return static_cast<unsigned long>(f);
+}
+unsigned long toKHz(float f, bool am) {
+    return am ? amKHz(f) : fmKHz(f);
+}
+
+int sweepDelayCode(std::int32_t step) {
+    static constexpr struct {
+        std::int32_t upTo;
+        int code;
+    } codes[] = {{25, 6}, {50, 12}, {100, 20}, {200, 30}, {300, 40}, {400, 50}};
+    for (const auto& c : codes)
+        if (step <= c.upTo)
+            return c.code;
+    return 60;
+}
+
+void snapshot(MeasurementVector& into) {
+    if (QM40* d = instance())
+        d->getDatos(into.data());
+    else
+        copyMeasurement(into.data());
+}
+
+} // namespace
+
+extern "C" {
+
+std::int32_t QM_Init() {
+    DriverState& s = driverState();
+    if (s.driverInstance)
+        return 0;
+    s.driverInstance = new QM40(nullptr);
+    return s.driverInstance->init();
+}
+
+std::int32_t QM_DemoMode() {
+    if (QM40* d = instance())
+        d->enterDemoMode();
+    return 0;
+}
+
+std::int32_t QM_Directorio(const char* dir) {
+    if (!dir)
+        return StatusOutOfRange;
+    return setDataDirectory(dir);
+}
+
+std::int32_t QM_Normal(float f, std::int32_t b1, std::int32_t b2, std::int32_t b3, std::int32_t logSwitch) {
+    const bool am = amMode();
+    if (am ? !within(f, 530.0f, 1710.0f) : !within(f, 874.0f, 1085.0f))
+        return StatusOutOfRange;
+    QM40* d = instance();
+    if (!d)
+        return NoDriver;
+    return d->normal(toKHz(f, am), b1 != 0, b2 != 0, b3 != 0, logSwitch != 0);
+}
+
+std::int32_t QM_getSintoMode() {
+    const QM40* d = instance();
+    return d ? d->tunerMode : 0;
+}
+
+std::int32_t QM_Parar() {
+    QM40* d = instance();
+    return d ? d->stop() : NoDriver;
+}
+
+std::int32_t QM_Super(float f, float* level) {
+    const bool am = amMode();
+    if (am ? !within(f, 530.0f, 1710.0f) : !within(f, 875.0f, 1085.0f))
+        return StatusOutOfRange;
+    QM40* d = instance();
+    if (!d)
+        return NoDriver;
+    const unsigned long kHz = toKHz(f, am);
+    std::int32_t status = d->super(kHz, *level, nullptr);
+    if (am) {
+        // The AM level settles slowly: the second reading is the one kept.
+        platform::PumpDelay(AmSecondLevelMs);
+        d = instance();
+        if (!d)
+            return NoDriver;
+        status = d->super(kHz, *level, nullptr);
+    }
+    return status;
+}
+
+std::int32_t QM_StartEspectro(float start, float end, std::int32_t step) {
+    const bool am = amMode();
+    const bool inRange = am ? within(start, 530.0f, 1710.0f) && within(end, 530.0f, 1710.0f)
+                            : within(start, 875.0f, 1084.0f) && within(end, 876.0f, 1085.0f);
+    if (!inRange)
+        return StatusOutOfRange;
+    QM40* d = instance();
+    if (!d)
+        return NoDriver;
+    step = step < 25 ? 25 : (step > 500 ? 500 : step);
+    return d->espectro(toKHz(start, am), toKHz(end, am), step, sweepDelayCode(step));
+}
+
+std::int32_t QM_GetEspectro(float f, float* level) {
+    const bool am = amMode();
+    if (am ? !within(f, 530.0f, 1710.0f) : !within(f, 875.0f, 1085.0f))
+        return StatusOutOfRange;
+    // From whole kHz: the float 0.04 is a shade low, and 108.5 MHz scaled by it
+    // comes to 839.99..., one point short.
+    const unsigned long kHz = toKHz(f, am);
+    const auto index = static_cast<int>(am ? (kHz - 530) / 25 : (kHz - 87500) / 25);
+    return spectrumLevel(index, level);
+}
+
+std::int32_t QM_TramaEspectroRecibida() {
+    QM40* d = instance();
+    return d && d->tramaEspectroRecibida() ? 1 : 0;
+}
+
+std::int32_t QM_Reset(std::int32_t kind) {
+    static constexpr TipoReset kinds[] = {ResetNoise, ResetDistortion, ResetSeparation, ResetStereoOn,
+                                          ResetStereoOff};
+    if (kind < 1 || kind > 5)
+        return StatusOutOfRange;
+    QM40* d = instance();
+    return d ? d->reset(kinds[kind - 1]) : NoDriver;
+}
+
+std::int32_t QM_Data(float* o1, float* o2, float* o3, float* o4, float* o5, float* o6, float* o7, float* o8,
+                     float* o9, float* o10, float* o11, float* o12, float* o13, float* o14, float* o15,
+                     float* o16) {
+    // Slot 6 is not handed out.
+    static constexpr std::size_t slots[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    float* const outputs[] = {o1, o2, o3, o4, o5, o6, o7, o8, o9, o10, o11, o12, o13, o14, o15, o16};
+    snapshot(dataSnapshot);
+    for (std::size_t i = 0; i < std::size(outputs); ++i)
+        *outputs[i] = dataSnapshot[slots[i]];
+    return 0;
+}
+
+std::int32_t QM_DataRDS(float* o1, float* o2) {
+    snapshot(rdsSnapshot);
+    *o1 = rdsSnapshot[17];
+    *o2 = rdsSnapshot[18];
+    return 0;
+}
+
+std::int32_t QM_RespFrecuencia(std::int32_t* o1, std::int32_t* o2, std::int32_t* o3, std::int32_t* o4,
+                               std::int32_t* o5, std::int32_t* o6, std::int32_t* o7, std::int32_t* o8,
+                               std::int32_t* o9, std::int32_t* o10, std::int32_t* o11, std::int32_t* o12,
+                               std::int32_t* o13, std::int32_t* o14, std::int32_t* o15, std::int32_t* o16) {
+    QM40* d = instance();
+    if (!d)
+        return NoDriver;
+    RespFrecPoints points{};
+    const std::int32_t status = d->respFrec(points.data());
+    if (status != StatusOk)
+        return status;
+    std::int32_t* const outputs[] = {o1, o2, o3, o4, o5, o6, o7, o8, o9, o10, o11, o12, o13, o14, o15, o16};
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        *outputs[2 * i] = points[i].frequency;
+        *outputs[2 * i + 1] = points[i].level;
+    }
+    return 0;
+}
+
+std::int32_t QM_getDriverVersion(float* v) {
+    *v = DriverVersion;
+    return 0;
+}
+
+std::int32_t QM_getHardwareVersion(float* v) {
+    QM40* d = instance();
+    if (!d)
+        return NoDriver;
+    d->getHardwareVersion(v);
+    return 0;
+}
+
+std::int32_t QM_dialRemoteServer(const char* number) {
+    QM40* d = instance();
+    if (!d)
+        return NoDriver;
+    d->dialRemoteServer(number);
+    return 0;
+}
+
+std::int32_t QM_dialHangUp() {
+    QM40* d = instance();
+    if (!d)
+        return NoDriver;
+    d->stop();
+    d->HangUp();
+    return 0;
+}
+
+std::int32_t QM_dialResumeConnection() {
+    QM40* d = instance();
+    if (!d)
+        return NoDriver;
+    d->ResumeConnection();
+    return 0;
+}
+
+std::int32_t QM_ATCommand(const char* cmd, std::int32_t) {
+    QM40* d = instance();
+    if (!d)
+        return NoDriver;
+    d->AT_Command(cmd, nullptr);
+    return 0;
+}
+
+std::int32_t QM_Terminate() {
+    DriverState& s = driverState();
+    delete s.driverInstance;
+    s.driverInstance = nullptr;
+    return 0;
+}
+
+void QM_setSintoMode(std::int32_t mode) {
+    if (QM40* d = instance())
+        d->setSintoMode(mode);
+}
+
+void QM_calibrateMode(std::int32_t) {}
+
+std::int32_t QM_setClient(platform::HWND window) {
+    if (QM40* d = instance())
+        d->setClient(window);
+    return 0;
+}
+
+std::int32_t Init() {
+    return QM_Init();
+}
+
+std::int32_t Parar() {
+    return QM_Parar();
+}
+
+std::int32_t Directorio(const char* dir) {
+    return QM_Directorio(dir);
+}
+
+std::int32_t Normal(float f, std::int32_t b1, std::int32_t b2, std::int32_t b3, std::int32_t logSwitch) {
+    return QM_Normal(f, b1, b2, b3, logSwitch);
+}
+
+std::int32_t Data(float* o1, float* o2, float* o3, float* o4, float* o5, float* o6, float* o7, float* o8,
+                  float* o9, float* o10, float* o11, float* o12, float* o13, float* o14, float* o15,
+                  float* o16) {
+    return QM_Data(o1, o2, o3, o4, o5, o6, o7, o8, o9, o10, o11, o12, o13, o14, o15, o16);
+}
+
+std::int32_t Reset(std::int32_t kind) {
+    return QM_Reset(kind);
+}
+
+std::int32_t Super(float f, float* level) {
+    return QM_Super(f, level);
+}
+}
