@@ -41,7 +41,8 @@ QM40::QM40(TWindow* ownerWindow) : owner(ownerWindow) {
     s.measurementVector[8] = -28.0f;
     s.measurementVector[9] = -28.0f;
     loadCalibration();
-    twoByteCode = static_cast<std::uint8_t>(Ini(ModuleDirectory() + "serial.ini", "comm").GetInt("motorola", 0, 1, 0));
+    twoByteCode =
+        static_cast<std::uint8_t>(Ini(ModuleDirectory() + "serial.ini", "comm").GetInt("motorola", 0, 1, 0));
     s.lastRespFrec.fill(RespFrec{0, 0});
     hardwareVersion = s.hardwareVersionCopy = 1.0f;
     tunerMode = s.tunerModeCopy = 0;
@@ -57,7 +58,9 @@ QM40::~QM40() {
     port = nullptr;
 }
 
-int QM40::portNumber() const { return port ? port->port : -1; }
+int QM40::portNumber() const {
+    return port ? port->port : -1;
+}
 
 void QM40::readAlarmSettings() {
     DriverState& s = driverState();
@@ -73,7 +76,9 @@ void QM40::readAlarmSettings() {
     s.pCheck_Silence = number("pCheck_Silence", "0") != 0;
 }
 
-void QM40::setTunerMode(std::int32_t mode) { tunerMode = driverState().tunerModeCopy = mode; }
+void QM40::setTunerMode(std::int32_t mode) {
+    tunerMode = driverState().tunerModeCopy = mode;
+}
 
 void QM40::detectTunerMode() {
     // The unit may be streaming from power-up: its first frame tells FM from AM.
@@ -126,9 +131,9 @@ int QM40::init() {
 
 int QM40::enterDemoMode() {
     demo = 1;
-    static const std::pair<int, float> values[] = {{4, 1.5f},    {5, 1.0f},   {7, 9.0f},   {8, -49.0f}, {9, -49.0f},
-                                                   {10, 50.0f},  {11, 50.0f}, {12, 0.04f}, {13, 1.9f},  {14, 59.0f},
-                                                   {16, 50.0f},  {17, 2.5f},  {18, 2.4f}};
+    static const std::pair<int, float> values[] = {
+        {4, 1.5f},   {5, 1.0f},  {7, 9.0f},   {8, -49.0f}, {9, -49.0f}, {10, 50.0f}, {11, 50.0f},
+        {12, 0.04f}, {13, 1.9f}, {14, 59.0f}, {16, 50.0f}, {17, 2.5f},  {18, 2.4f}};
     for (const auto& [index, value] : values)
         driverState().measurementVector[static_cast<std::size_t>(index)] = value;
     return 0;
@@ -145,7 +150,8 @@ int setDataDirectory(const char* dir) {
 
 void QM40::notify(Event& event) {
     if (owner && platform::IsWindow(ownerHandle_))
-        platform::SendMessage(ownerHandle_, NotifyMessage, static_cast<platform::WPARAM>(event.kind), event.value);
+        platform::SendMessage(ownerHandle_, NotifyMessage, static_cast<platform::WPARAM>(event.kind),
+                              event.value);
 }
 
 void QM40::setupFrec(unsigned long kHz, unsigned char& hi, unsigned char& lo) {
@@ -216,13 +222,17 @@ void QM40::getPacket(unsigned char* bytes) {
     std::memcpy(bytes, driverState().rawPacket.data(), driverState().rawPacket.size());
 }
 
-int QM40::getSintoMode() { return tunerMode; }
+int QM40::getSintoMode() {
+    return tunerMode;
+}
 
 void QM40::getDriverVersion(float* version) {
     *version = DriverVersion;
 }
 
-void QM40::setClient(platform::HWND client) { driverState().clientWindow = client; }
+void QM40::setClient(platform::HWND client) {
+    driverState().clientWindow = client;
+}
 
 bool QM40::resetPuerto() {
     port->closePort();

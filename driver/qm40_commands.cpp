@@ -15,9 +15,13 @@ namespace {
 constexpr std::int64_t SpectrumPoints = 1024;
 constexpr std::uint32_t SweepFrameWaitMs = 1000;
 
-bool inSpectrum(std::int64_t index) { return index >= 0 && index < SpectrumPoints; }
+bool inSpectrum(std::int64_t index) {
+    return index >= 0 && index < SpectrumPoints;
+}
 
-bool sweepHardware(float version) { return static_cast<double>(version) >= 1.7; }
+bool sweepHardware(float version) {
+    return static_cast<double>(version) >= 1.7;
+}
 
 } // namespace
 
@@ -216,7 +220,8 @@ int QM40::respFrec(RespFrec* points) {
                 return Verdict::NextTry;
             for (int i = 0; i < 8; ++i) {
                 const unsigned char* p = frame + 2 + i * 3;
-                points[i] = {p[0] * 256 + p[1], static_cast<std::int32_t>(std::trunc((p[2] * 0.5 - 64) * 10))};
+                points[i] = {p[0] * 256 + p[1],
+                             static_cast<std::int32_t>(std::trunc((p[2] * 0.5 - 64) * 10))};
             }
             status = StatusOk;
             return Verdict::Done;
