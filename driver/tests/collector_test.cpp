@@ -4,6 +4,7 @@
 #include "driver/qm40.h"
 #include "driver/serial_port.h"
 #include "driver/util.h"
+#include "platform/clock.h"
 #include "platform/sio.h"
 #include "platform/testing/fake_pump.h"
 #include "platform/testing/pty_pair.h"
@@ -52,8 +53,11 @@ protected:
     void feed(const Bytes& bytes) {
         const int before = SioRxQue(qm->port->port);
         pty.write(bytes);
-        for (int i = 0; i < 200 && SioRxQue(qm->port->port) < before + static_cast<int>(bytes.size()); ++i)
-            platform::serialWaitInput(qm->port->port, 5);
+        // The port is readable as soon as part of the bytes arrived: wait on the count, by time.
+        const auto start = platform::GetTickCount();
+        while (SioRxQue(qm->port->port) < before + static_cast<int>(bytes.size()) &&
+               platform::GetTickCount() - start < 2000)
+            platform::Sleep(1);
     }
 
     platform::testing::FakePump pump;
