@@ -131,6 +131,8 @@ std::optional<int> QM40::modemDialogue(const Command6& cmd, bool b2) {
         port->send(cmd.data(), static_cast<int>(cmd.size()), true);
         platform::MessageBox(PickUpText, "Switching to audio mode / Cambiando a modo Audio.");
         platform::Sleep(AudioTailMs);
+        // A sweep may still be collecting; the line now belongs to the telephone.
+        stopCollect();
         HangUp();
         port->linkState = LinkAudio;
         running = 0;
