@@ -1,0 +1,51 @@
+#include "analyzer/main/module1.h"
+
+#include <charconv>
+#include <cmath>
+
+Module1State Module1;
+
+double leadingNumber(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    std::size_t end = i;
+    bool point = false;
+    while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || (text[end] == '.' && !point))) {
+        point = point || text[end] == '.';
+        ++end;
+    }
+    // from_chars, unlike strtod, ignores the locale Qt sets from the environment.
+    double v = 0.0;
+    const auto [ptr, ec] = std::from_chars(text.data() + i, text.data() + end, v);
+    if (ec != std::errc() || ptr == text.data() + i)
+        return 0.0;
+    return negative ? -v : v;
+}
+
+namespace {
+
+std::string shortestText(double value, int digits) {
+    if (value == 0.0 || !std::isfinite(value))
+        return "0";
+    char buf[64];
+    const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
+    return ec == std::errc() ? std::string(buf, ptr) : "0";
+}
+
+} // namespace
+
+std::string numberText(double value) {
+    return shortestText(value, 15);
+}
+
+std::string numberText(float value) {
+    return shortestText(static_cast<double>(value), 7);
+}
+
+std::string printNumberText(float value) {
+    return (value < 0.0f ? "" : " ") + numberText(value) + " ";
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The state the windows of the program share, and the number texts they
+// keep it in.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The current station. Texts that act as flags ("si", "sisi", "no", "1",
+// "xx") are compared literally; numbers in texts are read with
+// leadingNumber and written with numberText.
+struct StationRecord {
+    std::string HalfStep;
+    std::string Band;
+    std::string HardwareText;
+    std::string StationName;
+    std::string FrequencyText;
+    std::string DemoFlag;
+    std::string ReferenceShown;
+    std::string TunerModeSet;
+    std::string PresetNumber;
+    std::string FieldCorrection;
+    std::string CaptureState;
+    std::string ModulationText;
+    std::string Frequency;
+    std::string NoiseLeft;
+    std::string NoiseRight;
+    std::string SeparationLeft;
+    std::string SeparationRight;
+    std::string Distortion;
+    std::string NewPreset;
+    std::string SetFrequency;
+    float ModulationNow = 0.0f;
+    float ModulationPeak = 0.0f;
+};
+
+struct Module1State {
+    std::string LanguageCode;
+    std::string BrandName;
+    std::string TitleText;
+    std::int16_t CurrentStation = 0;
+    float HardwareVersion = 0.0f;
+    std::array<StationRecord, 21> Stations;
+    std::array<std::string, 11> LogHourText1;
+    std::array<std::string, 11> LogHourText2;
+    std::array<std::string, 11> LogHourText3;
+    std::array<std::string, 11> LogHourText4;
+
+    // Stations(CurrentStation), the record every window works on.
+    StationRecord& station() { return Stations[static_cast<std::size_t>(CurrentStation)]; }
+};
+
+// Alive for the whole run; empty, zero or false at start.
+extern Module1State Module1;
+
+// The number a text begins with: leading blanks skipped, an optional sign,
+// digits with at most one '.', anything else ends it; 0 when there is none.
+double leadingNumber(std::string_view text);
+
+// The shortest decimal text of a number with '.' as decimal point in every
+// locale, no exponent for everyday values, no point for whole numbers: up to
+// 15 significant digits for a double, 7 for a float (the digits a float
+// holds, so 1.7f reads "1.7").
+std::string numberText(double value);
+std::string numberText(float value);
+
+// A number as the print statement writes it: a blank for the sign of a
+// number that is not negative, the number, and one blank after it.
+std::string printNumberText(float value);

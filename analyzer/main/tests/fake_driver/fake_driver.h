@@ -1,0 +1,20 @@
+#pragma once
+// The scripting side of the fake driver library: functions the tests
+// resolve from the same loaded library as the program's bindings.
+#include <cstdint>
+
+extern "C" {
+
+// Back to a driver that answers 0 everywhere, with no calls logged.
+void fake_reset();
+void fake_setHardwareVersion(float version);
+void fake_setDriverVersion(float version);
+void fake_setData(const float* sixteen);
+void fake_setDataRDS(float frequencyError, float level);
+void fake_setResponse(const std::int32_t* sixteen);
+void fake_setLevel(float level);
+// The result the named QM_ function returns from now on.
+void fake_setResult(const char* function, std::int32_t result);
+// Every call since the last reset, one a line, as "QM_Normal(981.5, 1, 0, 0, 1)".
+const char* fake_calls();
+}

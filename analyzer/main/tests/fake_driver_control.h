@@ -1,0 +1,64 @@
+#pragma once
+// The test's hold on the fake driver library: the program's bindings load
+// it by the path in QM40_DRIVER, and this opens the same loaded library to
+// script it and read its call log.
+#include "analyzer/main/tests/fake_driver/fake_driver.h"
+
+#include <dlfcn.h>
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifndef FAKE_DRIVER_PATH
+#error "the tests are built with the path of the fake driver library"
+#endif
+
+class FakeDriver {
+public:
+    FakeDriver() {
+        setenv("QM40_DRIVER", FAKE_DRIVER_PATH, 1);
+        handle_ = dlopen(FAKE_DRIVER_PATH, RTLD_NOW | RTLD_LOCAL);
+        if (!handle_) {
+            ADD_FAILURE() << dlerror();
+            return;
+        }
+        reset();
+    }
+    ~FakeDriver() {
+        if (handle_)
+            dlclose(handle_);
+    }
+    FakeDriver(const FakeDriver&) = delete;
+    FakeDriver& operator=(const FakeDriver&) = delete;
+
+    void reset() { fn<decltype(&fake_reset)>("fake_reset")(); }
+    void setHardwareVersion(float v) { fn<decltype(&fake_setHardwareVersion)>("fake_setHardwareVersion")(v); }
+    void setData(const std::array<float, 16>& values) {
+        fn<decltype(&fake_setData)>("fake_setData")(values.data());
+    }
+    void setResponse(const std::array<std::int32_t, 16>& values) {
+        fn<decltype(&fake_setResponse)>("fake_setResponse")(values.data());
+    }
+    void setLevel(float level) { fn<decltype(&fake_setLevel)>("fake_setLevel")(level); }
+    void setResult(const char* function, std::int32_t result) {
+        fn<decltype(&fake_setResult)>("fake_setResult")(function, result);
+    }
+
+    std::vector<std::string> calls() const {
+        std::vector<std::string> lines;
+        std::istringstream in(fn<decltype(&fake_calls)>("fake_calls")());
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+private:
+    template <typename F> F fn(const char* name) const { return reinterpret_cast<F>(dlsym(handle_, name)); }
+
+    void* handle_ = nullptr;
+};
