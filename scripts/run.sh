@@ -1,11 +1,33 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the simulated unit on a
-# pseudo-terminal in a working folder of its own (run/), with a serial.ini
-# that points COM2 at it. The main program joins it once it exists.
+# Installs what is missing, builds, and starts the simulated unit and the
+# main program connected to it through the real driver, both in a working
+# folder of their own (run/) whose serial.ini points COM2 at the unit.
+#
+#   bash scripts/run.sh           # on a desktop ($DISPLAY or $WAYLAND_DISPLAY)
+#   bash scripts/run.sh --xvfb    # on a virtual X display, through xvfb-run
+#
+# Other options go to the simulated unit (see unitsim/README.md), for
+# example --version 1.5 or --overmodulation.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+
+xvfb=0
+unit_options=()
+for option in "$@"; do
+  if [ "$option" = "--xvfb" ]; then xvfb=1; else unit_options+=("$option"); fi
+done
+
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh"
+
+if [ "$xvfb" -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "There is no display to show the program on (neither DISPLAY nor WAYLAND_DISPLAY is set)."
+  echo "Run it on a virtual X display instead:"
+  echo "  bash scripts/run.sh --xvfb"
+  echo "or, to look at it, under a virtual display you can screenshot:"
+  echo "  xvfb-run -a -s '-screen 0 1280x800x24' bash scripts/run.sh"
+  exit 0
+fi
 
 work="$root/run"
 mkdir -p "$work"
@@ -13,6 +35,20 @@ cd "$work"
 link="$work/unit-com2"
 printf '[devices]\r\nCOM2=%s\r\n' "$link" > serial.ini
 
-echo "The main program is not built yet: starting the simulated unit alone."
-echo "It answers on $link (COM2 in $work/serial.ini). Stop it with Ctrl-C."
-exec "$root/build/unitsim/unitsim" --link "$link" "$@"
+"$root/build/unitsim/unitsim" --link "$link" --log unitsim.log --power-up-stream fm "${unit_options[@]}" \
+  > unitsim.out &
+unit=$!
+trap 'kill "$unit" 2>/dev/null || true; wait "$unit" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+  [ -e "$link" ] && break
+  kill -0 "$unit" 2>/dev/null || { echo "The simulated unit did not start:"; cat unitsim.out; exit 1; }
+  sleep 0.1
+done
+
+echo "The simulated unit answers on $link (COM2 in $work/serial.ini); its traffic goes to $work/unitsim.log."
+echo "Starting Sondrel in $work. Ctrl-C stops both."
+if [ "$xvfb" -eq 1 ]; then
+  xvfb-run -a -s "-screen 0 1280x800x24" "$root/build/analyzer/main/sondrel"
+else
+  "$root/build/analyzer/main/sondrel"
+fi

@@ -15,10 +15,6 @@ constexpr int twipsToPixels(int twips) {
                       : -((-twips + TwipsPerPixel / 2) / TwipsPerPixel);
 }
 
-constexpr int pixelsToTwips(int pixels) {
-    return pixels * TwipsPerPixel;
-}
-
 inline QPoint twipsPoint(int x, int y) {
     return {twipsToPixels(x), twipsToPixels(y)};
 }

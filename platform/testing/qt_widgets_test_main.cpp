@@ -1,10 +1,13 @@
-// Test entry point with a QApplication, for tests that make widgets; they
-// run on the offscreen platform.
+// Test entry point with a QApplication, for tests that make widgets. They
+// are headless: without a platform named, they run on the offscreen one,
+// also when CTest only asks them for their list of tests.
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,263 @@
+#include "analyzer/main/form1.h"
+
+#include "analyzer/main/declares.h"
+#include "analyzer/main/form3.h"
+#include "analyzer/main/form_b.h"
+#include "analyzer/main/form_c.h"
+#include "analyzer/main/form_d.h"
+#include "analyzer/main/form_modo_demo.h"
+#include "analyzer/main/module1.h"
+#include "analyzer/main/panel_art.h"
+#include "analyzer/main/settings_files.h"
+#include "analyzer/main/sondrel_pictures.h"
+#include "analyzer/main/startup_log.h"
+#include "platform/gui/language.h"
+#include "platform/gui/picture_button.h"
+#include "platform/gui/twips.h"
+#include "platform/pump.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+using platform::gui::twipsRect;
+using platform::gui::twipsToPixels;
+
+namespace {
+
+// The title strip and the readout columns, in twips of the panel.
+constexpr int StripHeight = 600;
+constexpr int ButtonTop = 60;
+constexpr int ReadoutLeft = 7830;
+constexpr int ReadoutPitch = 1470;
+constexpr int ReadoutWidth = 1380;
+constexpr int CaptionTop = 690;
+constexpr int WellTop = 1170;
+constexpr int WellHeight = 630;
+// The modulation bar: 48 twips a percent from 0 at 230 twips, up to 150 %.
+constexpr int BarZero = 230;
+constexpr int BarTwipsPerPercent = 48;
+
+constexpr int readoutColumn(int k) {
+    return ReadoutLeft + k * ReadoutPitch;
+}
+
+// The panel's background picture: the title strip, the wells of the
+// readouts and the scale of the modulation bar; it is the handle by which
+// the panels are dragged.
+class Background : public QWidget {
+public:
+    explicit Background(QWidget* parent) : QWidget(parent) { setObjectName("Picture3"); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        panel_art::paintFace(p, rect());
+        paintStrip(p);
+        for (int k = 0; k < 5; ++k)
+            panel_art::paintWell(p, twipsRect(readoutColumn(k), WellTop, ReadoutWidth, WellHeight));
+        paintBarScale(p);
+    }
+
+private:
+    void paintStrip(QPainter& p) {
+        const QRect strip(0, 0, width(), twipsToPixels(StripHeight));
+        QLinearGradient shade(strip.topLeft(), strip.bottomLeft());
+        shade.setColorAt(0.0, QColor(70, 82, 100));
+        shade.setColorAt(1.0, QColor(34, 40, 50));
+        p.fillRect(strip, shade);
+        panel_art::paintGroove(p, strip.bottomLeft(), strip.bottomRight());
+        QFont title = panel_art::verdana(20, true);
+        title.setItalic(true);
+        p.setFont(title);
+        p.setPen(Qt::white);
+        p.drawText(strip.adjusted(14, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, "Sondrel");
+        p.setFont(panel_art::verdana(9, false));
+        p.setPen(panel_art::CaptionColor);
+        p.drawText(strip.adjusted(112, 4, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, "FM");
+        paintGlyphs(p);
+    }
+
+    // Engraved under the two blank buttons: the printer and the minimise bar.
+    void paintGlyphs(QPainter& p) {
+        p.setPen(QPen(panel_art::CaptionColor, 1));
+        p.setBrush(Qt::NoBrush);
+        const QRect print = twipsRect(13260, ButtonTop, 540, 330);
+        const QPoint pc(print.center().x(), print.bottom() + 8);
+        p.drawRect(QRect(pc.x() - 5, pc.y() - 2, 10, 5));
+        p.drawRect(QRect(pc.x() - 3, pc.y() - 5, 6, 3));
+        const QRect minimise = twipsRect(13890, ButtonTop, 540, 330);
+        const int my = minimise.bottom() + 10;
+        p.drawLine(minimise.center().x() - 5, my, minimise.center().x() + 5, my);
+    }
+
+    void paintBarScale(QPainter& p) {
+        const auto x = [](int percent) { return twipsToPixels(BarZero + BarTwipsPerPercent * percent); };
+        panel_art::paintWell(p, QRect(x(0) - 6, twipsToPixels(870), x(150) - x(0) + 12, twipsToPixels(660)));
+        const int base = twipsToPixels(1560);
+        p.setFont(panel_art::verdana(10, false));
+        for (int percent = 0; percent <= 150; percent += 5) {
+            const bool major = percent % 25 == 0;
+            p.setPen(percent > 100 ? QColor(255, 90, 90) : panel_art::CaptionColor);
+            p.drawLine(x(percent), base, x(percent), base + (major ? 6 : 3));
+            if (major)
+                p.drawText(QRect(x(percent) - 20, base + 7, 40, 14), Qt::AlignHCenter | Qt::AlignTop,
+                           QString::number(percent));
+        }
+    }
+};
+
+QLabel* readoutCaption(QWidget* parent, const char* name, const char* text, int column) {
+    return panel_art::caption(parent, name, text, QRect(readoutColumn(column), CaptionTop, ReadoutWidth, 450),
+                              10, Qt::AlignHCenter | Qt::AlignBottom);
+}
+
+} // namespace
+
+Form1::Form1(PanelStack& stack) : StackedPanel(stack, "Form1", QRect(45, 90, 15360, 3090)) {
+    registerSondrelPictures();
+    Picture3 = new Background(this);
+    Picture3->setGeometry(rect());
+
+    Label_NivelDeModulacion =
+        readoutCaption(this, "Label_NivelDeModulacion", "Porcentaje de modulacion [%]", 0);
+    Label_NivelModulacionFrecuencia =
+        readoutCaption(this, "Label_NivelModulacionFrecuencia", "F-Mod [KHz]", 1);
+    Label_PeakPerMinute = readoutCaption(this, "Label_PeakPerMinute", "Picos por Minuto", 2);
+    Label_IntensidadDeCampo =
+        readoutCaption(this, "Label_IntensidadDeCampo", "Intensidad de campo [dB/uV]", 3);
+    Label_DesviacionDePortadora =
+        readoutCaption(this, "Label_DesviacionDePortadora", "Desviacion de portadora [KHz]", 4);
+
+    Label_Bad_CarrierDev = new QLabel("BAD", this);
+    Label_Bad_CarrierDev->setObjectName("Label_Bad_CarrierDev");
+    Label_Bad_CarrierDev->setGeometry(twipsRect(readoutColumn(4) + 390, 1860, 600, 285));
+    Label_Bad_CarrierDev->setAlignment(Qt::AlignCenter);
+    Label_Bad_CarrierDev->setFont(panel_art::verdana(12, true));
+    Label_Bad_CarrierDev->setStyleSheet("color: rgb(255, 0, 0); background: rgb(192, 192, 192);");
+
+    Label1 = new QLabel("Pellar", this);
+    Label1->setObjectName("Label1");
+    Label1->setGeometry(twipsRect(3120, 3240, 2535, 525));
+    QFont arial("Arial");
+    arial.setPixelSize(24);
+    Label1->setFont(arial);
+    Label1->setStyleSheet("color: white;");
+
+    Image_Average = new platform::gui::PictureImage(this, "Image_Average");
+    Image_Average->move(twipsRect(11190, ButtonTop, 0, 0).topLeft());
+    Image6 = new platform::gui::PictureImage(this, "Image6");
+    Image6->move(twipsRect(11820, ButtonTop, 0, 0).topLeft());
+    Image9 = new platform::gui::PictureButton(this, "Image9", "MinN", "MinA");
+    Image9->move(twipsRect(13260, ButtonTop, 0, 0).topLeft());
+    Image7 = new platform::gui::PictureButton(this, "Image7", "MinN", "MinA");
+    Image7->move(twipsRect(13890, ButtonTop, 0, 0).topLeft());
+    Image_Power = new platform::gui::PictureButton(this, "Image_Power", "PowerN", "PowerA");
+    Image_Power->move(twipsRect(14520, ButtonTop, 0, 0).topLeft());
+
+    SSbAMmode = new QPushButton("AM", this);
+    SSbAMmode->setObjectName("SSbAMmode");
+    SSbAMmode->setGeometry(twipsRect(12450, ButtonTop, 540, 330));
+    SSbAMmode->setFont(panel_art::verdana(10, true));
+    SSbAMmode->setFocusPolicy(Qt::NoFocus);
+    SSbAMmode->setStyleSheet("QPushButton { color: rgb(30, 34, 40); border: 1px solid rgb(20, 24, 30);"
+                             " border-radius: 3px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                             " stop:0 rgb(226, 229, 234), stop:1 rgb(170, 176, 185)); }"
+                             "QPushButton:pressed { background: rgb(160, 166, 175); }");
+}
+
+void Form1::Form_Load() {
+    const int primary = platform::gui::primaryLanguage(Declares::GetUserDefaultLangID());
+    if (primary != platform::gui::LangSpanish && primary != platform::gui::LangPortuguese) {
+        Label_NivelDeModulacion->setText("Modulation level [%]");
+        Label_NivelModulacionFrecuencia->setText("F-Mod [KHz]");
+        Label_PeakPerMinute->setText("Peaks per Minute");
+        Label_IntensidadDeCampo->setText("Field intensity [db/uV]");
+        Label_DesviacionDePortadora->setText("Carrier deviation [KHz]");
+    }
+
+    StationRecord& station = Module1.station();
+    float version = 0.0f;
+    Declares::QM_getHardwareVersion(&version);
+    station.HardwareText = numberText(version);
+    qCInfo(lcStartup) << "hardware version" << station.HardwareText.c_str();
+    if (leadingNumber(station.HardwareText) == 0) {
+        bool demoChosen = false;
+        {
+            FormModoDemo dialog;
+            dialog.Form_Load();
+            dialog.exec();
+            demoChosen = dialog.DemoChosen;
+        }
+        if (!demoChosen) {
+            Declares::QM_Terminate();
+            platform::requestQuit(0);
+            return;
+        }
+        station.DemoFlag = "si";
+        Declares::QM_DemoMode();
+    } else {
+        Module1.HardwareVersion = version;
+    }
+
+    // The help file the program names; F1 help has no reader here.
+    QCoreApplication::instance()->setProperty("HelpFile", "qm-40.hlp");
+
+    Image_Average->setPicture("msN");
+    Image6->setPicture("PeakN");
+    Image7->setPicture("MinN");
+    Image_Power->setPicture("PowerN");
+    Image9->setPicture("MinN");
+
+    ResizeState = 2;
+
+    station.Band = "FM";
+    station.ModulationPeak = 0.0f;
+    station.FieldCorrection = "0";
+    station.CaptureState = "0";
+    station.ModulationText = "5";
+
+    const settings::HourSummaryFields summary = settings::readHourSummary();
+    Form_D& toolPanel = stack().formD();
+    toolPanel.Text1->setText(QString::fromStdString(summary.radiatedPower));
+    toolPanel.Text2->setText(QString::fromStdString(summary.maxModulation));
+    toolPanel.Text3->setText(QString::fromStdString(summary.silences));
+    toolPanel.Text4->setText(QString::fromStdString(summary.inversions));
+
+    const std::vector<std::string> lines = settings::readQm40Dat();
+    station.PresetNumber = std::to_string(settings::presetNumberOf(lines[settings::PresetLine - 1]));
+    CorrectionLineText = lines[settings::FieldCorrectionLine - 1];
+    station.FieldCorrection = settings::fieldCorrectionOf(CorrectionLineText);
+
+    if (station.TunerModeSet.empty())
+        Declares::QM_setSintoMode(0);
+    station.TunerModeSet = "1";
+
+    if (Module1.BrandName == "Quibex")
+        Label1->hide();
+    Label_Bad_CarrierDev->hide();
+}
+
+void Form1::Form_Resize() {
+    if (ResizeState == 1) {
+        ResizeState = 0;
+        return;
+    }
+    PanelStack& panels = stack();
+    if (ResizeState == 2) {
+        panels.form3().setTwipsTop(twipsTop() + twipsHeight());
+        panels.form3().showPanel();
+    }
+    Form_B& tuning = panels.formB();
+    Form_C& stereo = panels.formC();
+    Form_D& tools = panels.formD();
+    tuning.setTwipsTop(twipsTop() + twipsHeight());
+    stereo.setTwipsTop(tuning.twipsTop() + tuning.twipsHeight());
+    stereo.showPanel();
+    tools.setTwipsTop(stereo.twipsTop() + stereo.twipsHeight());
+    tools.showPanel();
+    if (ResizeState == 2)
+        tuning.InicioForm();
+    tuning.showPanel();
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The tool panel, bottom of the four: for now the hour summary of the
+// driver beside its four captions.
+#include "analyzer/main/panel_stack.h"
+
+class QLabel;
+
+class Form_D : public StackedPanel {
+public:
+    explicit Form_D(PanelStack& stack);
+
+    QLabel* Label_RadiatedPower;
+    QLabel* Label_MaxModulation;
+    QLabel* Label_3secSilence;
+    QLabel* Label_InvertedPhase;
+    // The hour-summary values, written by the top panel from "normal.qm".
+    QLabel* Text1;
+    QLabel* Text2;
+    QLabel* Text3;
+    QLabel* Text4;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

@@ -1,0 +1,24 @@
+// Sondrel, the main analyzer program: the splash starts it and hands over
+// to the four stacked panels of the main screen.
+#include "analyzer/main/form_wait_load.h"
+#include "analyzer/main/panel_stack.h"
+#include "platform/gui/message_box_prompts.h"
+
+#include <QApplication>
+
+#include <clocale>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setApplicationName("Sondrel");
+    // Qt takes every locale category from the environment; the driver in this
+    // process writes its numbers with '.' whatever the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
+    platform::gui::MessageBoxPrompts prompts;
+
+    PanelStack panels;
+    auto* splash = new Form_WaitLoad(panels);
+    splash->Form_Load();
+    splash->show();
+    return app.exec();
+}

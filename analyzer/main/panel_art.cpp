@@ -1,0 +1,62 @@
+#include "analyzer/main/panel_art.h"
+
+#include "platform/gui/twips.h"
+
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace panel_art {
+
+void paintFace(QPainter& painter, const QRect& area) {
+    QLinearGradient face(area.topLeft(), area.bottomLeft());
+    face.setColorAt(0.0, QColor(52, 61, 75));
+    face.setColorAt(1.0, QColor(27, 32, 41));
+    painter.fillRect(area, face);
+    painter.setPen(QColor(92, 104, 120));
+    painter.drawLine(area.topLeft(), area.topRight());
+    painter.setPen(QColor(10, 12, 16));
+    painter.drawLine(area.bottomLeft(), area.bottomRight());
+}
+
+void paintWell(QPainter& painter, const QRect& area) {
+    painter.fillRect(area, QColor(6, 9, 12));
+    painter.setPen(QColor(8, 10, 13));
+    painter.drawLine(area.topLeft(), area.topRight());
+    painter.drawLine(area.topLeft(), area.bottomLeft());
+    painter.setPen(QColor(86, 97, 112));
+    painter.drawLine(area.bottomLeft(), area.bottomRight());
+    painter.drawLine(area.topRight(), area.bottomRight());
+}
+
+void paintGroove(QPainter& painter, QPoint from, QPoint to) {
+    painter.setPen(QColor(14, 17, 22));
+    painter.drawLine(from, to);
+    const QPoint shift = from.x() == to.x() ? QPoint(1, 0) : QPoint(0, 1);
+    painter.setPen(QColor(74, 85, 100));
+    painter.drawLine(from + shift, to + shift);
+}
+
+QFont verdana(int pixelSize, bool bold) {
+    QFont font("Verdana");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+QLabel* caption(QWidget* parent, const char* name, const QString& text, QRect twips, int pixelSize,
+                Qt::Alignment alignment) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(platform::gui::twipsRect(twips.left(), twips.top(), twips.width(), twips.height()));
+    label->setFont(verdana(pixelSize, true));
+    label->setAlignment(alignment);
+    label->setWordWrap(true);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, CaptionColor);
+    label->setPalette(p);
+    return label;
+}
+
+} // namespace panel_art

@@ -1,0 +1,32 @@
+#pragma once
+// The look the panels share: a dark instrument front with bevelled edges,
+// recessed wells where the readouts stand, and light captions.
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QLabel;
+class QPainter;
+class QWidget;
+
+namespace panel_art {
+
+inline const QColor CaptionColor{200, 208, 218};
+inline const QColor Cyan{0, 255, 255};
+
+// The panel's face over `area`, with a light upper and a dark lower edge.
+void paintFace(QPainter& painter, const QRect& area);
+// A recessed display well.
+void paintWell(QPainter& painter, const QRect& area);
+// A thin engraved line between groups of controls.
+void paintGroove(QPainter& painter, QPoint from, QPoint to);
+
+// Verdana (or the nearest the system has) at a size in pixels.
+QFont verdana(int pixelSize, bool bold);
+
+// A caption label of a form, placed by its designed box in twips.
+QLabel* caption(QWidget* parent, const char* name, const QString& text, QRect twips, int pixelSize,
+                Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+
+} // namespace panel_art

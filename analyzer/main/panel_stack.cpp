@@ -1,0 +1,103 @@
+#include "analyzer/main/panel_stack.h"
+
+#include "analyzer/main/form1.h"
+#include "analyzer/main/form3.h"
+#include "analyzer/main/form_b.h"
+#include "analyzer/main/form_c.h"
+#include "analyzer/main/form_d.h"
+#include "platform/gui/twips.h"
+#include "platform/pump.h"
+
+#include <QEvent>
+
+using platform::gui::twipsToPixels;
+
+namespace {
+
+// Form1's designed place on the screen; the other panels are placed in the
+// window relative to it.
+constexpr int ScreenLeft = 45;
+constexpr int ScreenTop = 90;
+
+} // namespace
+
+StackedPanel::StackedPanel(PanelStack& stack, const char* name, QRect designTwips)
+    : QWidget(&stack), stack_(stack), design_(designTwips.translated(-ScreenLeft, -ScreenTop)),
+      top_(design_.top()) {
+    setObjectName(name);
+    setGeometry(platform::gui::twipsRect(design_.left(), design_.top(), design_.width(), design_.height()));
+    hide();
+}
+
+void StackedPanel::setTwipsTop(int twips) {
+    top_ = twips;
+    move(x(), twipsToPixels(twips));
+}
+
+void StackedPanel::showPanel() {
+    show();
+    raise();
+}
+
+PanelStack::PanelStack() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+    setObjectName("PanelStack");
+    setWindowTitle("Sondrel");
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::black);
+    setPalette(p);
+    setAutoFillBackground(true);
+    form3_ = new Form3(*this);
+    formD_ = new Form_D(*this);
+    formC_ = new Form_C(*this);
+    formB_ = new Form_B(*this);
+    form1_ = new Form1(*this);
+    for (QWidget* panel : std::initializer_list<QWidget*>{form1_, formB_, formC_, formD_, form3_})
+        panel->installEventFilter(this);
+    move(twipsToPixels(ScreenLeft), twipsToPixels(ScreenTop));
+}
+
+PanelStack::~PanelStack() {
+    for (QWidget* panel : std::initializer_list<QWidget*>{form1_, formB_, formC_, formD_, form3_})
+        panel->removeEventFilter(this);
+}
+
+void PanelStack::showForm1() {
+    if (!form1Loaded_) {
+        form1Loaded_ = true;
+        form1_->Form_Load();
+        if (platform::quitRequested())
+            return;
+    }
+    form1_->showPanel();
+    form1_->Form_Resize();
+}
+
+bool PanelStack::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+    case QEvent::Move: followPanels(); break;
+    default: break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PanelStack::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && form1Loaded_)
+        form1_->Form_Resize();
+    QWidget::changeEvent(event);
+}
+
+void PanelStack::followPanels() {
+    QRect area(0, 0, 1, 1);
+    bool anyShown = false;
+    for (const QWidget* panel : std::initializer_list<QWidget*>{form1_, formB_, formC_, formD_}) {
+        area |= panel->geometry();
+        anyShown = anyShown || !panel->isHidden();
+    }
+    setFixedSize(area.right() + 1, area.bottom() + 1);
+    if (anyShown && isHidden())
+        show();
+    else if (!anyShown && !isHidden())
+        hide();
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The main screen: the four panels Form1, Form_B, Form_C and Form_D, and the
+// wait notice Form3, as children of one frameless top-level window. Each
+// panel keeps its own visible state and its top in twips; the window takes
+// the size of the panels, shows while any of them is visible and hides when
+// none is. Minimising and restoring the window are resizes of Form1.
+#include <QRect>
+#include <QWidget>
+
+class Form1;
+class Form_B;
+class Form_C;
+class Form_D;
+class Form3;
+class PanelStack;
+
+class StackedPanel : public QWidget {
+public:
+    StackedPanel(PanelStack& stack, const char* name, QRect designTwips);
+
+    int twipsTop() const { return top_; }
+    void setTwipsTop(int twips);
+    int twipsHeight() const { return design_.height(); }
+
+    // Show: visible, and in front of the panels it overlaps.
+    void showPanel();
+
+protected:
+    PanelStack& stack() const { return stack_; }
+
+private:
+    PanelStack& stack_;
+    QRect design_;
+    int top_;
+};
+
+class PanelStack : public QWidget {
+public:
+    PanelStack();
+    ~PanelStack() override;
+
+    Form1& form1() const { return *form1_; }
+    Form_B& formB() const { return *formB_; }
+    Form_C& formC() const { return *formC_; }
+    Form_D& formD() const { return *formD_; }
+    Form3& form3() const { return *form3_; }
+
+    // Form1.Show: loads Form1 the first time (which may end the program),
+    // shows it, and runs the resize of its showing.
+    void showForm1();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void followPanels();
+
+    Form1* form1_;
+    Form_B* formB_;
+    Form_C* formC_;
+    Form_D* formD_;
+    Form3* form3_;
+    bool form1Loaded_ = false;
+};

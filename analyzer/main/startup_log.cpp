@@ -1,0 +1,3 @@
+#include "analyzer/main/startup_log.h"
+
+Q_LOGGING_CATEGORY(lcStartup, "sondrel.startup", QtWarningMsg)

@@ -1,0 +1,77 @@
+// Start-up with the real driver library against the simulated unit: in this
+// process, and as the built program in a working folder of its own.
+#include "analyzer/main/declares.h"
+#include "analyzer/main/tests/startup_fixture.h"
+#include "unitsim/testing/sim_process.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+const std::vector<std::uint8_t> IdentifyCommand{0x01, 0x49, 0x00, 0x00, 0x00, 0xFF};
+
+bool contains(const std::vector<std::uint8_t>& bytes, const std::vector<std::uint8_t>& part) {
+    return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
+}
+
+class StartupWithUnit : public StartupFixture {
+protected:
+    void SetUp() override {
+        StartupFixture::SetUp();
+        ASSERT_TRUE(sim.started());
+        // The driver looks for its port's device in the working folder's serial.ini.
+        dir.write("serial.ini", "[devices]\r\nCOM2=" + sim.devicePath() + "\r\n");
+    }
+
+    unitsim::testing::SimProcess sim{{"--power-up-stream", "fm", "--version", "1.6"}};
+};
+
+TEST_F(StartupWithUnit, AsksTheUnitsVersionAndHandsOverTheFirstTune) {
+    setenv("QM40_DRIVER", REAL_DRIVER_PATH, 1);
+
+    start(20000);
+
+    ASSERT_EQ(handOffs, 1);
+    EXPECT_TRUE(prompts.seen.empty());
+    EXPECT_FALSE(platform::quitRequested());
+    EXPECT_FLOAT_EQ(Module1.HardwareVersion, 1.6f);
+    EXPECT_EQ(Module1.station().HardwareText, "1.6");
+    EXPECT_EQ(Module1.station().DemoFlag, "");
+    EXPECT_TRUE(contains(sim.received(), IdentifyCommand));
+    Declares::QM_Terminate();
+}
+
+TEST_F(StartupWithUnit, TheProgramFindsItsDriverAndReachesTheFirstTune) {
+    QProcess sondrel;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QM40_DRIVER");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QT_LOGGING_RULES", "sondrel.startup.info=true");
+    env.insert("QT_MESSAGE_PATTERN", "%{message}");
+    sondrel.setProcessEnvironment(env);
+    sondrel.setWorkingDirectory(QString::fromStdString(dir.path()));
+    sondrel.start(SONDREL_PATH, {});
+    ASSERT_TRUE(sondrel.waitForStarted(5000));
+
+    QByteArray err;
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            err += sondrel.readAllStandardError();
+            return err.contains("first tune handed") || sondrel.state() == QProcess::NotRunning;
+        },
+        20000);
+
+    EXPECT_TRUE(settled) << err.toStdString();
+    EXPECT_EQ(sondrel.state(), QProcess::Running) << err.toStdString();
+    EXPECT_TRUE(err.contains("hardware version 1.6")) << err.toStdString();
+    EXPECT_TRUE(err.contains("first tune handed to the tuning panel")) << err.toStdString();
+    EXPECT_TRUE(contains(sim.received(), IdentifyCommand));
+    sondrel.kill();
+    sondrel.waitForFinished(5000);
+}
+
+} // namespace
