@@ -29,6 +29,15 @@ if [ "$xvfb" -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; 
   exit 0
 fi
 
+# The driver reads its calibration beside itself: give it the simulated unit's
+# (field codes are twice the level in dBuV), unless one is there already.
+calibration="$root/build/driver/qm-40.ini"
+if [ ! -e "$calibration" ]; then
+  awk 'BEGIN { split("Campo Campo17 CampoAM", t, " ");
+               for (k = 1; k <= 3; k++) { printf "[%s]\r\n", t[k]; for (i = 0; i < 256; i++) printf "%d=%g\r\n", i, i / 2 } }' \
+    > "$calibration"
+fi
+
 work="$root/run"
 mkdir -p "$work"
 cd "$work"

@@ -6,14 +6,9 @@
 
 #include <QApplication>
 
-#include <clocale>
-
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName("Sondrel");
-    // Qt takes every locale category from the environment; the driver in this
-    // process writes its numbers with '.' whatever the user's locale.
-    std::setlocale(LC_NUMERIC, "C");
     platform::gui::MessageBoxPrompts prompts;
 
     PanelStack panels;
