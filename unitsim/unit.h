@@ -5,7 +5,7 @@
 #include "unitsim/line_device.h"
 #include "unitsim/measurement.h"
 #include "unitsim/scenario.h"
-#include "unitsim/spectrum.h"
+#include "unitsim/band_levels.h"
 
 #include <deque>
 #include <random>

@@ -1,4 +1,4 @@
-#include "unitsim/spectrum.h"
+#include "unitsim/band_levels.h"
 
 #include <algorithm>
 #include <cmath>
