@@ -5,6 +5,8 @@
 #include "platform/bus_broadcast.h"
 #include "platform/clock.h"
 #include "platform/pump.h"
+#include "platform/testing/child_program.h"
+#include "platform/testing/pump_until.h"
 
 #include <QDBusConnection>
 #include <QProcess>
@@ -16,31 +18,8 @@
 
 namespace {
 
-// A program read while the driver's event loop runs; killed at the end.
-class Program {
-public:
-    Program(const QString& path, const QStringList& args) {
-        process_.start(path, args);
-        started_ = process_.waitForStarted(5000);
-    }
-    ~Program() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(5000);
-        }
-    }
-    bool started() const { return started_; }
-    // What it printed so far: the event loop takes its output meanwhile.
-    const std::string& out() {
-        out_ += process_.readAllStandardOutput().toStdString();
-        return out_;
-    }
-
-private:
-    QProcess process_;
-    bool started_ = false;
-    std::string out_;
-};
+using platform::testing::ChildProgram;
+using platform::testing::pumpUntil;
 
 // Real ticks, and a local time that stays at 10:15: one hour of day, with no hourly write.
 class QuarterPastTenClock final : public platform::Clock {
@@ -53,17 +32,6 @@ public:
 private:
     platform::Clock& ticks_;
 };
-
-// Runs the event loop (the collector's timer included) until `done` or the time is up.
-template <class Done> bool pumpUntil(Done done, std::uint32_t ms) {
-    const auto start = platform::GetTickCount();
-    while (!done()) {
-        if (platform::GetTickCount() - start > ms)
-            return false;
-        platform::PumpDelay(5);
-    }
-    return true;
-}
 
 // The values of the "Beltower" signals of kind `kind` that `sender` put on the bus, as dbus-monitor shows
 // them.
@@ -83,9 +51,9 @@ std::vector<long long> monitoredAlarms(const std::string& monitor, const std::st
 TEST_F(DriverFixture, AnOverModulatedStationRaisesTheAlarmInOtherPrograms) {
     if (!std::getenv("DBUS_SESSION_BUS_ADDRESS"))
         GTEST_SKIP() << "DBUS_SESSION_BUS_ADDRESS is not set; run under dbus-run-session (scripts/test.sh)";
-    Program listener(BUS_LISTENER, {"listen"});
+    ChildProgram listener(BUS_LISTENER, {"listen"});
     ASSERT_TRUE(listener.started());
-    Program monitor("dbus-monitor", {"--session", "type='signal',interface='org.qm40.Broadcast'"});
+    ChildProgram monitor("dbus-monitor", {"--session", "type='signal',interface='org.qm40.Broadcast'"});
     ASSERT_TRUE(monitor.started()) << "dbus-monitor (package dbus-bin) is needed";
     // The listener says when it is subscribed; the monitor reports losing its name once it monitors.
     ASSERT_TRUE(pumpUntil([&] { return listener.out().find("ready\n") != std::string::npos; }, 10000));

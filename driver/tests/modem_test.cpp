@@ -6,6 +6,7 @@
 #include "driver_fixture.h"
 #include "platform/clock.h"
 #include "platform/testing/pty_pair.h"
+#include "platform/testing/pump_until.h"
 
 #include <QTimer>
 
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+
+using platform::testing::pumpUntil;
 
 using Bytes = std::vector<std::uint8_t>;
 using platform::Buttons;
@@ -38,16 +41,6 @@ const std::string ResumeBytes = "+++\r\nATX0DT000\r\n";
 
 Bytes bytesOf(const std::string& text) {
     return Bytes(text.begin(), text.end());
-}
-
-bool eventually(const std::function<bool()>& condition, std::uint32_t ms = 2000) {
-    const std::uint32_t start = platform::GetTickCount();
-    while (!condition()) {
-        if (platform::GetTickCount() - start > ms)
-            return false;
-        platform::PumpDelay(10);
-    }
-    return true;
 }
 
 std::size_t occurrences(const Bytes& haystack, const Bytes& needle) {
@@ -114,7 +107,7 @@ TEST_F(ModemLink, InitMovesToTheModemPortAndDialsTheServer) {
     EXPECT_FLOAT_EQ(d.hardwareVersion, 2.0f);
     EXPECT_FLOAT_EQ(driverState().hardwareVersionCopy, 2.0f);
     // The dial and nothing else: no FM/AM test, no stop burst.
-    ASSERT_TRUE(eventually([&] { return !unit->modemCommands().empty(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !unit->modemCommands().empty(); }));
     expectNothingMoreSent(bytesOf("ATD5551234\r\n").size());
     EXPECT_EQ(unit->received(), bytesOf("ATD5551234\r\n"));
     EXPECT_TRUE(spare.readFor(0).empty());
@@ -141,7 +134,7 @@ TEST_F(ModemLink, TheModemSectionIsReadFromTheWorkingFoldersFileFirst) {
 
     EXPECT_EQ(driver().init(), 0);
     EXPECT_EQ(qm->portNumber(), 2);
-    ASSERT_TRUE(eventually([&] { return !unit->modemCommands().empty(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !unit->modemCommands().empty(); }));
     EXPECT_EQ(unit->modemCommands(), std::vector<std::string>{"ATD5551234"});
 
     // Without a file in the working folder the one beside the driver counts.
@@ -216,7 +209,7 @@ TEST_F(ModemLink, HandsTheLineToTheTelephoneAndTakesItBack) {
     EXPECT_EQ(prompts.seen[0].buttons, Buttons::Ok);
     EXPECT_EQ(d.port->linkState, static_cast<std::uint32_t>(LinkAudio));
     EXPECT_FALSE(d.isRunning());
-    ASSERT_TRUE(eventually([&] { return occurrences(unit->received(), handOver) == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return occurrences(unit->received(), handOver) == 1; }));
 
     // The line stays with the telephone: no question, nothing sent, nothing to stop.
     const std::size_t before = unit->received().size();
@@ -258,7 +251,7 @@ TEST_F(ModemLink, NoCarrierDuringAMeasurementDropsTheLink) {
         }
     });
     watcher.start(5);
-    ASSERT_TRUE(eventually(dropSeen, 3000));
+    ASSERT_TRUE(pumpUntil(dropSeen, 3000));
     EXPECT_EQ(d.port->linkState, static_cast<std::uint32_t>(LinkNotConnected));
 
     const std::size_t before = unit->received().size();
@@ -312,7 +305,7 @@ TEST_F(ModemLink, TextsLongerThanTheModemCommandLineAreRefusedNotCut) {
     EXPECT_EQ(d.port->linkState, static_cast<std::uint32_t>(LinkDirect));
     EXPECT_EQ(d.dialRemoteServer(number.c_str()), 1);
     EXPECT_EQ(d.port->linkState, static_cast<std::uint32_t>(LinkDialling));
-    ASSERT_TRUE(eventually([&] { return unit->modemCommands().size() == 2; }));
+    ASSERT_TRUE(pumpUntil([&] { return unit->modemCommands().size() == 2; }));
     EXPECT_EQ(unit->received(), bytesOf(longest + "\r\n" + "ATD" + number + "\r\n"));
 
     // A stored server number that is too long: nothing dials, so there is no call to wait for.

@@ -4,6 +4,7 @@
 #include "driver/unit_frame.h"
 #include "platform/clock.h"
 #include "platform/pump.h"
+#include "platform/testing/pump_until.h"
 #include "platform/testing/scripted_prompts.h"
 #include "platform/testing/temp_dir.h"
 #include "unitsim/testing/sim_process.h"
@@ -19,6 +20,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+using platform::testing::pumpUntil;
 
 #ifndef QM40_LIBRARY
 #error "QM40_LIBRARY names the built driver library"
@@ -100,17 +103,6 @@ protected:
     }
 
     bool unitReceived(const Bytes& frame) const { return occurrences(unit->received(), frame) > 0; }
-
-    // Pumps until the condition holds; false when `ms` passed first.
-    static bool eventually(const std::function<bool()>& condition, std::uint32_t ms = 3000) {
-        const std::uint32_t start = platform::GetTickCount();
-        while (!condition()) {
-            if (platform::GetTickCount() - start > ms)
-                return false;
-            platform::PumpDelay(5);
-        }
-        return true;
-    }
 
     platform::testing::TempDir dir;
     platform::testing::ScriptedPrompts prompts;
@@ -257,7 +249,7 @@ TEST_F(PlainFunctions, IdentifyTuneReadAndStopAgainstTheUnit) {
 
     float o[16] = {};
     const auto data = PLAIN(QM_Data);
-    ASSERT_TRUE(eventually([&] {
+    ASSERT_TRUE(pumpUntil([&] {
         data(&o[0], &o[1], &o[2], &o[3], &o[4], &o[5], &o[6], &o[7], &o[8], &o[9], &o[10], &o[11], &o[12],
              &o[13], &o[14], &o[15]);
         return o[0] > 0;
@@ -353,7 +345,7 @@ TEST_F(PlainFunctions, GetEspectroReadsThePointOfTheWholeKilohertz) {
     ASSERT_EQ(PLAIN(QM_Parar)(), 0);
     ASSERT_EQ(PLAIN(QM_StartEspectro)(875, 1085, 25), 0);
     const auto received = PLAIN(QM_TramaEspectroRecibida);
-    ASSERT_TRUE(eventually([&] { return received() == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return received() == 1; }));
     EXPECT_EQ(received(), 0);
     EXPECT_EQ(PLAIN(QM_Parar)(), 0);
 

@@ -4,21 +4,9 @@
 #include "driver_fixture.h"
 #include "platform/clock.h"
 #include "platform/pump.h"
+#include "platform/testing/pump_until.h"
 
-namespace {
-
-// Pumps the event loop (timers included) until `done` or the time is up.
-template <class Done> bool pumpUntil(Done done, std::uint32_t ms) {
-    const auto start = platform::GetTickCount();
-    while (!done()) {
-        if (platform::GetTickCount() - start > ms)
-            return false;
-        platform::PumpDelay(5);
-    }
-    return true;
-}
-
-} // namespace
+using platform::testing::pumpUntil;
 
 TEST_F(DriverFixture, StreamedFramesReachTheMeasurementVector) {
     startUnit({"--power-up-stream", "fm", "--period", "20", "--version", "1.7"});

@@ -1,4 +1,5 @@
 #include "platform/bus_broadcast.h"
+#include "platform/testing/child_program.h"
 #include "platform/windows.h"
 
 #include <QCoreApplication>
@@ -35,48 +36,7 @@ void PrintTo(const Recorder::Msg& m, std::ostream* os) {
     *os << "{" << platform::registeredMessageName(m.msg) << ", " << m.w << ", " << m.l << "}";
 }
 
-// A program the test starts and reads; killed if still running at the end.
-class Program {
-public:
-    Program(const QString& path, const QStringList& args,
-            const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
-        process_.setProcessEnvironment(env);
-        process_.start(path, args);
-        started_ = process_.waitForStarted(5000);
-    }
-    ~Program() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(5000);
-        }
-    }
-
-    bool started() const { return started_; }
-
-    // Reads standard output until it holds `text` or `ms` pass.
-    bool waitFor(const std::string& text, int ms = 10000) {
-        QDeadlineTimer deadline(ms);
-        while (out().find(text) == std::string::npos) {
-            if (deadline.hasExpired() || process_.state() == QProcess::NotRunning)
-                return out().find(text) != std::string::npos;
-            process_.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
-        }
-        return true;
-    }
-
-    bool finish() { return process_.waitForFinished(10000) && process_.exitCode() == 0; }
-
-    const std::string& out() {
-        out_ += process_.readAllStandardOutput().toStdString();
-        return out_;
-    }
-    std::string err() { return process_.readAllStandardError().toStdString(); }
-
-private:
-    QProcess process_;
-    bool started_ = false;
-    std::string out_;
-};
+using platform::testing::ChildProgram;
 
 std::size_t count(const std::string& text, const std::string& part) {
     std::size_t n = 0;
@@ -114,7 +74,7 @@ TEST(BusBroadcast, ReachesEveryTopLevelWindowOfThisProgram) {
 
 TEST(BusBroadcast, ReachesTheWindowsOfAnotherProgram) {
     REQUIRE_SESSION_BUS();
-    Program listener(BUS_LISTENER, {"listen"});
+    ChildProgram listener(BUS_LISTENER, {"listen"});
     ASSERT_TRUE(listener.started());
     ASSERT_TRUE(listener.waitFor("ready\n"));
     const std::string name = uniqueName("QmRemote");
@@ -129,7 +89,7 @@ TEST(BusBroadcast, SubscriberPostsOtherProgramsBroadcastsButNotItsOwn) {
     platform::BusBroadcastSubscriber subscriber;
     ASSERT_TRUE(subscriber.connected());
     const std::string name = uniqueName("QmPeer");
-    Program sender(BUS_LISTENER, {"send", QString::fromStdString(name), "1", "49", "1"});
+    ChildProgram sender(BUS_LISTENER, {"send", QString::fromStdString(name), "1", "49", "1"});
     ASSERT_TRUE(sender.started());
     ASSERT_TRUE(sender.finish()) << sender.err();
     // The sender's window had its own broadcast once, in process, not again from the bus.
@@ -153,7 +113,7 @@ TEST(BusBroadcast, SubscriberPostsOtherProgramsBroadcastsButNotItsOwn) {
 
 TEST(BusBroadcast, IsOneSignalWithNameAndBothParameters) {
     REQUIRE_SESSION_BUS();
-    Program monitor("dbus-monitor", {"--session", "type='signal',interface='org.qm40.Broadcast'"});
+    ChildProgram monitor("dbus-monitor", {"--session", "type='signal',interface='org.qm40.Broadcast'"});
     if (!monitor.started())
         GTEST_SKIP() << "dbus-monitor (package dbus-bin) is not installed";
     // It reports losing its name once it has become a monitor.
@@ -170,7 +130,7 @@ TEST(BusBroadcast, IsOneSignalWithNameAndBothParameters) {
 TEST(BusBroadcast, WithoutSessionBusSaysSoOnceAndDeliversInProcess) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
-    Program sender(BUS_LISTENER, {"send", "Beltower", "0", "101", "2"}, env);
+    ChildProgram sender(BUS_LISTENER, {"send", "Beltower", "0", "101", "2"}, env);
     ASSERT_TRUE(sender.started());
     ASSERT_TRUE(sender.finish());
     EXPECT_EQ(sender.out(), "beltower 0 101\nbeltower 0 101\n");

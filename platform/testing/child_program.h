@@ -1,0 +1,58 @@
+#pragma once
+// A program a test starts and reads; killed if still running at the end.
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+
+namespace platform::testing {
+
+class ChildProgram {
+public:
+    ChildProgram(const QString& path, const QStringList& args,
+                 const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+        process_.setProcessEnvironment(env);
+        process_.start(path, args);
+        started_ = process_.waitForStarted(5000);
+    }
+    ~ChildProgram() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+    ChildProgram(const ChildProgram&) = delete;
+    ChildProgram& operator=(const ChildProgram&) = delete;
+
+    bool started() const { return started_; }
+
+    // Reads standard output until it holds `text` or `ms` pass.
+    bool waitFor(const std::string& text, int ms = 10000) {
+        QDeadlineTimer deadline(ms);
+        while (out().find(text) == std::string::npos) {
+            if (deadline.hasExpired() || process_.state() == QProcess::NotRunning)
+                return out().find(text) != std::string::npos;
+            process_.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
+        }
+        return true;
+    }
+
+    bool finish() { return process_.waitForFinished(10000) && process_.exitCode() == 0; }
+
+    // What it printed so far (an event loop running meanwhile takes its output too).
+    const std::string& out() {
+        out_ += process_.readAllStandardOutput().toStdString();
+        return out_;
+    }
+    std::string err() { return process_.readAllStandardError().toStdString(); }
+
+private:
+    QProcess process_;
+    bool started_ = false;
+    std::string out_;
+};
+
+} // namespace platform::testing
