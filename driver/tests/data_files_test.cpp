@@ -1,6 +1,7 @@
 #include "driver/data_files.h"
 
 #include "platform/clock.h"
+#include "platform/testing/comma_locale.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -111,25 +112,9 @@ TEST(DataFileNumbers, AreWrittenLikeGeneralFormatWithSixDigits) {
 
 // The programs run in the user's locale; a decimal comma there must not reach the files.
 TEST_F(DataFilesTest, NumbersIgnoreTheProcessLocale) {
-    platform::testing::TempDir locales;
-    const std::string build =
-        "localedef -i de_DE -f UTF-8 " + locales.path() + "/de_DE.UTF-8 >/dev/null 2>&1";
-    if (std::system(build.c_str()) != 0)
-        GTEST_SKIP() << "localedef cannot build de_DE.UTF-8 here";
-    setenv("LOCPATH", locales.path().c_str(), 1);
-    const std::string previous = std::setlocale(LC_ALL, nullptr);
-    struct Restore {
-        std::string locale;
-        ~Restore() {
-            std::setlocale(LC_ALL, locale.c_str());
-            unsetenv("LOCPATH");
-        }
-    } restore{previous};
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        GTEST_SKIP() << "the de_DE.UTF-8 locale just built cannot be loaded";
-    char probe[16];
-    std::snprintf(probe, sizeof probe, "%g", 87.5);
-    ASSERT_STREQ(probe, "87,5") << "the process should now write a decimal comma";
+    platform::testing::CommaLocale comma;
+    if (!comma.unavailable().empty())
+        GTEST_SKIP() << comma.unavailable();
 
     EXPECT_EQ(formatNumber(87.5f), "87.5");
     dir.write("0981.dat", frequencyFile("-40.5", "-41.25", "35", "36", "0.5"));

@@ -1,4 +1,5 @@
 #include "driver/util.h"
+#include "platform/testing/comma_locale.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,18 @@ TEST(Ini, FloatReads) {
     EXPECT_FLOAT_EQ(s.GetFloat("int", 0), 45.0f);
     EXPECT_FLOAT_EQ(s.GetFloat("missing", 0), 0.0f);
     EXPECT_FLOAT_EQ(s.GetFloat("missing", 1.5f), 1.5f);
+}
+
+// Qt sets the user's locale at start; the files keep '.' whatever it is.
+TEST(Ini, FloatReadsIgnoreTheProcessLocale) {
+    platform::testing::CommaLocale comma;
+    if (!comma.unavailable().empty())
+        GTEST_SKIP() << comma.unavailable();
+    TempDir dir;
+    dir.write("qm-40.ini", "[Campo]\n17=45.5 ; measured\n");
+    Ini campo(dir.file("qm-40.ini"), "Campo");
+    EXPECT_FLOAT_EQ(campo.GetFloat("17", 0), 45.5f);
+    EXPECT_FLOAT_EQ(campo.GetFloat("18", 2.25f), 2.25f);
 }
 
 TEST(Util, HexDumpAndFileExists) {
