@@ -6,6 +6,7 @@
 #include "driver/util.h"
 #include "platform/testing/scripted_prompts.h"
 #include "platform/testing/temp_dir.h"
+#include "unitsim/testing/calibration_ini.h"
 #include "unitsim/testing/sim_process.h"
 
 #include <gtest/gtest.h>
@@ -44,14 +45,7 @@ protected:
         ASSERT_EQ(getcwd(previousDir_, sizeof previousDir_), previousDir_);
         ASSERT_EQ(chdir(dir.path().c_str()), 0);
         SetModuleDirectory(dir.path() + "/");
-        // Field codes of the simulated unit are twice the level in dBuV.
-        std::string ini = "[comm]\r\ntestMode=0\r\n";
-        for (const char* table : {"Campo", "Campo17", "CampoAM"}) {
-            ini += std::string("[") + table + "]\r\n";
-            for (int i = 0; i < 256; ++i)
-                ini += std::to_string(i) + "=" + std::to_string(i / 2.0) + "\r\n";
-        }
-        dir.write("qm-40.ini", ini);
+        dir.write("qm-40.ini", unitsim::testing::calibrationIni());
     }
 
     void TearDown() override {
