@@ -1,6 +1,7 @@
 #pragma once
 // A driver against the simulated unit on a pty, in a folder of its own that
 // holds the driver's serial.ini and qm-40.ini and is the working folder.
+#include "byte_search.h"
 #include "driver/module_state.h"
 #include "driver/qm40.h"
 #include "driver/util.h"
@@ -68,8 +69,7 @@ protected:
 
     // Everything the unit received that forms this frame.
     bool unitReceived(const std::vector<std::uint8_t>& frame) const {
-        const auto rx = unit->received();
-        return std::search(rx.begin(), rx.end(), frame.begin(), frame.end()) != rx.end();
+        return occurrences(unit->received(), frame) > 0;
     }
 
     platform::testing::TempDir dir;

@@ -2,6 +2,7 @@
 // emulator: the start in init, the questions of a tuning by link state, the
 // audio hand-over and its return, a dropped line, and the limits of the
 // modem's command line.
+#include "byte_search.h"
 #include "driver/serial_port.h"
 #include "driver_fixture.h"
 #include "platform/clock.h"
@@ -41,14 +42,6 @@ const std::string ResumeBytes = "+++\r\nATX0DT000\r\n";
 
 Bytes bytesOf(const std::string& text) {
     return Bytes(text.begin(), text.end());
-}
-
-std::size_t occurrences(const Bytes& haystack, const Bytes& needle) {
-    std::size_t n = 0;
-    for (auto it = haystack.begin();
-         (it = std::search(it, haystack.end(), needle.begin(), needle.end())) != haystack.end(); ++it)
-        ++n;
-    return n;
 }
 
 Bytes tuneFrame(std::uint32_t kHz, bool b2) {

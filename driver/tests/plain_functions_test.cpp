@@ -1,5 +1,6 @@
 // The plain functions as a program binds them: by name from the built
 // shared library, against the simulated unit.
+#include "byte_search.h"
 #include "driver/plain_functions.h"
 #include "driver/unit_frame.h"
 #include "platform/clock.h"
@@ -41,14 +42,6 @@ template <std::size_t N> Bytes bytesOf(const std::array<std::uint8_t, N>& frame)
 
 Bytes tuneFrame(std::int32_t mode, std::uint32_t kHz) {
     return bytesOf(tuneCommand(tuneFlags(mode, false, false, false), frequencyCode(kHz, mode, false)));
-}
-
-std::size_t occurrences(const Bytes& haystack, const Bytes& needle) {
-    std::size_t n = 0;
-    for (auto it = haystack.begin();
-         (it = std::search(it, haystack.end(), needle.begin(), needle.end())) != haystack.end(); ++it)
-        ++n;
-    return n;
 }
 
 } // namespace
