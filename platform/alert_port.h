@@ -1,0 +1,23 @@
+#pragma once
+// The UDP port of the alert datagrams, shared by the alert panel (sender)
+// and the alarm receiver: [Settings] `port` of the panel's settings file.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+inline constexpr const char* kAlertSettingsFile = "rostrel.INI";
+inline constexpr const char* kAlertPortDefault = "9091";
+
+// The port of a port text: the C library's decimal conversion (leading
+// blanks and a sign allowed, 0 without digits), cut to its low 16 bits, so
+// both ends agree on wrapped values ("70000" 4464, "-1" 65535). A text that
+// gives port 0 is refused: nothing.
+std::optional<std::uint16_t> alertPortFromText(const std::string& text);
+
+// The port text of [Settings] `port` in `settingsPath` (found in any letter
+// case), at most 7 characters, "9091" when the file or key is missing.
+std::string readAlertPortText(const std::string& settingsPath = kAlertSettingsFile);
+
+} // namespace platform
