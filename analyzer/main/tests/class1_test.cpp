@@ -33,30 +33,25 @@ protected:
     }
     void TearDown() override { QLocale::setDefault(QLocale::system()); }
 
-    // The spectrum tools' settings for mode 1.
-    void mode1(std::int16_t rangeX, bool labelFlag) {
-        plot.GraphMode = 1;
-        plot.MarginLeft = 300;
-        plot.MarginRight = 200;
-        plot.MarginTop = 400;
-        plot.MarginBottom = 490;
-        plot.RangeY = 50;
-        plot.RangeX = rangeX;
+    struct Settings {
+        std::int16_t mode, left, right, top, bottom, rangeX, rangeY;
+        bool labelFlag = false;
+    };
+    void init(const Settings& s) {
+        plot.GraphMode = s.mode;
+        plot.MarginLeft = s.left;
+        plot.MarginRight = s.right;
+        plot.MarginTop = s.top;
+        plot.MarginBottom = s.bottom;
+        plot.RangeX = s.rangeX;
+        plot.RangeY = s.rangeY;
+        plot.LabelFlag = s.labelFlag;
         plot.StepX = 25;
-        plot.LabelFlag = labelFlag;
         plot.GraphInit();
     }
-    void band(std::int16_t mode, std::int16_t rangeX) {
-        plot.GraphMode = mode;
-        plot.MarginLeft = 300;
-        plot.MarginRight = 10;
-        plot.MarginTop = 400;
-        plot.MarginBottom = 640;
-        plot.RangeY = 70;
-        plot.RangeX = rangeX;
-        plot.LabelFlag = true;
-        plot.GraphInit();
-    }
+    // The spectrum tools' settings for modes 1 and 2.
+    void mode1(std::int16_t rangeX, bool labelFlag) { init({1, 300, 200, 400, 490, rangeX, 50, labelFlag}); }
+    void band(std::int16_t mode, std::int16_t rangeX) { init({mode, 300, 10, 400, 640, rangeX, 70, true}); }
     // The texts written on one line of the picture, by their x.
     std::map<double, PictureText> textsAt(double y) const {
         std::map<double, PictureText> row;
@@ -248,14 +243,7 @@ TEST_F(PlotterTest, BandModeLabelsAndTicks) {
 TEST_F(PlotterTest, SmallUnitModeUsesTheInstalledFontsAndShortTicks) {
     picture.setUnitsPerPixel(1);
     picture.resize(2000, 200);
-    plot.GraphMode = 3;
-    plot.MarginLeft = 40;
-    plot.MarginRight = 10;
-    plot.MarginTop = 20;
-    plot.MarginBottom = 40;
-    plot.RangeY = 70;
-    plot.RangeX = 800;
-    plot.GraphInit();
+    init({3, 40, 10, 20, 40, 800, 70, true});
     ASSERT_EQ(plot.xStep(), 2); // 1950 / 800
     ASSERT_EQ(plot.yStep(), 2); // 140 / 70
     const double labelY = 70.0 * plot.yStep() + 20 + 6;
@@ -324,14 +312,7 @@ TEST_F(PlotterTest, ZeroRangesOnlyCleanAndPlotNothingUntilValid) {
 }
 
 TEST_F(PlotterTest, Mode0CleanLeavesTheBackgroundAndCellsKeepTheirColour) {
-    plot.GraphMode = 0;
-    plot.MarginLeft = 100;
-    plot.MarginTop = 100;
-    plot.MarginBottom = 100;
-    plot.MarginRight = 0;
-    plot.RangeX = 40;
-    plot.RangeY = 40;
-    plot.GraphInit();
+    init({0, 100, 0, 100, 100, 40, 40});
     EXPECT_TRUE(onlyBackground());
     EXPECT_TRUE(picture.texts().empty());
 
