@@ -28,6 +28,7 @@ constexpr QRect KeyPanel(180, 720, 2055, 2055);
 constexpr QRect DisplayPanel(600, 120, 1695, 420);
 constexpr int KeyColumns[] = {120, 720, 1320};
 constexpr int KeyRows[] = {120, 600, 1080, 1560};
+constexpr int DisplayLength = 5;
 
 struct KeyPlace {
     int index;
@@ -44,7 +45,10 @@ const char* const KeyStyle = "QPushButton { color: rgb(30, 34, 40); border: 1px 
                              " stop:0 rgb(226, 229, 234), stop:1 rgb(170, 176, 185)); }"
                              "QPushButton:pressed { background: rgb(160, 166, 175); }";
 
-// Text that reaches the display other than by typing keeps its digits only.
+// The display holds at most five digits; text that reaches it other than
+// by typing keeps its digits only. The length is kept here rather than as
+// the box's maximum, which would cut pasted text before its digits are
+// picked out.
 class DigitsOnly : public QValidator {
 public:
     using QValidator::QValidator;
@@ -57,7 +61,7 @@ public:
                 --pos;
         }
         input = digits;
-        return Acceptable;
+        return digits.size() <= DisplayLength ? Acceptable : Invalid;
     }
 };
 
@@ -83,7 +87,6 @@ Form_bTuner::Form_bTuner(PanelStack& stack) : QWidget(nullptr, Qt::Window), stac
     const QRect display =
         twipsRect(DisplayPanel.left(), DisplayPanel.top(), DisplayPanel.width(), DisplayPanel.height());
     Text1->setGeometry(display.adjusted(3, 3, -3, -3));
-    Text1->setMaxLength(5);
     Text1->setAlignment(Qt::AlignCenter);
     QFont font("MS Sans Serif");
     font.setStyleHint(QFont::SansSerif);
@@ -119,7 +122,7 @@ Form_bTuner::Form_bTuner(PanelStack& stack) : QWidget(nullptr, Qt::Window), stac
 }
 
 void Form_bTuner::digitClicked(char digit) {
-    if (Text1->text().size() < Text1->maxLength())
+    if (Text1->text().size() < DisplayLength)
         Text1->setText(Text1->text() + QChar(digit));
 }
 
