@@ -27,8 +27,8 @@ namespace {
 
 // The places the design leaves open: the next and previous buttons right of
 // the memory number, the two stereo-mode buttons right of Set and Remote.
-constexpr int PreviousLeft = 11925;
-constexpr int NextLeft = 12195;
+constexpr int PreviousLeft = 11895;
+constexpr int NextLeft = 12165;
 constexpr int StepTop = 660;
 constexpr int ModeLeft = 12150;
 
@@ -47,7 +47,7 @@ QLabel* tuningReadout(QWidget* parent, const char* name, const char* text, QRect
 QPushButton* stepButton(QWidget* parent, const char* name, const QString& glyph, int left) {
     auto* button = new QPushButton(glyph, parent);
     button->setObjectName(name);
-    button->setGeometry(twipsRect(left, StepTop, 285, 330));
+    button->setGeometry(twipsRect(left, StepTop, 270, 330));
     button->setFont(panel_art::verdana(10, true));
     button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet("QPushButton { color: rgb(30, 34, 40); border: 1px solid rgb(20, 24, 30);"

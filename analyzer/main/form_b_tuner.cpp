@@ -24,7 +24,7 @@ using platform::gui::twipsRect;
 namespace {
 
 // Keys in a telephone grid, 495 x 375 twips each, in a panel of their own.
-constexpr QRect KeyPanel(180, 720, 2055, 2055);
+constexpr QRect KeyPanel(240, 720, 2055, 2055);
 constexpr QRect DisplayPanel(600, 120, 1695, 420);
 constexpr int KeyColumns[] = {120, 720, 1320};
 constexpr int KeyRows[] = {120, 600, 1080, 1560};
