@@ -36,7 +36,11 @@ QLabel* tuningReadout(QWidget* parent, const char* name, const char* text, QRect
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setGeometry(twipsRect(twips.left(), twips.top(), twips.width(), twips.height()));
-    label->setFont(panel_art::verdana(19, false));
+    // Verdana's place is taken by DejaVu Sans, whose digits are wider: the
+    // condensed face keeps "108.05" inside the designed box.
+    QFont font("DejaVu Sans Condensed");
+    font.setPixelSize(19);
+    label->setFont(font);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, panel_art::Cyan);

@@ -363,4 +363,47 @@ TEST_F(TuningPanel, RemoteHidesThePanelsAndTheKeypadsCloseShowsThemAgain) {
     }
 }
 
+// Every caption and button text of the tuning panel and the keypad fits
+// its box, in both languages and with the widest readouts.
+void expectTextsFit(const QWidget& window) {
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->isHidden() && label->parentWidget()->isVisible())
+            continue;
+        const int flags = static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect needed = label->fontMetrics().boundingRect(label->contentsRect(), flags, label->text());
+        EXPECT_LE(needed.width(), label->contentsRect().width()) << label->objectName().toStdString();
+        EXPECT_LE(needed.height(), label->contentsRect().height()) << label->objectName().toStdString();
+    }
+    for (const QPushButton* button : window.findChildren<QPushButton*>())
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width() - 4)
+            << button->objectName().toStdString();
+}
+
+class TuningLanguage : public TuningPanel,
+                       public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(TuningLanguage, CaptionsFollowTheLanguageAndFit) {
+    QLocale::setDefault(QLocale(GetParam().first));
+    startWith(virtualDat({{5, {"RADIO UNO", "10805"}}, {16, {"RADIO DOS", "981"}}}));
+    EXPECT_EQ(tuning().Label_AudioLevel->text(), GetParam().second);
+    const bool english = std::string(GetParam().second) == "Audio level";
+    EXPECT_EQ(tuning().Label_StereoPhaseVector->text(),
+              english ? "Stereo phase vector" : "Vector de fase estereo");
+    EXPECT_EQ(tuning().Label_AudioProcessingRelativePower->text(),
+              english ? "Audio processing relative power" : "Potencia relativa del procesador de audio");
+    EXPECT_EQ(tuning().Label_FrecRadio->text(), english ? "108.05" : "108,05");
+    tuning().PresetIndex = 16;
+    tuning().Command5();
+    expectTextsFit(tuning());
+    tuning().Image4_MouseUp();
+    ASSERT_TRUE(tuning().Tuner);
+    expectTextsFit(*tuning().Tuner);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TuningLanguage,
+                         ::testing::Values(std::pair{"es_ES", "Nivel de audio"},
+                                           std::pair{"pt_BR", "Nivel de audio"},
+                                           std::pair{"en_US", "Audio level"}),
+                         [](const auto& info) { return std::string(info.param.first); });
+
 } // namespace
