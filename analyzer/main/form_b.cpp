@@ -1,6 +1,8 @@
 #include "analyzer/main/form_b.h"
 
 #include "analyzer/main/declares.h"
+#include "analyzer/main/digit_displays.h"
+#include "analyzer/main/digit_panel.h"
 #include "analyzer/main/form1.h"
 #include "analyzer/main/form_b_tuner.h"
 #include "analyzer/main/form_c.h"
@@ -77,6 +79,9 @@ Form_B::Form_B(PanelStack& stack) : StackedPanel(stack, "Form_B", QRect(45, 1785
     Label_MemoryNumber = tuningReadout(this, "Label_MemoryNumber", "", QRect(11280, 640, 615, 375));
     Label_RadioName = tuningReadout(this, "Label_RadioName", "RadioName", QRect(12480, 645, 2175, 375));
     Label_FrecRadio = tuningReadout(this, "Label_FrecRadio", "100.0", QRect(13080, 1350, 975, 375));
+    SSPanel10 = digit_displays::makePanel(this, u"Form_B", u"SSPanel10");
+    memoryDigits_ =
+        std::make_unique<DigitRenderer>(digit_displays::makeRenderer(u"Form_B", u"Command4", this));
 
     Image1 = new platform::gui::PictureImage(this, "Image1");
     Image1->move(twipsRect(ModeLeft, 1200, 0, 0).topLeft());
@@ -111,6 +116,8 @@ Form_B::Form_B(PanelStack& stack) : StackedPanel(stack, "Form_B", QRect(45, 1785
     Timer3->setInterval(300);
 }
 
+Form_B::~Form_B() = default;
+
 void Form_B::Form_Load() {
     loaded_ = true;
     Image1->setPicture("LyRN");
@@ -119,6 +126,7 @@ void Form_B::Form_Load() {
     Image4->setPicture("RemoteN");
     PiValue = 4 * std::atan(1.0);
     LitColor = QColor(255, 47, 47);
+    memoryDigits_->setLitColor(LitColor);
     Module1.station().HalfStep = "0";
     TunedFrequency = 875;
     PresetIndex = 1;
@@ -171,12 +179,9 @@ void Form_B::Command5() {
 }
 
 void Form_B::Command4() {
-    switch (DigitPosition) {
-    case 1: MemoryUnitsDigit = DigitValue; break;
-    case 2: MemoryLeadingOne = DigitValue == 1; break;
-    case 3: MemoryUnitsDigit = -1; break;
-    default: break;
-    }
+    memoryDigits_->DigitPosition = DigitPosition;
+    memoryDigits_->DigitValue = DigitValue;
+    (*memoryDigits_)();
 }
 
 void Form_B::Image4_MouseUp() {

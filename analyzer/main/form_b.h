@@ -9,9 +9,12 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+class DigitPanel;
+class DigitRenderer;
 class Form_bTuner;
 class QLabel;
 class QPushButton;
@@ -26,6 +29,7 @@ class Form_B : public StackedPanel {
     Q_OBJECT
 public:
     explicit Form_B(PanelStack& stack);
+    ~Form_B() override;
 
     void Form_Load();
 
@@ -80,15 +84,13 @@ public:
     std::vector<int> LineAudL{0};
     std::vector<int> LineAudR{0};
 
-    // The memory number as Command4 last drew it: the units digit (-1
-    // dark) and the leading one.
-    int MemoryUnitsDigit = -1;
-    bool MemoryLeadingOne = false;
     // Inputs of Command4: the digit and its position (1 units, 2 leading
     // one, 3 units dark).
-    int DigitValue = 0;
-    int DigitPosition = 0;
+    double DigitValue = 0;
+    double DigitPosition = 0;
 
+    // The memory number's digit cell and leading one.
+    DigitPanel* SSPanel10;
     QScrollBar* HScroll1;
     QTimer* Timer2;
     QTimer* Timer3;
@@ -125,6 +127,7 @@ private:
     void stepPreset(int step);
     void selectStereoMode();
 
+    std::unique_ptr<DigitRenderer> memoryDigits_;
     bool loaded_ = false;
     bool retuning_ = false;
     Request deferred_ = Request::None;

@@ -1,12 +1,14 @@
 // The tuning panel against the fake driver: the start-up recall, the
 // retune and its files, next and previous, the stereo modes, and tunes
 // asked for while the driver waits.
+#include "analyzer/main/digit_panel.h"
 #include "analyzer/main/form1.h"
 #include "analyzer/main/form3.h"
 #include "analyzer/main/form_b.h"
 #include "analyzer/main/form_b_tuner.h"
 #include "analyzer/main/form_c.h"
 #include "analyzer/main/form_d.h"
+#include "analyzer/main/seven_segment.h"
 #include "analyzer/main/tests/fake_driver_control.h"
 #include "analyzer/main/tests/startup_fixture.h"
 #include "platform/gui/picture_button.h"
@@ -54,6 +56,31 @@ protected:
         return top.Timer1->isActive() && top.Timer4->isActive() && tuning().Timer2->isActive() &&
                tuning().Timer3->isActive();
     }
+    // The digit the memory number's cell shows: -1 all dark, -2 no digit.
+    int memoryDigit() {
+        const char* const lines[] = {"Line28", "Line26", "Line25", "Line24", "Line22", "Line23", "Line27"};
+        bool lit[7];
+        bool any = false;
+        for (int i = 0; i < 7; ++i) {
+            lit[i] = tuning().SSPanel10->lineColor(lines[i]) == tuning().LitColor;
+            any = any || lit[i];
+        }
+        if (!any)
+            return -1;
+        for (int d = 0; d <= 9; ++d) {
+            bool same = true;
+            for (int i = 0; i < 7; ++i)
+                same = same && lit[i] == seven_segment::lit(d, static_cast<seven_segment::Segment>(i));
+            if (same)
+                return d;
+        }
+        return -2;
+    }
+    bool memoryLeadingOne() {
+        return tuning().SSPanel10->lineColor("Line45") == tuning().LitColor &&
+               tuning().SSPanel10->lineColor("Line46") == tuning().LitColor;
+    }
+
     bool anyTimerRunning() {
         Form1& top = panels->form1();
         return top.Timer1->isActive() || top.Timer4->isActive() || tuning().Timer2->isActive() ||
@@ -95,8 +122,8 @@ TEST_F(TuningPanel, StartUpRecallsTheStoredPresetWithTheTimersOffInsideTheDriver
     EXPECT_EQ(tuning().Label_FrecRadio->text(), "98,10");
     EXPECT_EQ(tuning().Label_RadioName->text(), "RADIO UNO");
     EXPECT_EQ(tuning().Label_MemoryNumber->text(), "5");
-    EXPECT_EQ(tuning().MemoryUnitsDigit, 5);
-    EXPECT_FALSE(tuning().MemoryLeadingOne);
+    EXPECT_EQ(memoryDigit(), 5);
+    EXPECT_FALSE(memoryLeadingOne());
     EXPECT_TRUE(panels->form3().isHidden());
     EXPECT_EQ(tuning().HScroll1->value(), 106);
     EXPECT_EQ(station().PresetNumber, "5");
@@ -159,8 +186,8 @@ TEST_F(TuningPanel, NextAndPreviousWrapAndSkipEmptyAndUnreadableSlots) {
     EXPECT_EQ(newCalls().back(), "QM_Normal(890, 0, 0, 0, 0)");
     tuning().SSCommand2->click();
     EXPECT_EQ(station().PresetNumber, "16");
-    EXPECT_EQ(tuning().MemoryUnitsDigit, 6);
-    EXPECT_TRUE(tuning().MemoryLeadingOne);
+    EXPECT_EQ(memoryDigit(), 6);
+    EXPECT_TRUE(memoryLeadingOne());
     EXPECT_EQ(newCalls().back(), "QM_Normal(1040, 0, 0, 0, 0)");
 }
 
@@ -172,7 +199,7 @@ TEST_F(TuningPanel, WithEveryPresetEmptyNextAndPreviousTuneTheCurrentPositionOnc
         EXPECT_EQ(newCalls(), (std::vector<std::string>{"QM_Parar()", "QM_Normal(875, 0, 0, 0, 0)"}));
         EXPECT_EQ(station().PresetNumber, "5");
         EXPECT_EQ(tuning().PresetDisplayMark, "cero");
-        EXPECT_EQ(tuning().MemoryUnitsDigit, -1);
+        EXPECT_EQ(memoryDigit(), -1);
     }
 }
 
@@ -202,7 +229,7 @@ TEST_F(TuningPanel, AfterAKeypadTuneNextRecallsTheCurrentPresetFirst) {
     EXPECT_EQ(newCalls(), (std::vector<std::string>{"QM_Parar()", "QM_Normal(1000, 0, 0, 0, 0)"}));
     EXPECT_EQ(tuning().Label_RadioName->text(), "");
     EXPECT_EQ(tuning().PresetDisplayMark, "cero");
-    EXPECT_EQ(tuning().MemoryUnitsDigit, -1);
+    EXPECT_EQ(memoryDigit(), -1);
     EXPECT_EQ(tuning().Label_MemoryNumber->text(), "5");
     EXPECT_EQ(tuning().ManualTuneFlag, 1);
     EXPECT_EQ(station().StationName, "RADIO UNO");
@@ -212,7 +239,7 @@ TEST_F(TuningPanel, AfterAKeypadTuneNextRecallsTheCurrentPresetFirst) {
     EXPECT_EQ(newCalls(), (std::vector<std::string>{"QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)"}));
     EXPECT_EQ(station().PresetNumber, "5");
     EXPECT_EQ(tuning().Label_RadioName->text(), "RADIO UNO");
-    EXPECT_EQ(tuning().MemoryUnitsDigit, 5);
+    EXPECT_EQ(memoryDigit(), 5);
     tuning().SSCommand1->click();
     EXPECT_EQ(station().PresetNumber, "6");
 }
