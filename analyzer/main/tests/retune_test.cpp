@@ -191,6 +191,22 @@ TEST_F(TuningPanel, NextAndPreviousWrapAndSkipEmptyAndUnreadableSlots) {
     EXPECT_EQ(newCalls().back(), "QM_Normal(1040, 0, 0, 0, 0)");
 }
 
+TEST_F(TuningPanel, RecallByNumberTunesOnlyAPresetThatHoldsAFrequency) {
+    startWith(virtualDat({{5, {"RADIO UNO", "981"}}, {7, {"BAD", "1200"}}, {8, {"RADIO DOS", "1005"}}}));
+    for (const char* number : {"0", "17", "-3", "abc", "99999999999", "7", "6"}) {
+        Module1.station().PresetNumber = number;
+        tuning().Command11();
+        EXPECT_EQ(newCalls(), std::vector<std::string>{}) << number;
+        EXPECT_EQ(tuning().HScroll1->value(), 106) << number;
+    }
+    Module1.station().PresetNumber = "8";
+    tuning().Command11();
+    EXPECT_EQ(newCalls(), (std::vector<std::string>{"QM_Parar()", "QM_Normal(1005, 0, 0, 0, 0)"}));
+    EXPECT_EQ(tuning().Label_RadioName->text(), "RADIO DOS");
+    EXPECT_EQ(tuning().Label_MemoryNumber->text(), "8");
+    EXPECT_EQ(tuning().ManualTuneFlag, 0);
+}
+
 TEST_F(TuningPanel, WithEveryPresetEmptyNextAndPreviousTuneTheCurrentPositionOnce) {
     startWith(std::string(300, ' '));
     EXPECT_EQ(fake.calls().back(), "QM_Normal(875, 0, 0, 0, 0)");
