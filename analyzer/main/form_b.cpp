@@ -56,10 +56,7 @@ QPushButton* stepButton(QWidget* parent, const char* name, const QString& glyph,
     button->setGeometry(twipsRect(left, StepTop, 270, 330));
     button->setFont(panel_art::verdana(10, true));
     button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet("QPushButton { color: rgb(30, 34, 40); border: 1px solid rgb(20, 24, 30);"
-                          " border-radius: 3px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-                          " stop:0 rgb(226, 229, 234), stop:1 rgb(170, 176, 185)); }"
-                          "QPushButton:pressed { background: rgb(160, 166, 175); }");
+    button->setStyleSheet(panel_art::KeyButtonStyle);
     return button;
 }
 
@@ -152,30 +149,20 @@ void Form_B::Command1() {
 
 void Form_B::Command5() {
     Label_MemoryNumber->setText(QString::number(PresetIndex));
+    const auto draw = [this](double position, double value) {
+        DigitPosition = position;
+        DigitValue = value;
+        Command4();
+    };
     if (PresetDisplayMark == "cero") {
-        DigitValue = 0;
-        DigitPosition = 2;
-        Command4();
-        DigitPosition = 3;
-        Command4();
+        draw(2, 0);
+        draw(3, 0);
         return;
     }
     const std::string s = std::to_string(PresetIndex);
-    if (leadingNumber(s.substr(0, 2)) > 9) {
-        DigitValue = s[1] - '0';
-        DigitPosition = 1;
-        Command4();
-        DigitValue = 1;
-        DigitPosition = 2;
-        Command4();
-    } else {
-        DigitValue = s[0] - '0';
-        DigitPosition = 1;
-        Command4();
-        DigitValue = 0;
-        DigitPosition = 2;
-        Command4();
-    }
+    const bool twoDigits = leadingNumber(s.substr(0, 2)) > 9;
+    draw(1, s[twoDigits ? 1 : 0] - '0');
+    draw(2, twoDigits ? 1 : 0);
 }
 
 void Form_B::Command4() {

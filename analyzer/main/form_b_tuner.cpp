@@ -40,11 +40,6 @@ constexpr KeyPlace Keys[] = {{1, "1", 0, 0}, {2, "2", 0, 1},   {3, "3", 0, 2},  
                              {5, "5", 1, 1}, {6, "6", 1, 2},   {7, "7", 2, 0},  {8, "8", 2, 1},
                              {9, "9", 2, 2}, {10, "Ok", 3, 0}, {13, "0", 3, 1}, {11, "Cls", 3, 2}};
 
-const char* const KeyStyle = "QPushButton { color: rgb(30, 34, 40); border: 1px solid rgb(20, 24, 30);"
-                             " border-radius: 3px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-                             " stop:0 rgb(226, 229, 234), stop:1 rgb(170, 176, 185)); }"
-                             "QPushButton:pressed { background: rgb(160, 166, 175); }";
-
 // The display holds at most five digits; text that reaches it other than
 // by typing keeps its digits only. The length is kept here rather than as
 // the box's maximum, which would cut pasted text before its digits are
@@ -78,7 +73,7 @@ Form_bTuner::Form_bTuner(PanelStack& stack) : QWidget(nullptr, Qt::Window), stac
     close->setGeometry(twipsRect(120, 120, 375, 325));
     close->setFont(panel_art::verdana(12, true));
     close->setFocusPolicy(Qt::NoFocus);
-    close->setStyleSheet(KeyStyle);
+    close->setStyleSheet(panel_art::KeyButtonStyle);
     SSCommand[12] = close;
     connect(close, &QPushButton::clicked, this, [this] { SSCommand12_Click(); });
 
@@ -106,7 +101,7 @@ Form_bTuner::Form_bTuner(PanelStack& stack) : QWidget(nullptr, Qt::Window), stac
         key->setGeometry(twipsRect(KeyColumns[k.column], KeyRows[k.row], 495, 375));
         key->setFont(panel_art::verdana(13, true));
         key->setFocusPolicy(Qt::NoFocus);
-        key->setStyleSheet(KeyStyle);
+        key->setStyleSheet(panel_art::KeyButtonStyle);
         SSCommand[static_cast<std::size_t>(k.index)] = key;
     }
     for (int i = 1; i <= 9; ++i)
