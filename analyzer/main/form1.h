@@ -26,6 +26,8 @@ public:
     // every retune.
     void RefrescoIntensidadDeCampo();
     void DrawMultyPath();
+    // Reads the frequency response from the unit and ends the capture.
+    void respolee();
 
     // 2 first start, 1 being minimised by the panel's own button, 0 normal.
     int ResizeState = 0;

@@ -1,5 +1,6 @@
 #include "analyzer/main/stored_results.h"
 
+#include "analyzer/main/frequency_response.h"
 #include "analyzer/main/module1.h"
 #include "analyzer/main/settings_files.h"
 
@@ -9,7 +10,7 @@
 namespace retune {
 
 std::string frequencyFileName(double tunedFrequency) {
-    return (tunedFrequency < 1000 ? "0" : "") + numberText(tunedFrequency) + ".dat";
+    return response::frequencyName(numberText(tunedFrequency)) + ".dat";
 }
 
 StoredResults storedResultsOf(const std::optional<std::string>& text) {
