@@ -113,7 +113,10 @@ Form_B::Form_B(PanelStack& stack) : StackedPanel(stack, "Form_B", QRect(45, 1785
     Timer3->setInterval(300);
 }
 
-Form_B::~Form_B() = default;
+// The keypad is a window of its own; it goes with the panel it tunes.
+Form_B::~Form_B() {
+    delete Tuner.data();
+}
 
 void Form_B::Form_Load() {
     loaded_ = true;
