@@ -176,11 +176,14 @@ void Form_B::Command4() {
 
 void Form_B::Image4_MouseUp() {
     PanelStack& panels = stack();
+    const QPoint centre = panels.geometry().center();
     for (QWidget* panel : {static_cast<QWidget*>(&panels.form1()), static_cast<QWidget*>(this),
                            static_cast<QWidget*>(&panels.formC()), static_cast<QWidget*>(&panels.formD())})
         panel->hide();
-    if (!Tuner)
+    if (!Tuner) {
         Tuner = new Form_bTuner(panels);
+        Tuner->move(centre - Tuner->rect().center());
+    }
     Tuner->show();
     Tuner->raise();
     Tuner->activateWindow();
