@@ -50,4 +50,30 @@ TEST(ProbabilityCells, ShareOfSweepsPicksTheEntry) {
     EXPECT_EQ(probabilityPaletteIndex(3, 64), 1032); // v 247.5 -> 1032.5
 }
 
+TEST(ProbabilityCells, DrawsTheShownCellsFromTheBottomUp) {
+    DensityCounts table;
+    table.at(0, 0) = 10;       // 88.000 MHz at 30 dBuV
+    table.at(799, 69) = 1;     // the last shown cell
+    table.at(800, 5) = 10;     // 108.000 MHz: counted, never shown
+    table.at(5, 70) = 10;      // 100 dBuV: counted, never shown
+    table.at(400, 30) = 0.001; // below one in 5280
+    const auto palette = makeLevelPalette();
+    struct Drawn {
+        int column, row;
+        std::uint32_t colour;
+        bool operator==(const Drawn&) const = default;
+    };
+    std::vector<Drawn> drawn;
+    forEachProbabilityCell(table, 10, palette, [&](int x, int y, std::uint32_t c) {
+        drawn.push_back({x, y, c});
+    });
+    EXPECT_EQ(drawn, (std::vector<Drawn>{{1, 69, rgbColor(255, 0, 0)}, {800, 0, rgbColor(0, 240, 255)}}));
+
+    drawn.clear();
+    forEachProbabilityCell(table, 0, palette, [&](int x, int y, std::uint32_t c) {
+        drawn.push_back({x, y, c});
+    });
+    EXPECT_TRUE(drawn.empty());
+}
+
 } // namespace
