@@ -1,12 +1,8 @@
 #include "analyzer/tools/session_file.h"
 #include "analyzer/tools/spectral_density.h"
+#include "platform/testing/temp_dir.h"
 
 #include <benchmark/benchmark.h>
-
-#include <filesystem>
-#include <string>
-
-#include <stdlib.h>
 
 namespace {
 
@@ -19,22 +15,9 @@ void fillTable(SpectralDensity& store) {
             store.DensityTable.at(p, r) = (p * 7 + r * 13) % 5000;
 }
 
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        char tmpl[] = "/tmp/qmbench.XXXXXX";
-        path_ = mkdtemp(tmpl);
-    }
-    ~ScratchFolder() { std::filesystem::remove_all(path_); }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 // One counted sweep's save: encoding, a temporary file, fsync and rename.
 void BM_SaveSession(benchmark::State& state) {
-    ScratchFolder folder;
+    platform::testing::TempDir folder;
     SpectralDensity store(folder.path());
     fillTable(store);
     for (auto _ : state)
