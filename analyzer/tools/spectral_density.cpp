@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -134,7 +135,7 @@ void SpectralDensity::InitHeader() {
 }
 
 SessionLoad SpectralDensity::LoadSession(const std::string& name) {
-    CurrentSessionName.clear();
+    std::string previous = std::exchange(CurrentSessionName, {});
     const std::string path = pathIn(name);
     if (!isSessionFileName(name) || !isRegularFile(path)) {
         // The default session exists before its first save, so that the
@@ -157,6 +158,7 @@ SessionLoad SpectralDensity::LoadSession(const std::string& name) {
                                  ? "El archivo de sesión \"" + name + "\" está dañado y no se cargó."
                                  : "The session file \"" + name + "\" is damaged and was not loaded.",
                              WindowCaption);
+        CurrentSessionName = std::move(previous);
         return SessionLoad::Damaged;
     }
     MeasurementHeader = *header;

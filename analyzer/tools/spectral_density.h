@@ -20,7 +20,7 @@ enum class SessionLoad {
     Loaded,
     Fresh,   // the default session, not saved yet: a new header and an empty table
     Missing, // nothing changed, no session current
-    Damaged, // reported; nothing changed, no session current
+    Damaged, // reported; nothing changed, the session before stays current
 };
 
 class SpectralDensity {

@@ -187,7 +187,7 @@ TEST_F(SessionStore, LoadOfAFileOfTheWrongLengthIsReportedAndChangesNothing) {
     for (const char* name : {"Short.3Ds", "Long.3Ds"}) {
         store.CurrentSessionName = "Before.3Ds";
         EXPECT_EQ(store.LoadSession(name), SessionLoad::Damaged) << name;
-        EXPECT_EQ(store.CurrentSessionName, "");
+        EXPECT_EQ(store.CurrentSessionName, "Before.3Ds");
         EXPECT_EQ(store.MeasurementHeader.Comment, "kept");
         EXPECT_EQ(store.DensityTable.at(1, 1), 9.0);
     }
