@@ -136,6 +136,10 @@ std::array<std::string, 24> listItems(int list, const Module1State& tables) {
     return items;
 }
 
+double hourValue(const Module1State& tables, int hour, int field) {
+    return leadingNumber(tables.HourValues[static_cast<std::size_t>(9 * hour + field)]);
+}
+
 std::string reportField(std::string_view field) {
     if (field.size() >= 4 && field[3] == '.')
         return std::string(field.substr(0, 3));

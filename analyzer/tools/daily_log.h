@@ -48,4 +48,19 @@ std::vector<std::string> reportRows(std::string_view fileText, const std::string
 // A report field: its first 4 characters, or 3 when the fourth is '.'.
 std::string reportField(std::string_view field);
 
+// The eight plotted series in drawing order: the log field, the chart
+// (1 to 6) and its column, and whether the line is red (else blue).
+struct Series {
+    int field;
+    int chart;
+    int column;
+    bool red;
+};
+inline constexpr Series PlottedSeries[] = {{1, 1, 1, true},  {2, 3, 1, true},  {3, 3, 2, false},
+                                           {4, 4, 1, false}, {5, 2, 1, false}, {7, 5, 1, true},
+                                           {9, 6, 1, false}, {8, 6, 2, true}};
+
+// The numeric value of field k of hour h (0 when the text is no number).
+double hourValue(const Module1State& tables, int hour, int field);
+
 } // namespace daily_log
