@@ -6,8 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 namespace {
 
 // A long session: every cell counted at least once.
@@ -53,12 +51,3 @@ void BM_ShowSpectrum_3D(benchmark::State& state) {
 BENCHMARK(BM_ShowSpectrum_3D)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

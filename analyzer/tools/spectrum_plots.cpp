@@ -6,35 +6,36 @@
 
 namespace {
 
-void setColours(Class1& graph) {
+struct PlotLayout {
+    std::int16_t mode;
+    std::int16_t rangeY;
+    std::int16_t right, left, top, bottom;
+};
+
+// Black, green bars, white labels, grey grid.
+void setPlot(Class1& graph, platform::gui::PictureBox& picture, const PlotLayout& layout,
+             std::int16_t rangeX) {
     graph.BackgroundColor = QStringLiteral("0");
     graph.TraceColor = QStringLiteral("49152");
     graph.LabelColor = QStringLiteral("16777215");
     graph.GridColor = QStringLiteral("8421504");
+    graph.GraphMode = layout.mode;
+    graph.RangeX = rangeX;
+    graph.RangeY = layout.rangeY;
+    graph.MarginRight = layout.right;
+    graph.MarginLeft = layout.left;
+    graph.MarginTop = layout.top;
+    graph.MarginBottom = layout.bottom;
+    graph.GraphPicture = &picture;
 }
 
 } // namespace
 
 void setZoomPlot(Class1& graph, platform::gui::PictureBox& picture, std::int16_t rangeX) {
-    setColours(graph);
-    graph.GraphMode = 2;
-    graph.RangeX = rangeX;
-    graph.RangeY = ZoomRows;
-    graph.MarginRight = 10;
-    graph.MarginLeft = 300;
-    graph.MarginTop = 400;
-    graph.MarginBottom = 640;
-    graph.GraphPicture = &picture;
+    setPlot(graph, picture, {2, ZoomRows, 10, 300, 400, 640}, rangeX);
 }
 
+// The zoom margins in twips at 1/17, rounded.
 void setProbabilityPlot(Class1& graph, platform::gui::PictureBox& picture) {
-    setColours(graph);
-    graph.GraphMode = 3;
-    graph.RangeX = ProbabilityColumns;
-    graph.RangeY = ProbabilityRows;
-    graph.MarginRight = 1;
-    graph.MarginLeft = 18;
-    graph.MarginTop = 24;
-    graph.MarginBottom = 38;
-    graph.GraphPicture = &picture;
+    setPlot(graph, picture, {3, ProbabilityRows, 1, 18, 24, 38}, ProbabilityColumns);
 }
