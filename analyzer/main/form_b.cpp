@@ -113,7 +113,10 @@ Form_B::Form_B(PanelStack& stack) : StackedPanel(stack, "Form_B", QRect(45, 1785
     Timer3->setInterval(300);
 }
 
-Form_B::~Form_B() = default;
+// The keypad is a window of its own; it goes with the panel it tunes.
+Form_B::~Form_B() {
+    delete Tuner.data();
+}
 
 void Form_B::Form_Load() {
     loaded_ = true;
@@ -173,9 +176,12 @@ void Form_B::Command4() {
 
 void Form_B::Image4_MouseUp() {
     PanelStack& panels = stack();
+    const QPoint centre = panels.geometry().center();
     panels.hideMainPanels();
-    if (!Tuner)
+    if (!Tuner) {
         Tuner = new Form_bTuner(panels);
+        Tuner->move(centre - Tuner->rect().center());
+    }
     Tuner->show();
     Tuner->raise();
     Tuner->activateWindow();

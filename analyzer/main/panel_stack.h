@@ -53,14 +53,14 @@ public:
     Form_Dd3& formDd3();
     Form7& form7();
 
-    // Form1, Form_B, Form_C and Form_D hidden, in that order, as a window
-    // that stands in for them opens; and shown again, in the same order.
-    void hideMainPanels();
-    void showMainPanels();
-
     // Form1.Show: loads Form1 the first time (which may end the program),
     // shows it, and runs the resize of its showing.
     void showForm1();
+
+    // Form1, Form_B, Form_C and Form_D hidden, or visible again, in that
+    // order: what a window opened over the main screen does.
+    void hideMainPanels();
+    void showMainPanels();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -282,6 +282,19 @@ TEST_F(TuningPanel, StoredResultsOfTheTunedFrequency) {
     EXPECT_EQ(station().Distortion, "0");
 }
 
+TEST_F(TuningPanel, SettingsThatAreNoNumbersPassTheirDefaults) {
+    startWith(virtualDat({{5, {"RADIO UNO", "981"}}}));
+    dir.write("qm-40.dat", "5\r\n0\r\n0\r\n1\r\non\r\n\r\nL/R\r\n0\r\n");
+    dir.write("Qm-res.dat", "yes\r\n");
+    tuning().cambfre();
+    EXPECT_EQ(newCalls().back(), "QM_Normal(981, 1, 0, 0, 0)");
+    dir.write("qm-40.dat", "5\r\n");
+    dir.write("Qm-res.dat", "");
+    tuning().cambfre();
+    EXPECT_EQ(newCalls().back(), "QM_Normal(981, 1, 0, 0, 0)");
+    EXPECT_EQ(dir.read("qm-40.dat"), "5\r\n");
+}
+
 TEST_F(TuningPanel, FirstChangeRestoresTheCaptureAndTheNextDisarmsIt) {
     dir.write("Qm-res.dat", "1\r\n-12.5\r\n 18 \r\n");
     startWith(virtualDat({{5, {"RADIO UNO", "981"}}}), settingsWithLine7("1"));

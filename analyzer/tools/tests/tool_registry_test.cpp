@@ -111,10 +111,11 @@ TEST_F(ToolRegistry, StandInsCloseAsTheirToolsDo) {
                 << t.name << (fromWindowManager ? " window manager" : " own close");
             // The modulation bandwidth retunes before the panels come back,
             // the spectrum analyzer after.
-            if (std::string(t.name) == "FormD1a")
+            if (std::string(t.name) == "FormD1a") {
                 EXPECT_FALSE(panelsUpInsideRetune);
-            if (std::string(t.name) == "frmSpectrumAnalizer")
+            } else if (std::string(t.name) == "frmSpectrumAnalizer") {
                 EXPECT_TRUE(panelsUpInsideRetune);
+            }
             fake.onCall(nullptr);
         }
     }
