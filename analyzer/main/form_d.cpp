@@ -174,8 +174,12 @@ void Form_D::Image4_MouseUp() {
 void Form_D::Image3_MouseUp() {
     load();
     PanelStack& panels = stack();
+    const QPoint centre = panels.geometry().center();
     panels.hideMainPanels();
     Form_Dd3& chart = panels.formDd3();
+    // Over the panels it stands for, the first time; afterwards where the user left it.
+    if (!chart.isVisible() && chart.pos() == QPoint(0, 0))
+        chart.move(centre - chart.rect().center());
     chart.show();
     chart.raise();
     chart.activateWindow();
@@ -187,5 +191,6 @@ void Form_D::paintEvent(QPaintEvent*) {
     // Between the tool groups: spectrum, band scanner, frequency response, on-air performance.
     for (const int x : {3720, 7140, 11340})
         panel_art::paintGroove(p, QPoint(twipsToPixels(x), 8), QPoint(twipsToPixels(x), height() - 9));
-    panel_art::paintWell(p, twipsRect(13560, 420, 1620, 1410));
+    // The hour summary's values, ending above the log icon.
+    panel_art::paintWell(p, twipsRect(13560, 420, 1620, 1290));
 }
