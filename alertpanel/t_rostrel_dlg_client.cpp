@@ -1,7 +1,9 @@
 #include "alertpanel/t_rostrel_dlg_client.h"
 
 #include "alertpanel/alert_log.h"
+#include "alertpanel/alert_text.h"
 #include "alertpanel/rostrel_settings.h"
+#include "driver/date_time.h"
 #include "platform/files.h"
 #include "platform/gui/alert_pictures.h"
 #include "platform/gui/dialog_font.h"
@@ -233,6 +235,7 @@ TRostrelDlgClient::TRostrelDlgClient(QWidget* parent)
     resize(templateSize());
     makeControls();
     makeTrayMenu();
+    mailer_ = std::make_unique<AlertMailSender>(this, fromUser_, smtpServer_);
 }
 
 TRostrelDlgClient::~TRostrelDlgClient() {
@@ -296,6 +299,7 @@ void TRostrelDlgClient::makeControls() {
         place(new QLabel("Msg:", this), l.subjectLabel, l.subjectLabelRect);
         c.subject = place(new QLineEdit(this), l.subject, l.subjectRect);
         c.test = place(new QPushButton("Test", this), l.test, l.testRect);
+        connect(c.test, &QPushButton::clicked, this, [this, k] { testKind(k); });
         for (QLineEdit* edit : {c.limit, c.host, c.email, c.cellPhone, c.subject})
             edit->setMaxLength(rostrel::TextMax);
     }
@@ -428,6 +432,47 @@ void TRostrelDlgClient::CmMinimize() {
 void TRostrelDlgClient::Alert(int kind, std::int32_t value) {
     qCInfo(lcAlert, "alarm %d %d", kind, value);
     RestoreMainWindow();
+    const std::int32_t now = TimeOfDay();
+    // The limits in the texts are the saved ones, not those on the screen.
+    const platform::Profile settings(rostrel::SettingsSection, rostrel::SettingsFile);
+    std::array<std::int32_t, 3> limits{};
+    for (int k = 0; k < 3; ++k)
+        limits[k] =
+            settings.GetInt(rostrel::Kinds[k].limit, platform::leadingInt(rostrel::Kinds[k].limitDefault));
+    const auto message = AlertText(kind, value, kind >= 0 && kind < 3 ? limits[kind] : 0);
+    if (!message)
+        return;
+    const std::string line = AlertLine(now, *message);
+    readHosts();
+    for (int k = 0; k < 3; ++k) {
+        const KindControls& c = kinds_[k];
+        if (k != kind || !c.check->isChecked())
+            continue;
+        qCInfo(lcAlert, "alert %s", line.c_str());
+        events_->addItem(text(line));
+        if (!hosts_[k].empty())
+            sender_.SendDatagram(hosts_[k], line);
+        const QString email = c.email->text().left(rostrel::TextMax);
+        const QString subject = c.subject->text().left(static_cast<int>(SubjectMax));
+        if (!email.isEmpty())
+            mailer_->SendMail(email, subject, text(line));
+        const std::string phone = text(c.cellPhone);
+        if (!phone.empty())
+            mailer_->SendMail(text(SmsAddress(phone, gatewayFormat(k))), subject, text(line));
+        UpdateTrayTip();
+    }
+}
+
+void TRostrelDlgClient::testKind(int kind) {
+    kinds_[kind].check->setChecked(true);
+    Alert(kind, kinds_[kind].slider->value());
+}
+
+std::string TRostrelDlgClient::gatewayFormat(int kind) const {
+    // With no gateway chosen the key is "0.format".
+    const int gateway = kinds_[kind].gateway->currentIndex() + 1;
+    return platform::Profile(rostrel::SmsServersSection, "rostrel.ini")
+        .GetString(std::to_string(gateway) + ".format", "", rostrel::TextMax);
 }
 
 void TRostrelDlgClient::AddTrayIcon() {

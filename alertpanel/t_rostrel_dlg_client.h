@@ -4,6 +4,8 @@
 // switches and destinations, and the mail account, on the right. It loads
 // its settings from the settings file at set-up and writes them back on
 // Minimize and when the configuration part is collapsed.
+#include "alertpanel/alert_datagram_sender.h"
+#include "alertpanel/alert_mail_sender.h"
 #include "platform/gui/tray_icon.h"
 #include "platform/windows.h"
 
@@ -12,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class QCheckBox;
@@ -36,6 +39,8 @@ public:
     void SaveSettings();
     void CmConfigure();
     void CmMinimize();
+    // Restores the window; when the alarm's kind is switched on, lists the
+    // alert line and sends it to the kind's host, e-mail and cell phone.
     void Alert(int kind, std::int32_t value);
 
     void AddTrayIcon();
@@ -44,6 +49,8 @@ public:
     platform::LRESULT EvTrayNotify(platform::WPARAM wParam, platform::LPARAM lParam);
 
     bool configuring() const { return configuring_; }
+    AlertDatagramSender& datagramSender() { return sender_; }
+    AlertMailSender& mailSender() { return *mailer_; }
     const platform::gui::TrayIcon& trayIcon() const { return tray_; }
     QMenu& trayMenu() { return trayMenu_; }
 
@@ -72,6 +79,10 @@ private:
     static constexpr int ThumbTrack = -1;
     void EvLimitSlider(int kind, int action);
     void readHosts();
+    // The Test buttons: switch the kind on and alert with its slider's position.
+    void testKind(int kind);
+    // The address pattern of the gateway chosen for the kind.
+    std::string gatewayFormat(int kind) const;
 
     std::array<KindControls, 3> kinds_;
     QListWidget* events_ = nullptr;
@@ -82,4 +93,6 @@ private:
     bool configuring_ = true;
     platform::gui::TrayIcon tray_;
     QMenu trayMenu_;
+    AlertDatagramSender sender_;
+    std::unique_ptr<AlertMailSender> mailer_;
 };
