@@ -44,9 +44,12 @@ void AlertMailSender::SendMail(const QString& recipient, const QString& subject,
 void AlertMailSender::SendMailExe(const QString& recipient, const QString& subject, const QString& body) {
     const QString sender = fromUser_->text().left(rostrel::TextMax);
     const QString server = smtpServer_->text().left(rostrel::TextMax);
+    // Each mail keeps the account in the file; a value already there is not
+    // written again, which would only rewrite the same file.
     platform::Profile settings(rostrel::SettingsSection, rostrel::SettingsFile);
-    settings.WriteString("fromUser", sender.toStdString());
-    settings.WriteString("SMTPServer", server.toStdString());
+    for (const auto& [key, value] : {std::pair{"fromUser", sender}, std::pair{"SMTPServer", server}})
+        if (settings.read(key) != value.toStdString())
+            settings.WriteString(key, value.toStdString());
 
     // Each field is one argument; one that starts with '-' would still be
     // read as an option.
