@@ -39,149 +39,66 @@ struct Units {
     int x, y, w, h;
 };
 
+// A control of the template: its id and rectangle.
+struct Control {
+    int id;
+    Units rect;
+};
+
 QRect pixels(Units u) {
     return dialogRect(u.x, u.y, u.w, u.h, MsSansSerif8Units);
 }
 
-template <class Control> Control* place(Control* control, int id, Units rect) {
-    control->setObjectName(QString::number(id));
-    control->setGeometry(pixels(rect));
-    return control;
+template <class Widget> Widget* place(Widget* widget, int id, Units rect) {
+    widget->setObjectName(QString::number(id));
+    widget->setGeometry(pixels(rect));
+    return widget;
 }
 
-// The layout of one kind's column: ids and rectangles of the template.
+template <class Widget> Widget* place(Widget* widget, Control control) {
+    return place(widget, control.id, control.rect);
+}
+
+// The layout of one kind's column.
 struct KindLayout {
-    int group;
+    Control group;
     const char* groupText;
-    Units groupRect;
-    int check;
+    Control check;
     const char* checkText;
-    Units checkRect;
-    int limit;
-    Units limitRect;
-    int slider;
-    Units sliderRect;
+    Control limit;
+    Control slider;
     int sliderMin, sliderMax;
-    int hostLabel;
-    Units hostLabelRect;
-    int host;
-    Units hostRect;
-    int emailLabel;
-    Units emailLabelRect;
-    int email;
-    Units emailRect;
-    int cellLabel;
-    Units cellLabelRect;
-    int cell;
-    Units cellRect;
-    int gateway;
-    Units gatewayRect;
-    int subjectLabel;
-    Units subjectLabelRect;
-    int subject;
-    Units subjectRect;
-    int test;
-    Units testRect;
+    Control hostLabel, host, emailLabel, email, cellLabel, cell, gateway, subjectLabel, subject, test;
 };
 
+// clang-format off
 constexpr KindLayout Layouts[3] = {
-    {101,
-     "Modulation",
-     {223, 12, 237, 104},
-     110,
-     "Modulation exceds [db]",
-     {231, 23, 88, 12},
-     127,
-     {323, 23, 24, 12},
-     107,
-     {347, 22, 110, 14},
-     95,
-     150,
-     108,
-     {231, 40, 76, 8},
-     109,
-     {323, 38, 133, 12},
-     105,
-     {231, 54, 32, 8},
-     104,
-     {271, 52, 185, 12},
-     122,
-     {231, 69, 40, 8},
-     121,
-     {271, 67, 72, 12},
-     145,
-     {347, 67, 110, 100},
-     130,
-     {231, 84, 32, 8},
-     129,
-     {271, 82, 185, 12},
-     142,
-     {406, 96, 50, 14}},
-    {102,
-     "Carrier intensity",
-     {223, 117, 237, 104},
-     106,
-     "Carrier level is below [db]",
-     {231, 126, 90, 12},
-     128,
-     {323, 126, 24, 12},
-     115,
-     {347, 125, 110, 14},
-     20,
-     99,
-     111,
-     {231, 142, 68, 8},
-     112,
-     {323, 140, 133, 12},
-     113,
-     {231, 157, 40, 8},
-     114,
-     {271, 155, 185, 12},
-     123,
-     {231, 172, 40, 8},
-     124,
-     {271, 170, 72, 12},
-     146,
-     {347, 170, 110, 100},
-     131,
-     {231, 188, 36, 8},
-     132,
-     {271, 186, 185, 12},
-     143,
-     {406, 202, 50, 14}},
-    {103,
-     "Audio level",
-     {223, 222, 237, 104},
-     116,
-     "Silence exceds NN [sec]",
-     {231, 232, 92, 12},
-     133,
-     {323, 232, 24, 12},
-     134,
-     {347, 231, 110, 14},
-     3,
-     180,
-     117,
-     {231, 248, 68, 8},
-     118,
-     {323, 247, 133, 12},
-     120,
-     {231, 263, 40, 8},
-     119,
-     {271, 261, 185, 12},
-     125,
-     {231, 278, 40, 8},
-     126,
-     {271, 276, 72, 12},
-     147,
-     {347, 276, 110, 80},
-     137,
-     {231, 294, 32, 8},
-     136,
-     {271, 292, 185, 12},
-     144,
-     {406, 307, 50, 14}},
+    {{101, {223, 12, 237, 104}}, "Modulation",
+     {110, {231, 23, 88, 12}}, "Modulation exceds [db]",
+     {127, {323, 23, 24, 12}}, {107, {347, 22, 110, 14}}, 95, 150,
+     {108, {231, 40, 76, 8}}, {109, {323, 38, 133, 12}},
+     {105, {231, 54, 32, 8}}, {104, {271, 52, 185, 12}},
+     {122, {231, 69, 40, 8}}, {121, {271, 67, 72, 12}}, {145, {347, 67, 110, 100}},
+     {130, {231, 84, 32, 8}}, {129, {271, 82, 185, 12}},
+     {142, {406, 96, 50, 14}}},
+    {{102, {223, 117, 237, 104}}, "Carrier intensity",
+     {106, {231, 126, 90, 12}}, "Carrier level is below [db]",
+     {128, {323, 126, 24, 12}}, {115, {347, 125, 110, 14}}, 20, 99,
+     {111, {231, 142, 68, 8}}, {112, {323, 140, 133, 12}},
+     {113, {231, 157, 40, 8}}, {114, {271, 155, 185, 12}},
+     {123, {231, 172, 40, 8}}, {124, {271, 170, 72, 12}}, {146, {347, 170, 110, 100}},
+     {131, {231, 188, 36, 8}}, {132, {271, 186, 185, 12}},
+     {143, {406, 202, 50, 14}}},
+    {{103, {223, 222, 237, 104}}, "Audio level",
+     {116, {231, 232, 92, 12}}, "Silence exceds NN [sec]",
+     {133, {323, 232, 24, 12}}, {134, {347, 231, 110, 14}}, 3, 180,
+     {117, {231, 248, 68, 8}}, {118, {323, 247, 133, 12}},
+     {120, {231, 263, 40, 8}}, {119, {271, 261, 185, 12}},
+     {125, {231, 278, 40, 8}}, {126, {271, 276, 72, 12}}, {147, {347, 276, 110, 80}},
+     {137, {231, 294, 32, 8}}, {136, {271, 292, 185, 12}},
+     {144, {406, 307, 50, 14}}},
 };
+// clang-format on
 
 // Drop-down combo boxes are as tall as an edit; the template's height is
 // that of the open list.
@@ -274,11 +191,11 @@ void TRostrelDlgClient::makeControls() {
     for (int k = 0; k < 3; ++k) {
         const KindLayout& l = Layouts[k];
         KindControls& c = kinds_[k];
-        place(new QGroupBox(l.groupText, this), l.group, l.groupRect);
-        c.check = place(new QCheckBox(l.checkText, this), l.check, l.checkRect);
-        c.limit = place(new QLineEdit(this), l.limit, l.limitRect);
+        place(new QGroupBox(l.groupText, this), l.group);
+        c.check = place(new QCheckBox(l.checkText, this), l.check);
+        c.limit = place(new QLineEdit(this), l.limit);
         c.limit->setReadOnly(true);
-        c.slider = place(new QSlider(Qt::Horizontal, this), l.slider, l.sliderRect);
+        c.slider = place(new QSlider(Qt::Horizontal, this), l.slider);
         c.slider->setRange(l.sliderMin, l.sliderMax);
         c.slider->setTickInterval(1);
         c.slider->setTickPosition(QSlider::TicksBelow);
@@ -288,17 +205,17 @@ void TRostrelDlgClient::makeControls() {
         connect(c.slider, &QSlider::actionTriggered, this,
                 [this, k](int action) { EvLimitSlider(k, action); });
         connect(c.slider, &QSlider::sliderMoved, this, [this, k](int) { EvLimitSlider(k, ThumbTrack); });
-        place(new QLabel("Send alarm to host:", this), l.hostLabel, l.hostLabelRect);
-        c.host = place(new QLineEdit(this), l.host, l.hostRect);
-        place(new QLabel("Email:", this), l.emailLabel, l.emailLabelRect);
-        c.email = place(new QLineEdit(this), l.email, l.emailRect);
-        place(new QLabel("Cellphone:", this), l.cellLabel, l.cellLabelRect);
-        c.cellPhone = place(new QLineEdit(this), l.cell, l.cellRect);
-        c.gateway = place(new QComboBox(this), l.gateway,
-                          {l.gatewayRect.x, l.gatewayRect.y, l.gatewayRect.w, ComboHeightUnits});
-        place(new QLabel("Msg:", this), l.subjectLabel, l.subjectLabelRect);
-        c.subject = place(new QLineEdit(this), l.subject, l.subjectRect);
-        c.test = place(new QPushButton("Test", this), l.test, l.testRect);
+        place(new QLabel("Send alarm to host:", this), l.hostLabel);
+        c.host = place(new QLineEdit(this), l.host);
+        place(new QLabel("Email:", this), l.emailLabel);
+        c.email = place(new QLineEdit(this), l.email);
+        place(new QLabel("Cellphone:", this), l.cellLabel);
+        c.cellPhone = place(new QLineEdit(this), l.cell);
+        const Units list = l.gateway.rect;
+        c.gateway = place(new QComboBox(this), l.gateway.id, {list.x, list.y, list.w, ComboHeightUnits});
+        place(new QLabel("Msg:", this), l.subjectLabel);
+        c.subject = place(new QLineEdit(this), l.subject);
+        c.test = place(new QPushButton("Test", this), l.test);
         connect(c.test, &QPushButton::clicked, this, [this, k] { testKind(k); });
         for (QLineEdit* edit : {c.limit, c.host, c.email, c.cellPhone, c.subject})
             edit->setMaxLength(rostrel::TextMax);

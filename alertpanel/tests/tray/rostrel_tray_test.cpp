@@ -54,6 +54,14 @@ TEST(RostrelTray, IconTipMenuAndClicks) {
     const auto again = host.nextItem();
     ASSERT_TRUE(again) << panel.out();
     EXPECT_EQ(trayToolTipTitle(*again), "rostrel");
+
+    // A second panel shows an icon of its own.
+    TempDir secondFolder;
+    ChildProgram second(ROSTREL_PATH, {}, env, true, QString::fromStdString(secondFolder.path()));
+    const auto secondItem = host.nextItem();
+    ASSERT_TRUE(secondItem) << second.out();
+    EXPECT_NE(*secondItem, *again);
+    EXPECT_EQ(trayToolTipTitle(*secondItem), "rostrel");
 }
 
 } // namespace
