@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QVBoxLayout>
 
+#include <climits>
+
 TSDIDecFrame::TSDIDecFrame(const QString& title) : client_(new TRostrelDlgClient(this)) {
     setWindowTitle(title);
     setWindowIcon(platform::gui::alertIcon("1001"));
@@ -24,7 +26,9 @@ TSDIDecFrame::TSDIDecFrame(const QString& title) : client_(new TRostrelDlgClient
 TSDIDecFrame::~TSDIDecFrame() = default;
 
 void TSDIDecFrame::EvAlarm(platform::WPARAM wParam, platform::LPARAM lParam) {
-    client_->Alert(static_cast<int>(wParam), static_cast<std::int32_t>(lParam));
+    // The bus carries 64 bits: a kind that does not fit must not wrap onto a real one.
+    const int kind = wParam <= static_cast<platform::WPARAM>(INT_MAX) ? static_cast<int>(wParam) : -1;
+    client_->Alert(kind, static_cast<std::int32_t>(lParam));
 }
 
 platform::LRESULT TSDIDecFrame::windowProc(platform::UINT msg, platform::WPARAM wParam,

@@ -88,6 +88,8 @@ TEST_F(AlertDispatch, SwitchedOffKindAndUnknownKindOnlyRestore) {
         dialog().Alert(kind, 40);
         EXPECT_FALSE(frame->isMinimized()) << kind;
     }
+    // A kind past 32 bits does not wrap onto kind 0.
+    frame->EvAlarm(platform::WPARAM{1} << 32, 112);
     EXPECT_TRUE(listed().isEmpty());
     EXPECT_FALSE(pumpUntil([&] { return !receiver.received.empty(); }, 300));
     EXPECT_FALSE(dialog().mailSender().queue().busy());
