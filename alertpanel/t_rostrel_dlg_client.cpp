@@ -173,6 +173,7 @@ void TRostrelDlgClient::makeControls() {
     events_ = place(new QListWidget(this), 138, {12, 20, 200, 324});
     events_->setSortingEnabled(true);
     events_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    events_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto* minimize = place(new QPushButton("Minimize", this), 135, {12, 352, 50, 14});
     minimize->setDefault(true);
