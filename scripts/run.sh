@@ -70,8 +70,11 @@ fi
 echo "Starting Sondrel in $work. Ctrl-C stops them all."
 # Every program after the first runs in the background; the last one holds the terminal.
 launch='for p in "${@:1:$#-1}"; do "$p" & done; "${@: -1}"; status=$?; kill $(jobs -p) 2>/dev/null; exit $status'
+# The driver's alarms reach the panel over the session bus: give them one where there is none.
+bus=()
+if [ "$alerts" -eq 1 ] && [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then bus=(dbus-run-session --); fi
 if [ "$xvfb" -eq 1 ]; then
-  xvfb-run -a -s "-screen 0 1280x800x24" bash -c "$launch" launch "${programs[@]}"
+  xvfb-run -a -s "-screen 0 1280x800x24" "${bus[@]}" bash -c "$launch" launch "${programs[@]}"
 else
-  bash -c "$launch" launch "${programs[@]}"
+  "${bus[@]}" bash -c "$launch" launch "${programs[@]}"
 fi
