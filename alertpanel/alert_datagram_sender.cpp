@@ -83,9 +83,12 @@ void AlertDatagramSender::start(const Datagram& datagram) {
         WriteDatagram();
         return;
     }
-    lookupId_ = QHostInfo::lookupHost(QString::fromStdString(datagram.host), this,
-                                      &AlertDatagramSender::EvHostInfoNotify);
+    lookupId_ = startLookup(QString::fromStdString(datagram.host));
     lookupLimit_.start();
+}
+
+int AlertDatagramSender::startLookup(const QString& host) {
+    return QHostInfo::lookupHost(host, this, &AlertDatagramSender::EvHostInfoNotify);
 }
 
 void AlertDatagramSender::EvHostInfoNotify(const QHostInfo& info) {
@@ -113,8 +116,8 @@ void AlertDatagramSender::lookupTimedOut() {
         return;
     QHostInfo::abortHostLookup(lookupId_);
     lookupId_ = -1;
-    endSend("The host name lookup did not end within " + std::to_string(lookupLimit_.interval() / 1000) +
-            " seconds.");
+    endSend("The host name lookup did not end within " +
+            QString::number(lookupLimit_.interval() / 1000.0).toStdString() + " seconds.");
 }
 
 void AlertDatagramSender::EvSocketNotify() {

@@ -42,6 +42,11 @@ signals:
     // A send ended, written or not, and the sender is Idle.
     void linkClosed();
 
+protected:
+    // Starts the lookup of a host name, which ends in EvHostInfoNotify; its id.
+    virtual int startLookup(const QString& host);
+    void EvHostInfoNotify(const QHostInfo& info);
+
 private:
     struct Datagram {
         std::string host;
@@ -50,7 +55,6 @@ private:
 
     void sendNextWaiting();
     void start(const Datagram& datagram);
-    void EvHostInfoNotify(const QHostInfo& info);
     void EvSocketNotify();
     void lookupTimedOut();
     void WriteDatagram();

@@ -101,6 +101,28 @@ TEST_F(DatagramSender, UnknownHostIsReportedAndTheNextAlertSends) {
     EXPECT_EQ(receiver.received, std::vector<QByteArray>{"next"});
 }
 
+// A lookup that never ends, as with a name server that does not answer.
+class StalledLookupSender : public AlertDatagramSender {
+protected:
+    int startLookup(const QString&) override { return 4242; }
+};
+
+// Such a lookup used to hold the sender in Resolving for good, every later
+// datagram dropped.
+TEST_F(DatagramSender, LookupPastItsTimeLimitIsReportedAndTheNextSends) {
+    StalledLookupSender stalled;
+    stalled.setLookupTimeLimit(200);
+    stalled.SendDatagram("slow.example.test", "lost");
+    stalled.SendDatagram("127.0.0.1", "next");
+    EXPECT_EQ(stalled.state(), AlertDatagramSender::Resolving);
+    ASSERT_TRUE(arrived(1));
+    EXPECT_EQ(receiver.received, std::vector<QByteArray>{"next"});
+    ASSERT_EQ(prompts.seen.size(), 1u);
+    EXPECT_EQ(prompts.seen[0].caption, "Error");
+    EXPECT_NE(prompts.seen[0].text.find("did not end within 0.2 seconds"), std::string::npos)
+        << prompts.seen[0].text;
+}
+
 TEST_F(DatagramSender, PortWithoutDigitsOrZeroIsRefused) {
     for (const char* port : {"abc", "0", "65536"}) {
         prompts.seen.clear();
