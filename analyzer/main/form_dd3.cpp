@@ -4,6 +4,7 @@
 #include "analyzer/main/module1.h"
 #include "analyzer/main/panel_art.h"
 #include "analyzer/main/panel_stack.h"
+#include "analyzer/main/print_header.h"
 #include "analyzer/main/response_chart.h"
 #include "platform/gui/chart_control.h"
 #include "platform/gui/twips.h"
@@ -74,11 +75,7 @@ void Form_Dd3::Command3D2_Click() {
 void Form_Dd3::SSCommand1_Click() {
     const StationRecord& station = Module1.station();
     Form7& page = panels_.form7();
-    // The frequency in MHz with the blank of its sign, as 98.1 MHz reads " 98.1".
-    const double mhz = leadingNumber(station.FrequencyText) / 10;
-    const std::string frequency = (mhz < 0 ? "" : " ") + numberText(mhz);
-    page.Label2->setText(QString::fromStdString(station.StationName + " " + frequency + " mhz  ") +
-                         QLocale().toString(Today(), "dddd d, MMMM yyyy"));
+    page.Label2->setText(printHeader(station.StationName, station.FrequencyText, Today()));
     // The page may have been unloaded by a print since the last retune.
     response_chart::copy(*Graph1, *page.Graph1);
     page.show();

@@ -1,5 +1,6 @@
 #include "analyzer/tools/daily_log_print.h"
 
+#include "analyzer/main/frequency_response.h"
 #include "analyzer/main/settings_files.h"
 #include "analyzer/tools/daily_log.h"
 #include "analyzer/tools/form4.h"
@@ -81,13 +82,8 @@ const char* const HourAxis =
 
 } // namespace
 
-std::string strText(double value) {
-    return (value < 0 ? "" : " ") + numberText(value);
-}
-
 std::string frequencyDataFile(const std::string& frequencyText) {
-    const double value = leadingNumber(frequencyText);
-    return (value < 1000 ? "0" : "") + numberText(value) + ".dat";
+    return response::frequencyName(frequencyText) + ".dat";
 }
 
 int seriesPointY(int series, double v) {

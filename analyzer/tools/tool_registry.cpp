@@ -4,6 +4,7 @@
 #include "analyzer/main/form_b.h"
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/tool_openers.h"
+#include "analyzer/tools/form_d1a.h"
 #include "analyzer/tools/form_d4a.h"
 #include "analyzer/tools/tool_placeholder.h"
 
@@ -19,10 +20,9 @@ void showNew(ToolWindow* window) {
 
 void registerTools() {
     tool_openers::set("FormD1a", [](PanelStack& panels) {
-        showNew(new ToolPlaceholder(panels, "FormD1a", "Modulation Bandwidth Graph", [&panels] {
-            panels.formB().cambfre();
-            panels.showMainPanels();
-        }));
+        auto* window = new FormD1a(panels);
+        window->Form_Load();
+        showNew(window);
     });
     tool_openers::set("Form_BandSCanner", [](PanelStack& panels) {
         showNew(new ToolPlaceholder(panels, "Form_BandSCanner", "Band Scanner",

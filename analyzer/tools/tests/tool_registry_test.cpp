@@ -1,6 +1,6 @@
 // The tool panel's icons open the program's tools: the daily log analysis,
-// and the windows that stand for the tools still to come, whose closes do
-// for the main screen what the tools' own closes do.
+// the modulation bandwidth, and the windows that stand for the tools still
+// to come, whose closes do for the main screen what the tools' own closes do.
 #include "analyzer/main/form1.h"
 #include "analyzer/main/form_b.h"
 #include "analyzer/main/form_c.h"
@@ -68,15 +68,23 @@ private:
     std::size_t mark_ = 0;
 };
 
-TEST_F(ToolRegistry, TheLogIconOpensTheDailyLogAnalysis) {
-    QTest::mouseClick(panels->formD().Image4, Qt::LeftButton);
-    Form_D4A* window = shown<Form_D4A>("Form_D4A");
-    ASSERT_TRUE(window);
-    EXPECT_TRUE(panelsShown(false));
-    window->close();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !shown("Form_D4A"); }, 1000));
-    EXPECT_TRUE(panelsShown(true));
-    EXPECT_EQ(newCalls(), std::vector<std::string>{});
+TEST_F(ToolRegistry, TheIconsOfTheBuiltToolsOpenThem) {
+    const struct {
+        QWidget* icon;
+        const char* name;
+        std::vector<std::string> openCalls;
+    } tools[] = {{panels->formD().Image4, "Form_D4A", {}},
+                 {panels->formD().Image1, "FormD1a", {"QM_Parar()", "QM_getHardwareVersion()"}}};
+    for (const auto& t : tools) {
+        QTest::mouseClick(t.icon, Qt::LeftButton);
+        ToolWindow* window = shown(t.name);
+        ASSERT_TRUE(window) << t.name;
+        EXPECT_TRUE(panelsShown(false)) << t.name;
+        EXPECT_EQ(newCalls(), t.openCalls) << t.name;
+        window->close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !shown(t.name); }, 1000)) << t.name;
+        EXPECT_TRUE(panelsShown(true)) << t.name;
+    }
 }
 
 TEST_F(ToolRegistry, StandInsCloseAsTheirToolsDo) {
@@ -86,7 +94,6 @@ TEST_F(ToolRegistry, StandInsCloseAsTheirToolsDo) {
         const char* name;
         std::vector<std::string> calls;
     } tools[] = {
-        {d.Image1, "FormD1a", {"QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)"}},
         {d.Image2, "Form_BandSCanner", {}},
         {d.Image6, "frmSpectrumAnalizer", {"QM_Parar()", "QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)"}},
     };
@@ -109,11 +116,8 @@ TEST_F(ToolRegistry, StandInsCloseAsTheirToolsDo) {
             EXPECT_TRUE(panelsShown(true)) << t.name;
             EXPECT_EQ(newCalls(), t.calls)
                 << t.name << (fromWindowManager ? " window manager" : " own close");
-            // The modulation bandwidth retunes before the panels come back,
-            // the spectrum analyzer after.
-            if (std::string(t.name) == "FormD1a") {
-                EXPECT_FALSE(panelsUpInsideRetune);
-            } else if (std::string(t.name) == "frmSpectrumAnalizer") {
+            // The spectrum analyzer shows the panels before it retunes.
+            if (std::string(t.name) == "frmSpectrumAnalizer") {
                 EXPECT_TRUE(panelsUpInsideRetune);
             }
             fake.onCall(nullptr);
