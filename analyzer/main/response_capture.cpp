@@ -1,6 +1,7 @@
 // The frequency-response capture: the tool panel's switch that arms and
 // disarms it, the read from the unit that ends it, and the loading of the
 // stored response into both charts on every retune.
+#include "analyzer/main/busy_guard.h"
 #include "analyzer/main/declares.h"
 #include "analyzer/main/form1.h"
 #include "analyzer/main/form7.h"
@@ -25,17 +26,6 @@ namespace {
 bool readRunning = false;
 bool switchRunning = false;
 
-class Running {
-public:
-    explicit Running(bool& flag) : flag_(flag) { flag_ = true; }
-    ~Running() { flag_ = false; }
-    Running(const Running&) = delete;
-    Running& operator=(const Running&) = delete;
-
-private:
-    bool& flag_;
-};
-
 bool armed(const StationRecord& station) {
     return station.CaptureState == "si" || station.CaptureState == "sisi";
 }
@@ -45,7 +35,7 @@ bool armed(const StationRecord& station) {
 void Form1::respolee() {
     if (readRunning)
         return;
-    const Running running(readRunning);
+    const BusyGuard running(readRunning);
     Declares::DataOutputs data{};
     Declares::QM_Data(data);
     Declares::QM_Parar();
@@ -75,7 +65,7 @@ void Form1::respolee() {
 void Form_D::Image5_MouseUp() {
     if (switchRunning)
         return;
-    const Running running(switchRunning);
+    const BusyGuard running(switchRunning);
     load();
     Declares::DataOutputs data{};
     Declares::QM_Data(data);

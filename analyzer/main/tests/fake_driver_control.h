@@ -41,6 +41,7 @@ public:
 
     void reset() {
         hook_ = nullptr;
+        seen_ = 0;
         fn<decltype(&fake_reset)>("fake_reset")();
     }
     void setHardwareVersion(float v) { fn<decltype(&fake_setHardwareVersion)>("fake_setHardwareVersion")(v); }
@@ -79,6 +80,14 @@ public:
         return lines;
     }
 
+    // The calls since the last look, or since the reset.
+    std::vector<std::string> newCalls() {
+        const std::vector<std::string> all = calls();
+        std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(seen_), all.end());
+        seen_ = all.size();
+        return fresh;
+    }
+
 private:
     template <typename F> F fn(const char* name) const { return reinterpret_cast<F>(dlsym(handle_, name)); }
 
@@ -88,4 +97,5 @@ private:
 
     void* handle_ = nullptr;
     Hook hook_;
+    std::size_t seen_ = 0;
 };

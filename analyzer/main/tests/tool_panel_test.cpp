@@ -68,14 +68,7 @@ protected:
         fake.setHardwareVersion(1.7f);
         start();
         ASSERT_TRUE(firstTuneDone());
-        mark_ = fake.calls().size();
-    }
-
-    std::vector<std::string> newCalls() {
-        const std::vector<std::string> all = fake.calls();
-        std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(mark_), all.end());
-        mark_ = all.size();
-        return fresh;
+        fake.newCalls();
     }
 
     Form_D& tools() { return panels->formD(); }
@@ -108,9 +101,6 @@ protected:
     }
 
     FakeDriver fake;
-
-private:
-    std::size_t mark_ = 0;
 };
 
 class ToolPanelLanguage : public ToolPanel,
@@ -247,7 +237,7 @@ TEST_F(ToolPanel, IconsHideThePanelsInOrderAndOpenTheirTools) {
     QTest::mouseClick(d.Image6, Qt::LeftButton);
     EXPECT_EQ(opened.back(), "frmSpectrumAnalizer");
     EXPECT_EQ(d.Image6->picture(), "ZoomN");
-    EXPECT_EQ(newCalls(), std::vector<std::string>{});
+    EXPECT_EQ(fake.newCalls(), std::vector<std::string>{});
 
     // A tool the program has not got keeps the panels up.
     panels->showMainPanels();
@@ -275,7 +265,7 @@ TEST_F(ToolPanel, ArmingInStereoSumModeForcesLeftRightAndRetunesTwice) {
     });
     QTest::mouseClick(tools().Image5, Qt::LeftButton);
 
-    EXPECT_EQ(newCalls(),
+    EXPECT_EQ(fake.newCalls(),
               (std::vector<std::string>{"QM_Data()", "QM_Parar()", "QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)",
                                         "QM_Parar()", "QM_Normal(981, 0, 0, 1, 0)"}));
     EXPECT_EQ(dir.read("qm-40.dat"), settingsWithLine7("0"));
@@ -294,7 +284,7 @@ TEST_F(ToolPanel, ArmingInLeftRightModeRetunesOnce) {
     data[6] = -3.0f;
     fake.setData(data);
     tools().Image5_MouseUp();
-    EXPECT_EQ(newCalls(),
+    EXPECT_EQ(fake.newCalls(),
               (std::vector<std::string>{"QM_Data()", "QM_Parar()", "QM_Normal(981, 0, 0, 1, 0)"}));
     EXPECT_EQ(dir.read("qm-40.dat"), settingsWithLine7("0"));
     EXPECT_EQ(dir.read("Qm-res.dat"), "1\r\n0.25\r\n-3 \r\n");
@@ -309,7 +299,7 @@ TEST_F(ToolPanel, TheTriggerReadChartsTheBandsStoresThePointsAndEndsTheCapture) 
 
     panels->form1().respolee();
 
-    EXPECT_EQ(newCalls(),
+    EXPECT_EQ(fake.newCalls(),
               (std::vector<std::string>{"QM_Data()", "QM_Parar()", "QM_RespFrecuencia()", "QM_Parar()",
                                         "QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)"}));
     EXPECT_EQ(qmResInsideRead, "1\r\n-12.5\r\n 18 \r\n");
@@ -342,11 +332,11 @@ TEST_F(ToolPanel, AnEmptyReadFromTheTriggerMeasuresAgainStillArmed) {
     panels->formB().cambfre();
     const ChartRows stored = rowsOf(windowChart());
     armForTrigger();
-    newCalls();
+    fake.newCalls();
 
     panels->form1().respolee();
 
-    EXPECT_EQ(newCalls(),
+    EXPECT_EQ(fake.newCalls(),
               (std::vector<std::string>{"QM_Data()", "QM_Parar()", "QM_RespFrecuencia()", "QM_Parar()",
                                         "QM_Parar()", "QM_Normal(981, 0, 0, 1, 0)"}));
     EXPECT_EQ(station().CaptureState, "sisi");
@@ -363,7 +353,7 @@ TEST_F(ToolPanel, ATriggerDuringAReadStartsNoSecondRead) {
     fake.setResponse(responseOutputs({{1000, 5}}));
     fake.inside("QM_RespFrecuencia", 1, [&] { panels->form1().respolee(); });
     panels->form1().respolee();
-    const std::vector<std::string> calls = newCalls();
+    const std::vector<std::string> calls = fake.newCalls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "QM_RespFrecuencia()"), 1);
     EXPECT_EQ(rowsOf(windowChart()), (ChartRows{{15.5, "1K"}}));
 }
@@ -379,7 +369,7 @@ TEST_F(ToolPanel, DisarmingWritesTheZerosBeforeTheReadAndRetunesAfterIt) {
     const ChartRows before = rowsOf(windowChart());
     tools().Image5_MouseUp();
     EXPECT_EQ(qmResInsideRead, "0\r\n0\r\n0\r\n");
-    EXPECT_EQ(newCalls(),
+    EXPECT_EQ(fake.newCalls(),
               (std::vector<std::string>{"QM_Data()", "QM_Data()", "QM_Parar()", "QM_RespFrecuencia()",
                                         "QM_Parar()", "QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)"}));
     EXPECT_EQ(rowsOf(windowChart()), before);
@@ -391,7 +381,7 @@ TEST_F(ToolPanel, DisarmingWritesTheZerosBeforeTheReadAndRetunesAfterIt) {
     tools().Image5->setPicture("OffA");
     fake.setResponse(responseOutputs({{400, 10}}));
     tools().Image5_MouseUp();
-    EXPECT_EQ(newCalls(),
+    EXPECT_EQ(fake.newCalls(),
               (std::vector<std::string>{"QM_Data()", "QM_Data()", "QM_Parar()", "QM_RespFrecuencia()",
                                         "QM_Parar()", "QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)",
                                         "QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)"}));

@@ -29,7 +29,7 @@ protected:
         fake.setHardwareVersion(1.7f);
         start();
         ASSERT_TRUE(firstTuneDone());
-        mark_ = fake.calls().size();
+        fake.newCalls();
     }
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -38,13 +38,6 @@ protected:
         for (const char* name : {"FormD1a", "Form_BandSCanner", "frmSpectrumAnalizer", "Form_D4A"})
             tool_openers::set(name, nullptr);
         StartupFixture::TearDown();
-    }
-
-    std::vector<std::string> newCalls() {
-        const std::vector<std::string> all = fake.calls();
-        std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(mark_), all.end());
-        mark_ = all.size();
-        return fresh;
     }
 
     template <typename Window = ToolWindow> Window* shown(const char* name) {
@@ -63,9 +56,6 @@ protected:
     }
 
     FakeDriver fake;
-
-private:
-    std::size_t mark_ = 0;
 };
 
 TEST_F(ToolRegistry, TheIconsOfTheBuiltToolsOpenThem) {
@@ -80,7 +70,7 @@ TEST_F(ToolRegistry, TheIconsOfTheBuiltToolsOpenThem) {
         ToolWindow* window = shown(t.name);
         ASSERT_TRUE(window) << t.name;
         EXPECT_TRUE(panelsShown(false)) << t.name;
-        EXPECT_EQ(newCalls(), t.openCalls) << t.name;
+        EXPECT_EQ(fake.newCalls(), t.openCalls) << t.name;
         window->close();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !shown(t.name); }, 1000)) << t.name;
         EXPECT_TRUE(panelsShown(true)) << t.name;
@@ -114,7 +104,7 @@ TEST_F(ToolRegistry, StandInsCloseAsTheirToolsDo) {
                 window->Close->click();
             EXPECT_TRUE(QTest::qWaitFor([&] { return !shown(t.name); }, 1000)) << t.name;
             EXPECT_TRUE(panelsShown(true)) << t.name;
-            EXPECT_EQ(newCalls(), t.calls)
+            EXPECT_EQ(fake.newCalls(), t.calls)
                 << t.name << (fromWindowManager ? " window manager" : " own close");
             // The spectrum analyzer shows the panels before it retunes.
             if (std::string(t.name) == "frmSpectrumAnalizer") {
