@@ -10,7 +10,9 @@
 
 namespace {
 
+// Over the panels it stands for.
 void showNew(ToolWindow* window) {
+    window->move(window->panels().geometry().center() - window->rect().center());
     window->show();
     window->raise();
     window->activateWindow();
