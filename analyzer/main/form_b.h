@@ -3,8 +3,17 @@
 // preset recall fill it in; at start-up the top panel hands the first tune
 // to InicioForm.
 #include "analyzer/main/panel_stack.h"
+#include "analyzer/main/readout_rules.h"
 
 #include <QObject>
+
+#include <cstdint>
+
+class PowerMeter;
+class QWidget;
+namespace platform::gui {
+class LineShape;
+} // namespace platform::gui
 
 class Form_B : public StackedPanel {
     Q_OBJECT
@@ -15,10 +24,23 @@ public:
     // panel's resizes until its own minimise button is first used.
     void InicioForm();
 
+    // Restarts measuring on the tuned frequency with the settings of
+    // "qm-40.dat".
+    void cambfre();
+
+    // The power readout, `power` in tenths: held, then drawn.
+    void RefrescoPotencia(std::int16_t& power);
+
+    PowerMeter* Picture13;
+    platform::gui::LineShape* LinePo;
+    readouts::PowerHold Power;
+
 signals:
     // The start-up recall was asked for; the recall of the stored preset
     // follows from here.
     void startupRecallRequested();
+    // A retune was asked for.
+    void retuneRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

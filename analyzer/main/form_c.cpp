@@ -9,6 +9,12 @@ using platform::gui::twipsToPixels;
 
 Form_C::Form_C(PanelStack& stack) : StackedPanel(stack, "Form_C", QRect(45, 4080, 15360, 1275)) {}
 
+void Form_C::Command4() {}
+void Form_C::Command6() {}
+void Form_C::Command11() {}
+void Form_C::Command13() {}
+void Form_C::Command1() {}
+
 void Form_C::paintEvent(QPaintEvent*) {
     QPainter p(this);
     panel_art::paintFace(p, rect());

@@ -8,6 +8,7 @@
 #include "platform/gui/twips.h"
 #include "platform/pump.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 
 using platform::gui::twipsToPixels;
@@ -86,6 +87,12 @@ void PanelStack::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange && form1Loaded_)
         form1_->Form_Resize();
     QWidget::changeEvent(event);
+}
+
+void PanelStack::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (form1Loaded_)
+        form1_->Image_Power_MouseUp();
 }
 
 void PanelStack::followPanels() {
