@@ -15,16 +15,15 @@
 #include "platform/gui/language.h"
 #include "platform/gui/picture_button.h"
 #include "platform/gui/twips.h"
+#include "platform/gui/window_drag.h"
 #include "platform/pump.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
-#include <QWindow>
 
 using platform::gui::twipsRect;
 using platform::gui::twipsToPixels;
@@ -38,23 +37,9 @@ namespace {
 // the panels are dragged.
 class Background : public QWidget {
 public:
-    explicit Background(Form1& panel) : QWidget(&panel), panel_(panel) {
-        setObjectName("Picture3");
-        setMouseTracking(true);
-    }
+    explicit Background(Form1& panel) : QWidget(&panel), panel_(panel) { setObjectName("Picture3"); }
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        // Wayland lets only the compositor place a window.
-        if (event->button() == Qt::LeftButton && event->buttons() == Qt::LeftButton &&
-            QGuiApplication::platformName() == "wayland" && window()->windowHandle())
-            window()->windowHandle()->startSystemMove();
-    }
-    void mouseMoveEvent(QMouseEvent* event) override {
-        const QPoint at = event->position().toPoint() * platform::gui::TwipsPerPixel;
-        panel_.Picture3_MouseMove(static_cast<int>(event->buttons().toInt()),
-                                  static_cast<int>(event->modifiers().toInt() >> 25), at.x(), at.y());
-    }
     void mouseDoubleClickEvent(QMouseEvent*) override { panel_.Picture3_DblClick(); }
 
     void paintEvent(QPaintEvent*) override {
@@ -139,6 +124,7 @@ QLabel* readoutCaption(QWidget* parent, const char* name, const char* text, int 
 Form1::Form1(PanelStack& stack) : StackedPanel(stack, "Form1", QRect(45, 90, 15360, 3090)) {
     registerSondrelPictures();
     Picture3 = new Background(*this);
+    Picture3Drag = platform::gui::WindowDrag::attach(Picture3);
     Picture3->setGeometry(rect());
 
     Label_NivelDeModulacion =

@@ -16,6 +16,7 @@ namespace platform::gui {
 class LineShape;
 class PictureButton;
 class PictureImage;
+class WindowDrag;
 } // namespace platform::gui
 
 class Form1 : public StackedPanel {
@@ -68,15 +69,14 @@ public:
     readouts::PeakDecay PeakDecay;
     // "1" once the first Timer4 tick has read the settings.
     std::string SettingsLoaded;
-    // The last mouse position over Picture3 with no button down, in twips.
-    int DragX = 0;
-    int DragY = 0;
 
     QTimer* Timer1;
     QTimer* Timer4;
     QTimer* Timer5;
 
     QWidget* Picture3;
+    // Drags the main screen by Picture3.
+    platform::gui::WindowDrag* Picture3Drag;
     QLabel* Label_NivelDeModulacion;
     QLabel* Label_NivelModulacionFrecuencia;
     QLabel* Label_PeakPerMinute;

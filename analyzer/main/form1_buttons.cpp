@@ -10,6 +10,7 @@
 #include "analyzer/main/settings_files.h"
 #include "platform/gui/picture_button.h"
 #include "platform/gui/twips.h"
+#include "platform/gui/window_drag.h"
 #include "platform/prompt.h"
 #include "platform/pump.h"
 
@@ -99,13 +100,11 @@ void Form1::Picture3_DblClick() {
 }
 
 void Form1::Picture3_MouseMove(int button, int, int x, int y) {
-    if (button == 0) {
-        DragX = x;
-        DragY = y;
-    } else if (button == 1) {
-        using platform::gui::twipsToPixels;
-        stack().move(stack().pos() + QPoint(twipsToPixels(x - DragX), twipsToPixels(y - DragY)));
-    }
+    using platform::gui::twipsPoint;
+    if (button == 0)
+        Picture3Drag->remember(twipsPoint(x, y));
+    else if (button == 1)
+        Picture3Drag->dragTo(twipsPoint(x, y));
 }
 
 void Form1::SSbAMmode_Click() {}

@@ -1,5 +1,6 @@
 #include "analyzer/main/form_b.h"
 
+#include "analyzer/main/digit_displays.h"
 #include "analyzer/main/panel_art.h"
 #include "analyzer/main/power_meter.h"
 #include "analyzer/main/startup_log.h"
@@ -12,6 +13,8 @@ using platform::gui::twipsRect;
 Form_B::Form_B(PanelStack& stack) : StackedPanel(stack, "Form_B", QRect(45, 1785, 15360, 2280)) {
     Picture13 = new PowerMeter(this);
     LinePo = Picture13->LinePo;
+    Command_DibujoLCD_Potencia.emplace(
+        digit_displays::makeRenderer(u"Form_B", u"Command_DibujoLCD_Potencia", this));
 }
 
 void Form_B::InicioForm() {
@@ -25,6 +28,14 @@ void Form_B::cambfre() {
 
 void Form_B::RefrescoPotencia(std::int16_t& power) {
     readouts::holdPower(Power, power);
+    DigitRenderer& draw = *Command_DibujoLCD_Potencia;
+    const int tens = Power.HeldPower / 10;
+    draw.DigitPosition = 1;
+    draw.DigitValue = tens;
+    draw();
+    draw.DigitPosition = 2;
+    draw.DigitValue = Power.HeldPower - 10 * tens;
+    draw();
 }
 
 void Form_B::paintEvent(QPaintEvent*) {

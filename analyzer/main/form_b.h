@@ -2,12 +2,14 @@
 // The tuning panel, second of the four. Its displays, the retune and the
 // preset recall fill it in; at start-up the top panel hands the first tune
 // to InicioForm.
+#include "analyzer/main/digit_renderer.h"
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/readout_rules.h"
 
 #include <QObject>
 
 #include <cstdint>
+#include <optional>
 
 class PowerMeter;
 class QWidget;
@@ -34,6 +36,9 @@ public:
     PowerMeter* Picture13;
     platform::gui::LineShape* LinePo;
     readouts::PowerHold Power;
+    // The power readout's renderer: set its DigitPosition and DigitValue,
+    // then call it.
+    std::optional<DigitRenderer> Command_DibujoLCD_Potencia;
 
 signals:
     // The start-up recall was asked for; the recall of the stored preset

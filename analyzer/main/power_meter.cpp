@@ -1,5 +1,7 @@
 #include "analyzer/main/power_meter.h"
 
+#include "analyzer/main/digit_displays.h"
+#include "analyzer/main/digit_panel.h"
 #include "analyzer/main/panel_art.h"
 #include "platform/gui/line_shape.h"
 #include "platform/gui/twips.h"
@@ -42,26 +44,6 @@ private:
     QColor fill_;
 };
 
-class DigitPanel : public QWidget {
-public:
-    explicit DigitPanel(QWidget* parent) : QWidget(parent) {
-        setObjectName("SSPanel26");
-        setGeometry(twipsRect(1000, 960, 660, 495));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), Qt::black);
-        p.setPen(QColor(10, 12, 16));
-        p.drawLine(rect().topLeft(), rect().topRight());
-        p.drawLine(rect().topLeft(), rect().bottomLeft());
-        p.setPen(QColor(110, 124, 140));
-        p.drawLine(rect().bottomLeft(), rect().bottomRight());
-        p.drawLine(rect().topRight(), rect().bottomRight());
-    }
-};
-
 } // namespace
 
 PowerMeter::PowerMeter(QWidget* parent) : QWidget(parent) {
@@ -70,9 +52,7 @@ PowerMeter::PowerMeter(QWidget* parent) : QWidget(parent) {
     LinePo =
         new platform::gui::LineShape(this, "LinePo", QLine(PivotX, PivotY, 1320, 450), 3, QColor(255, 0, 0));
     Shape1 = new Oval(this, QRect(240, 950, 2175, 950), QColor(2, 47, 67));
-    SSPanel26 = new DigitPanel(this);
-    Line44 =
-        new platform::gui::LineShape(SSPanel26, "Line44", QLine(315, 420, 345, 420), 3, QColor(253, 23, 35));
+    SSPanel26 = digit_displays::makePanel(this, u"Form_B", u"SSPanel26");
 }
 
 void PowerMeter::paintEvent(QPaintEvent*) {

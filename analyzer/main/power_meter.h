@@ -2,9 +2,11 @@
 // The tuning panel's audio-processing power meter: the meter face
 // (Picture13) with its needle LinePo, which the top panel's Timer1 moves,
 // the dark oval Shape1 over the needle's foot, and the panel SSPanel26 of
-// the two-digit power readout with its fixed decimal point Line44.
+// the two-digit power readout with its fixed decimal point Line44 among
+// its lines.
 #include <QWidget>
 
+class DigitPanel;
 namespace platform::gui {
 class LineShape;
 } // namespace platform::gui
@@ -15,8 +17,7 @@ public:
 
     platform::gui::LineShape* LinePo;
     QWidget* Shape1;
-    QWidget* SSPanel26;
-    platform::gui::LineShape* Line44;
+    DigitPanel* SSPanel26;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -132,6 +132,12 @@ QRect ChartControl::plotRect() const {
     return QRect(0, 0, width(), std::max(height() - labelHeight, 1));
 }
 
+int ChartControl::yOfValue(double value) const {
+    const QRect plot = plotRect();
+    const auto [low, high] = axis();
+    return int(std::lround(plot.bottom() + 1 - (value - low) / (high - low) * plot.height()));
+}
+
 QRect ChartControl::barRect(int row, int column) const {
     if (row < 1 || row > rows_ || column < 1 || column > columns_)
         return {};

@@ -56,6 +56,8 @@ public:
     // at the bottom of the axis); for probes and print layouts.
     QRect barRect(int row, int column) const;
     QRect plotRect() const;
+    // The height of a value on the value axis, in widget pixels.
+    int yOfValue(double value) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

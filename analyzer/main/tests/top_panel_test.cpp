@@ -1,11 +1,13 @@
 // The top panel after start-up against the fake driver: the refresh
 // timers' handlers called directly with scripted driver outputs, and the
 // title-strip buttons, the about box, the drag and the window's close.
+#include "analyzer/main/digit_panel.h"
 #include "analyzer/main/driver_turn.h"
 #include "analyzer/main/form1.h"
 #include "analyzer/main/form_b.h"
 #include "analyzer/main/form_c.h"
 #include "analyzer/main/form_d.h"
+#include "analyzer/main/power_meter.h"
 #include "analyzer/main/settings_files.h"
 #include "analyzer/main/tests/fake_driver_control.h"
 #include "analyzer/main/tests/startup_fixture.h"
@@ -42,6 +44,32 @@ std::vector<std::string> pictures(const Form1& top) {
     for (const auto* segment : top.multypath)
         shown.push_back(segment->picture().toStdString());
     return shown;
+}
+
+// The power readout as its segments show it, "2.5"; "?" for a cell that
+// shows no digit.
+std::string powerReadout(const Form_B& tuning) {
+    static const int cells[2][7] = {{36, 34, 33, 32, 30, 31, 35}, {37, 39, 40, 41, 43, 42, 38}};
+    const DigitPanel& panel = *tuning.Picture13->SSPanel26;
+    std::string shown;
+    for (const auto& cell : cells) {
+        char digit = '?';
+        for (int d = 0; d <= 9; ++d) {
+            bool match = true;
+            for (int seg = 0; seg < 7; ++seg) {
+                const QColor want = seven_segment::lit(d, seven_segment::Segment(seg))
+                                        ? seven_segment::colors::Red
+                                        : seven_segment::colors::Dark;
+                match = match && panel.lineColor(QString("Line%1").arg(cell[seg])) == want;
+            }
+            if (match)
+                digit = static_cast<char>('0' + d);
+        }
+        shown += digit;
+    }
+    if (panel.lineColor("Line44") != seven_segment::colors::Red)
+        return shown;
+    return shown.substr(0, 1) + "." + shown.substr(1);
 }
 
 class TopPanel : public StartupFixture {
@@ -168,6 +196,30 @@ TEST_F(TopPanel, NeedleAndPowerReadoutFollowOutputFiveAndTheHeldPeakFalls) {
         top().Timer1_Timer();
     EXPECT_EQ(tuning.Power.HeldPower, 24);
     EXPECT_EQ(tuning.Power.PowerHoldTicks, 8);
+}
+
+TEST_F(TopPanel, PowerReadoutHoldsTheHighestValueThenFallsATenthEveryThirdCall) {
+    Form_B& tuning = panels->formB();
+    std::int16_t power = 25;
+    tuning.RefrescoPotencia(power);
+    EXPECT_EQ(powerReadout(tuning), "2.5");
+    power = 10;
+    for (int i = 0; i < 10; ++i) {
+        tuning.RefrescoPotencia(power);
+        EXPECT_EQ(powerReadout(tuning), "2.5") << i;
+    }
+    tuning.RefrescoPotencia(power);
+    EXPECT_EQ(powerReadout(tuning), "2.4");
+    tuning.RefrescoPotencia(power);
+    tuning.RefrescoPotencia(power);
+    EXPECT_EQ(powerReadout(tuning), "2.4");
+    tuning.RefrescoPotencia(power);
+    EXPECT_EQ(powerReadout(tuning), "2.3");
+
+    // Past 9.9 the left position gets no digit and keeps the last one.
+    power = 117;
+    tuning.RefrescoPotencia(power);
+    EXPECT_EQ(powerReadout(tuning), "2.7");
 }
 
 TEST_F(TopPanel, MultipathGoesBadOnAWeakCarrierAndComesBackFromTheLastCycle) {
@@ -399,7 +451,7 @@ TEST_F(TopPanel, DemoModeShowsTheDriversFixedValuesAndTheProgramsOwn) {
         t.Timer1_Timer();
     const QLine needle = panels->formB().LinePo->ends();
     EXPECT_EQ(needle.p2(), QPoint(1350 - 324, 2315 - 1837));
-    EXPECT_EQ(panels->formB().Power.HeldPower, 15);
+    EXPECT_EQ(powerReadout(panels->formB()), "1.5");
 }
 
 } // namespace
