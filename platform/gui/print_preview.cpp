@@ -1,5 +1,6 @@
 #include "platform/gui/print_preview.h"
 
+#include "platform/gui/fonts.h"
 #include "platform/gui/print_target.h"
 #include "platform/gui/twips.h"
 
@@ -92,7 +93,7 @@ void PrintPreview::paintDocument(QPainter& painter, double pixelsPerTwip) const 
     };
     for (const Item& item : items_) {
         if (const auto* t = std::get_if<Text>(&item)) {
-            QFont font("DejaVu Sans");
+            QFont font(installedFamily("Arial"));
             // Points to twips: the painter works in twips.
             font.setPixelSize(t->points * 20);
             font.setBold(t->bold);

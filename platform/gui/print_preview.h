@@ -4,6 +4,8 @@
 // polyline from a point list, picture at the current point), shown at a zoom
 // in percent and printed through the print target. Coordinates run from the
 // top-left corner inside the page margins; y may reach into the top margin.
+// Text is in Arial's metric twin, the face whose widths the documents'
+// blank-spaced texts were laid out for.
 #include <QColor>
 #include <QImage>
 #include <QPolygon>
