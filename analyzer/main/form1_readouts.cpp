@@ -107,13 +107,18 @@ void Form1::buildReadouts() {
     multybad->move(twipsRect(BadLeft, MultipathTop, 0, 0).topLeft());
     multybad->hide();
 
+    // Timer1 and Timer4 run from the first retune on; every retune stops
+    // them around its driver calls.
     Timer4 = new QTimer(this);
+    Timer4->setObjectName("Timer4");
     Timer4->setInterval(100);
     connect(Timer4, &QTimer::timeout, this, &Form1::Timer4_Timer);
     Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
     Timer1->setInterval(100);
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
     Timer5 = new QTimer(this);
+    Timer5->setObjectName("Timer5");
     Timer5->setInterval(60000);
     connect(Timer5, &QTimer::timeout, this, &Form1::Timer5_Timer);
 }
@@ -131,6 +136,15 @@ void Form1::Timer4_Timer() {
         const bool average = leadingNumber(lines[settings::AverageLine - 1]) == 1;
         Image_Average->setPicture(average ? "msA" : "msN");
         Image6->setPicture(average ? "PeakN" : "PeakA");
+        Form_B& tuning = stack().formB();
+        const bool sumAndDifference = leadingNumber(lines[settings::StereoModeLine - 1]) == 1;
+        if (sumAndDifference) {
+            tuning.Image2->setPicture("LRA");
+            tuning.Image1->setPicture("LyRN");
+        } else {
+            tuning.Image1->setPicture("LyRA");
+            tuning.Image2->setPicture("LRN");
+        }
         // Through a temporary: GCC 12 warns falsely (-Wrestrict) on a literal here.
         SettingsLoaded = std::string("1");
     }

@@ -6,8 +6,8 @@ class Form_C : public StackedPanel {
 public:
     explicit Form_C(PanelStack& stack);
 
-    // The stereo readouts the top panel's Timer4 refreshes; they show
-    // nothing until the stereo panel's displays are built.
+    // The stereo readouts the top panel's Timer4 refreshes and every retune
+    // redraws; they show nothing until the stereo panel's displays are built.
     void Command4();
     void Command6();
     void Command11();

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,13 +31,18 @@ public:
         reset();
     }
     ~FakeDriver() {
-        if (handle_)
-            dlclose(handle_);
+        if (!handle_)
+            return;
+        onCall(nullptr);
+        dlclose(handle_);
     }
     FakeDriver(const FakeDriver&) = delete;
     FakeDriver& operator=(const FakeDriver&) = delete;
 
-    void reset() { fn<decltype(&fake_reset)>("fake_reset")(); }
+    void reset() {
+        hook_ = nullptr;
+        fn<decltype(&fake_reset)>("fake_reset")();
+    }
     void setHardwareVersion(float v) { fn<decltype(&fake_setHardwareVersion)>("fake_setHardwareVersion")(v); }
     void setDriverVersion(float v) { fn<decltype(&fake_setDriverVersion)>("fake_setDriverVersion")(v); }
     void setData(const std::array<float, 16>& values) {
@@ -50,6 +56,22 @@ public:
         fn<decltype(&fake_setResult)>("fake_setResult")(function, result);
     }
 
+    // Runs inside every QM_ call with the function's name and the number of
+    // its calls since the reset (from 1); empty removes it. A reset removes
+    // it too.
+    using Hook = std::function<void(const std::string& function, int nth)>;
+    void onCall(Hook hook) {
+        hook_ = std::move(hook);
+        fn<decltype(&fake_setHook)>("fake_setHook")(hook_ ? &FakeDriver::runHook : nullptr, this);
+    }
+    // Runs `action` inside the nth call of `function`.
+    void inside(const std::string& function, int nth, std::function<void()> action) {
+        onCall([function, nth, action = std::move(action)](const std::string& f, int n) {
+            if (f == function && n == nth)
+                action();
+        });
+    }
+
     std::vector<std::string> calls() const {
         std::vector<std::string> lines;
         std::istringstream in(fn<decltype(&fake_calls)>("fake_calls")());
@@ -58,8 +80,23 @@ public:
         return lines;
     }
 
+    // The calls that command the unit: all but the readouts' QM_Data and
+    // QM_DataRDS polls, which the refresh timers make at their own pace.
+    std::vector<std::string> commands() const {
+        std::vector<std::string> kept;
+        for (std::string& line : calls())
+            if (line != "QM_Data()" && line != "QM_DataRDS()")
+                kept.push_back(std::move(line));
+        return kept;
+    }
+
 private:
     template <typename F> F fn(const char* name) const { return reinterpret_cast<F>(dlsym(handle_, name)); }
 
+    static void runHook(const char* function, int nth, void* self) {
+        static_cast<FakeDriver*>(self)->hook_(function, nth);
+    }
+
     void* handle_ = nullptr;
+    Hook hook_;
 };

@@ -2,13 +2,13 @@
 // timers' handlers called directly with scripted driver outputs, and the
 // title-strip buttons, the about box, the drag and the window's close.
 #include "analyzer/main/digit_panel.h"
-#include "analyzer/main/driver_turn.h"
 #include "analyzer/main/form1.h"
 #include "analyzer/main/form_b.h"
 #include "analyzer/main/form_c.h"
 #include "analyzer/main/form_d.h"
 #include "analyzer/main/power_meter.h"
 #include "analyzer/main/settings_files.h"
+#include "analyzer/main/seven_segment.h"
 #include "analyzer/main/tests/fake_driver_control.h"
 #include "analyzer/main/tests/startup_fixture.h"
 #include "platform/gui/line_shape.h"
@@ -17,13 +17,14 @@
 #include <QFontMetrics>
 #include <QLabel>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <utility>
 
 namespace {
 
-const char* const Settings = "5\r\n2.5\r\n0\r\n1\r\n1\r\n0\r\n1\r\n3\r\n";
+const char* const Settings = "5\r\n2.5\r\n0\r\n1\r\n1\r\n0\r\n0\r\n3\r\n";
 
 using Outputs = std::array<float, 16>;
 
@@ -79,7 +80,12 @@ protected:
         dir.write("qm-40.dat", Settings);
         fake.setHardwareVersion(1.7f);
         start();
-        ASSERT_EQ(handOffs, 1);
+        ASSERT_TRUE(firstTuneDone());
+        ASSERT_TRUE(top().SettingsLoaded.empty());
+        // The handlers are called by the tests alone.
+        refreshesRanAfterStart = top().Timer1->isActive() && top().Timer4->isActive();
+        for (QTimer* timer : {top().Timer1, top().Timer4, panels->formB().Timer2, panels->formB().Timer3})
+            timer->stop();
         fake.reset();
     }
 
@@ -92,6 +98,7 @@ protected:
     }
 
     FakeDriver fake;
+    bool refreshesRanAfterStart = false;
 };
 
 TEST_F(TopPanel, StartsWithTheNeedleDownAndNothingHeld) {
@@ -100,8 +107,9 @@ TEST_F(TopPanel, StartsWithTheNeedleDownAndNothingHeld) {
     EXPECT_EQ(top().Held.HoldTicks, 0);
     EXPECT_TRUE(top().Timer5->isActive());
     EXPECT_EQ(top().Timer5->interval(), 60000);
-    EXPECT_FALSE(top().Timer1->isActive());
-    EXPECT_FALSE(top().Timer4->isActive());
+    EXPECT_EQ(top().Timer1->interval(), 100);
+    EXPECT_EQ(top().Timer4->interval(), 100);
+    EXPECT_TRUE(refreshesRanAfterStart) << "the first tune starts Timer1 and Timer4";
 }
 
 TEST_F(TopPanel, ReadoutsShowTheDriversValuesEachTick) {
@@ -158,6 +166,8 @@ TEST_F(TopPanel, FirstTickTakesTheSettingsOnceWithThePresetLimitedAsAtTheLoad) {
     EXPECT_EQ(top().CorrectionLineText, "-1");
     EXPECT_EQ(top().Image_Average->picture(), "msN");
     EXPECT_EQ(top().Image6->picture(), "PeakA");
+    EXPECT_EQ(panels->formB().Image1->picture(), "LyRN");
+    EXPECT_EQ(panels->formB().Image2->picture(), "LRA");
     EXPECT_EQ(top().SettingsLoaded, "1");
 
     dir.write("qm-40.dat", "9\r\n0\r\n0\r\n1\r\n1\r\n1\r\n1\r\n3\r\n");
@@ -170,11 +180,13 @@ TEST_F(TopPanel, FirstTickTakesTheSettingsOnceWithThePresetLimitedAsAtTheLoad) {
     EXPECT_EQ(settings::splitLines(dir.read("qm-40.dat"))[0], "1");
 }
 
-TEST_F(TopPanel, FirstTickLightsTheAverageLampFromLineSix) {
+TEST_F(TopPanel, FirstTickLightsTheAverageAndLeftRightLampsFromLinesSixAndSeven) {
     dir.write("qm-40.dat", "5\r\n0\r\n0\r\n1\r\n1\r\n1\r\n0\r\n3\r\n");
     top().Timer4_Timer();
     EXPECT_EQ(top().Image_Average->picture(), "msA");
     EXPECT_EQ(top().Image6->picture(), "PeakN");
+    EXPECT_EQ(panels->formB().Image1->picture(), "LyRA");
+    EXPECT_EQ(panels->formB().Image2->picture(), "LRN");
 }
 
 TEST_F(TopPanel, NeedleAndPowerReadoutFollowOutputFiveAndTheHeldPeakFalls) {
@@ -279,6 +291,7 @@ struct ModeButtonCase {
     const char* name;
     void (Form1::*press)();
     const char* line6;
+    // The calls up to the retune's QM_Normal.
     std::vector<std::string> calls;
     const char* averagePicture;
     const char* peakPicture;
@@ -288,22 +301,33 @@ class ModeButtons : public TopPanel, public ::testing::WithParamInterface<ModeBu
 
 TEST_P(ModeButtons, RewriteOnlyLineSixAndRetune) {
     const ModeButtonCase& c = GetParam();
-    int retunes = 0;
-    QObject::connect(&panels->formB(), &Form_B::retuneRequested, [&retunes] { ++retunes; });
     (top().*c.press)();
 
-    EXPECT_EQ(dir.read("qm-40.dat"), std::string("5\r\n2.5\r\n0\r\n1\r\n1\r\n") + c.line6 + "\r\n1\r\n3\r\n");
-    EXPECT_EQ(fake.calls(), c.calls);
-    EXPECT_EQ(retunes, 1);
+    EXPECT_EQ(dir.read("qm-40.dat"), std::string("5\r\n2.5\r\n0\r\n1\r\n1\r\n") + c.line6 + "\r\n0\r\n3\r\n");
+    std::vector<std::string> calls = fake.calls();
+    ASSERT_GE(calls.size(), c.calls.size());
+    for (std::size_t i = c.calls.size(); i < calls.size(); ++i)
+        EXPECT_EQ(calls[i], "QM_Data()") << "after the retune's QM_Normal";
+    calls.resize(c.calls.size());
+    EXPECT_EQ(calls, c.calls);
     EXPECT_EQ(top().Image_Average->picture(), c.averagePicture);
     EXPECT_EQ(top().Image6->picture(), c.peakPicture);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ByButton, ModeButtons,
-    ::testing::Values(
-        ModeButtonCase{"Average", &Form1::Image_Average_MouseDown, "1", {"QM_Parar()"}, "msA", "PeakN"},
-        ModeButtonCase{"Peak", &Form1::Image6_MouseDown, "0", {}, "msN", "PeakA"}),
+    ::testing::Values(ModeButtonCase{"Average",
+                                     &Form1::Image_Average_MouseDown,
+                                     "1",
+                                     {"QM_Parar()", "QM_Parar()", "QM_Normal(875, 1, 0, 0, 1)"},
+                                     "msA",
+                                     "PeakN"},
+                      ModeButtonCase{"Peak",
+                                     &Form1::Image6_MouseDown,
+                                     "0",
+                                     {"QM_Parar()", "QM_Normal(875, 0, 0, 0, 1)"},
+                                     "msN",
+                                     "PeakA"}),
     [](const ::testing::TestParamInfo<ModeButtonCase>& info) { return std::string(info.param.name); });
 
 struct SwitchOffCase {
@@ -318,7 +342,7 @@ TEST_P(SwitchOff, StopsTheUnitSavesThePresetAndEnds) {
     GetParam().switchOff(*panels);
 
     EXPECT_EQ(fake.calls(), (std::vector<std::string>{"QM_Parar()", "QM_Terminate()"}));
-    EXPECT_EQ(dir.read("qm-40.dat"), "12\r\n2.5\r\n0\r\n1\r\n1\r\n0\r\n1\r\n3\r\n");
+    EXPECT_EQ(dir.read("qm-40.dat"), "12\r\n2.5\r\n0\r\n1\r\n1\r\n0\r\n0\r\n3\r\n");
     EXPECT_TRUE(platform::quitRequested());
     EXPECT_FALSE(top().Timer5->isActive());
 
@@ -378,18 +402,30 @@ TEST_F(TopPanel, MinimiseHidesTheLowerPanels) {
     EXPECT_EQ(top().ResizeState, 0);
 }
 
-TEST_F(TopPanel, HandlersInsideAnotherHandlersDriverCallWait) {
-    {
-        const DriverTurn outer;
+TEST_F(TopPanel, RefreshesInsideARefreshSkipAndASwitchOffWaitsForItsEnd) {
+    fake.inside("QM_Data", 1, [this] {
         top().Timer4_Timer();
         top().Timer1_Timer();
         top().Image_Power_MouseUp();
-        QTest::qWait(50);
-        EXPECT_TRUE(fake.calls().empty());
-    }
-    // The refreshes skipped their ticks; the switch-off comes once the turn is free.
+    });
+    top().Timer4_Timer();
+
+    EXPECT_EQ(fake.calls(), std::vector<std::string>(3, "QM_Data()"));
     ASSERT_TRUE(QTest::qWaitFor([] { return platform::quitRequested(); }, 1000));
-    EXPECT_EQ(fake.calls(), (std::vector<std::string>{"QM_Parar()", "QM_Terminate()"}));
+    EXPECT_EQ(fake.commands(), (std::vector<std::string>{"QM_Parar()", "QM_Terminate()"}));
+}
+
+TEST_F(TopPanel, ASwitchOffInsideARetuneComesAfterIt) {
+    fake.inside("QM_Normal", 1, [this] { top().Image_Power_MouseUp(); });
+    panels->formB().Image2_MouseDown();
+
+    const std::vector<std::string> retune = fake.calls();
+    ASSERT_TRUE(QTest::qWaitFor([] { return platform::quitRequested(); }, 1000));
+    const std::vector<std::string> all = fake.calls();
+    ASSERT_EQ(all.size(), retune.size() + 2);
+    EXPECT_EQ(std::vector<std::string>(all.end() - 2, all.end()),
+              (std::vector<std::string>{"QM_Parar()", "QM_Terminate()"}));
+    EXPECT_EQ(std::count(retune.begin(), retune.end(), "QM_Normal(875, 0, 1, 0, 1)"), 1);
 }
 
 TEST_F(TopPanel, OverAndReadoutTextsFitInView) {
