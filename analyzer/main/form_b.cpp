@@ -183,9 +183,7 @@ void Form_B::Command4() {
 void Form_B::Image4_MouseUp() {
     PanelStack& panels = stack();
     const QPoint centre = panels.geometry().center();
-    for (QWidget* panel : {static_cast<QWidget*>(&panels.form1()), static_cast<QWidget*>(this),
-                           static_cast<QWidget*>(&panels.formC()), static_cast<QWidget*>(&panels.formD())})
-        panel->hide();
+    panels.hideMainPanels();
     if (!Tuner) {
         Tuner = new Form_bTuner(panels);
         Tuner->move(centre - Tuner->rect().center());

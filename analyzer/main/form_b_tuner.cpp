@@ -167,10 +167,7 @@ bool Form_bTuner::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Form_bTuner::closeEvent(QCloseEvent* event) {
-    stack_.form1().showPanel();
-    stack_.formB().showPanel();
-    stack_.formC().showPanel();
-    stack_.formD().showPanel();
+    stack_.showMainPanels();
     event->accept();
 }
 
