@@ -83,6 +83,9 @@ Form_B::Form_B(PanelStack& stack) : StackedPanel(stack, "Form_B", QRect(45, 1785
     Label_RadioName = tuningReadout(this, "Label_RadioName", "RadioName", QRect(12480, 645, 2175, 375));
     Label_FrecRadio = tuningReadout(this, "Label_FrecRadio", "100.0", QRect(13080, 1350, 975, 375));
     SSPanel10 = digit_displays::makePanel(this, u"Form_B", u"SSPanel10");
+    // The memory number's panel lies where the meter stands; the meter and
+    // its power readout stay whole in front of it.
+    Picture13->raise();
     memoryDigits_ =
         std::make_unique<DigitRenderer>(digit_displays::makeRenderer(u"Form_B", u"Command4", this));
 

@@ -13,6 +13,7 @@
 #include "analyzer/main/tests/startup_fixture.h"
 #include "platform/gui/line_shape.h"
 #include "platform/gui/picture_button.h"
+#include "platform/gui/twips.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -446,6 +447,27 @@ TEST_F(TopPanel, OverAndReadoutTextsFitInView) {
         EXPECT_TRUE(client.contains(label->geometry())) << label->objectName().toStdString();
         EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(text), label->width())
             << label->objectName().toStdString();
+    }
+}
+
+TEST_F(TopPanel, ThePowerMeterStandsAsDesignedAndNothingCoversIt) {
+    Form_B& tuning = panels->formB();
+    const PowerMeter& meter = *tuning.Picture13;
+    EXPECT_EQ(meter.geometry(), platform::gui::twipsRect(7680, 600, 2535, 1425));
+    EXPECT_EQ(meter.Shape1->geometry(), platform::gui::twipsRect(240, 950, 2175, 950));
+    EXPECT_EQ(meter.SSPanel26->geometry(), platform::gui::twipsRect(1000, 960, 660, 495));
+    EXPECT_EQ(tuning.LinePo->borderColor(), QColor(255, 0, 0));
+    // The needle under the oval, the readout in front of both.
+    const QObjectList& inMeter = meter.children();
+    EXPECT_LT(inMeter.indexOf(tuning.LinePo), inMeter.indexOf(meter.Shape1));
+    EXPECT_LT(inMeter.indexOf(meter.Shape1), inMeter.indexOf(meter.SSPanel26));
+
+    const QObjectList& onPanel = tuning.children();
+    for (qsizetype i = onPanel.indexOf(tuning.Picture13) + 1; i < onPanel.size(); ++i) {
+        const auto* widget = qobject_cast<const QWidget*>(onPanel[i]);
+        if (widget && !widget->isHidden())
+            EXPECT_FALSE(widget->geometry().intersects(meter.geometry()))
+                << widget->objectName().toStdString();
     }
 }
 
