@@ -100,9 +100,14 @@ void PanelStack::changeEvent(QEvent* event) {
 }
 
 void PanelStack::closeEvent(QCloseEvent* event) {
-    event->ignore();
-    if (form1Loaded_)
+    if (form1Loaded_ && !platform::quitRequested())
         form1_->Image_Power_MouseUp();
+    // A switch-off that waits for a running driver call ends the program
+    // itself; until then the window stays.
+    if (platform::quitRequested())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void PanelStack::followPanels() {

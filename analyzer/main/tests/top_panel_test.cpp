@@ -349,7 +349,9 @@ TEST_P(SwitchOff, StopsTheUnitSavesThePresetAndEnds) {
 
     // Once only, however often it is asked.
     top().Image_Power_MouseUp();
+    panels->close();
     EXPECT_EQ(fake.calls().size(), 2u);
+    EXPECT_TRUE(panels->isHidden());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -412,6 +414,16 @@ TEST_F(TopPanel, RefreshesInsideARefreshSkipAndASwitchOffWaitsForItsEnd) {
     top().Timer4_Timer();
 
     EXPECT_EQ(fake.calls(), std::vector<std::string>(3, "QM_Data()"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return platform::quitRequested(); }, 1000));
+    EXPECT_EQ(fake.commands(), (std::vector<std::string>{"QM_Parar()", "QM_Terminate()"}));
+}
+
+TEST_F(TopPanel, AWindowManagerCloseInsideADriverCallKeepsTheWindowUntilTheSwitchOff) {
+    bool closed = true;
+    fake.inside("QM_Data", 1, [this, &closed] { closed = panels->close(); });
+    top().Timer4_Timer();
+    EXPECT_FALSE(closed);
+    EXPECT_FALSE(panels->isHidden());
     ASSERT_TRUE(QTest::qWaitFor([] { return platform::quitRequested(); }, 1000));
     EXPECT_EQ(fake.commands(), (std::vector<std::string>{"QM_Parar()", "QM_Terminate()"}));
 }
