@@ -10,11 +10,23 @@
 
 namespace platform::testing {
 
+struct ChildProgramOptions {
+    QString workingDirectory; // the test's own when empty
+    bool mergeStderr = false; // read what it logs together with its output
+};
+
 class ChildProgram {
 public:
+    using Options = ChildProgramOptions;
+
     ChildProgram(const QString& path, const QStringList& args,
-                 const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+                 const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+                 const Options& options = {}) {
         process_.setProcessEnvironment(env);
+        if (!options.workingDirectory.isEmpty())
+            process_.setWorkingDirectory(options.workingDirectory);
+        if (options.mergeStderr)
+            process_.setProcessChannelMode(QProcess::MergedChannels);
         process_.start(path, args);
         started_ = process_.waitForStarted(5000);
     }
@@ -41,6 +53,7 @@ public:
     }
 
     bool finish() { return process_.waitForFinished(10000) && process_.exitCode() == 0; }
+    bool running() const { return process_.state() != QProcess::NotRunning; }
 
     // What it printed so far (an event loop running meanwhile takes its output too).
     const std::string& out() {

@@ -1,0 +1,113 @@
+// The program itself: one copy per desktop, found over the session bus or,
+// without one, over a local socket.
+#include "alarmreceiver/tkordel_app.h"
+#include "alarmreceiver/tsdi_dec_frame.h"
+#include "platform/testing/child_program.h"
+#include "platform/testing/scripted_prompts.h"
+#include "platform/testing/temp_dir.h"
+
+#include <QDir>
+#include <QUdpSocket>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::testing::ChildProgram;
+
+std::uint16_t freePort() {
+    QUdpSocket probe;
+    probe.bind(QHostAddress::LocalHost, 0);
+    return probe.localPort();
+}
+
+// A folder with the receiver's settings on a free port, and the receiver's
+// environment: offscreen, its events log on, its own temporary folder.
+struct ReceiverFolder {
+    ReceiverFolder() {
+        dir.write("rostrel.INI", "[Settings]\r\nport=" + std::to_string(freePort()) + "\r\n");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QT_LOGGING_RULES", "beltower.events.info=true");
+        env.insert("TMPDIR", QString::fromStdString(dir.path()));
+    }
+    ChildProgram::Options options() const { return {QString::fromStdString(dir.path()), true}; }
+
+    platform::testing::TempDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+};
+
+// A session bus of the test's own, so that no other test's receiver holds the name.
+struct PrivateBus {
+    ChildProgram daemon{"dbus-daemon", {"--session", "--nofork", "--print-address"}};
+    QString address() {
+        return daemon.waitFor("\n") ? QString::fromStdString(daemon.out().substr(0, daemon.out().find('\n')))
+                                    : QString();
+    }
+};
+
+void expectSecondStartShowsTheFirst(const ReceiverFolder& folder) {
+    ChildProgram first(BELTOWER_PATH, {}, folder.env, folder.options());
+    ASSERT_TRUE(first.waitFor("ready\n")) << first.out();
+    ChildProgram second(BELTOWER_PATH, {}, folder.env, folder.options());
+    EXPECT_TRUE(second.finish()) << second.out();
+    EXPECT_EQ(second.out().find("ready"), std::string::npos) << second.out();
+    EXPECT_TRUE(first.waitFor("show\n")) << first.out();
+    EXPECT_TRUE(first.running());
+}
+
+} // namespace
+
+TEST(Beltower, ASecondStartShowsTheFirstOverTheSessionBusAndEnds) {
+    ReceiverFolder folder;
+    PrivateBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon (package dbus-daemon) is needed";
+    folder.env.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    // No local socket can be made: only the bus can find the first.
+    folder.env.insert("TMPDIR", "/nonexistent");
+    expectSecondStartShowsTheFirst(folder);
+}
+
+TEST(Beltower, ServesShowAtItsBusNameForAnyCaller) {
+    ReceiverFolder folder;
+    PrivateBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon (package dbus-daemon) is needed";
+    folder.env.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    ChildProgram receiver(BELTOWER_PATH, {}, folder.env, folder.options());
+    ASSERT_TRUE(receiver.waitFor("ready\n")) << receiver.out();
+    ChildProgram call(
+        "dbus-send",
+        {"--session", "--print-reply", "--dest=org.qm40.Beltower", "/Beltower", "org.qm40.Beltower.Show"},
+        folder.env);
+    EXPECT_TRUE(call.finish()) << call.err();
+    EXPECT_TRUE(receiver.waitFor("show\n")) << receiver.out();
+}
+
+TEST(Beltower, ASecondStartShowsTheFirstOverALocalSocketWithoutBus) {
+    ReceiverFolder folder;
+    folder.env.remove("DBUS_SESSION_BUS_ADDRESS");
+    folder.env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    expectSecondStartShowsTheFirst(folder);
+}
+
+TEST(TKordelApp, ShowsAHiddenWindowAndLeavesAMinimisedOneMinimised) {
+    platform::testing::TempDir dir;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(dir.path()));
+    dir.write("rostrel.INI", "[Settings]\r\nport=" + std::to_string(freePort()) + "\r\n");
+    platform::testing::ScriptedPrompts prompts;
+    {
+        TKordelApp app;
+        app.InitMainWindow();
+        TSDIDecFrame* frame = app.GetMainWindow();
+        EXPECT_FALSE(frame->isVisible());
+        app.ShowMainWindow();
+        EXPECT_TRUE(frame->isVisible());
+        frame->showMinimized();
+        frame->hide();
+        app.ShowMainWindow();
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_TRUE(frame->isMinimized());
+    }
+    EXPECT_TRUE(prompts.seen.empty());
+    QDir::setCurrent(previous);
+}

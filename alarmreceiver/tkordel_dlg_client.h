@@ -1,0 +1,69 @@
+#pragma once
+// The receiver's dialog: the events list, its three buttons, the tray icon
+// and the UDP socket whose datagrams become time-stamped lines.
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <optional>
+
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QSystemTrayIcon;
+class QUdpSocket;
+
+class TKordelDlgClient : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int MaxDatagramSize = 255;
+    // Any host may send; the list keeps the newest lines.
+    static constexpr int MaxEvents = 10000;
+    // Datagrams read in one turn of the event loop before the window gets its
+    // turn; the rest are read in the next.
+    static constexpr int MaxReadsPerTurn = 64;
+    static const QColor BackgroundColor;
+
+    explicit TKordelDlgClient(QWidget* frame);
+    ~TKordelDlgClient() override;
+
+    // Places the window, sets the captions, adds the tray icon, opens the socket.
+    void SetupWindow();
+    // Removes the tray icon.
+    void CleanupWindow();
+
+    void CmMinimize();
+    void CmClean();
+    void CmClose();
+    void AddEvent(const QString& text);
+    void RestoreMainWindow();
+    void AddTrayIcon();
+    void UpdateTrayTip();
+    // The tray's mouse messages: 0x200 move, 0x201 button down, 0x203 double click, 0x204 right button.
+    void EvTrayNotify(int mouseMessage);
+
+    QListWidget* eventsList() const { return list101_; }
+    // The bound port; nothing when the socket could not be opened.
+    std::optional<std::uint16_t> port() const { return port_; }
+    bool trayShown() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void EvSocketNotify();
+    void ReadDatagram();
+    void openSocket();
+    void showReadError(const QString& reason);
+    void scheduleRestore();
+
+    QListWidget* list101_;
+    QPushButton* button102_;
+    QPushButton* button103_;
+    QPushButton* button2_;
+    QUdpSocket* socket_ = nullptr;
+    std::optional<std::uint16_t> port_;
+    QSystemTrayIcon* tray_ = nullptr;
+    QMenu* trayMenu_ = nullptr;
+    bool restorePending_ = false;
+};
