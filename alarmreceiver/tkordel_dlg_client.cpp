@@ -87,6 +87,8 @@ TKordelDlgClient::TKordelDlgClient(QWidget* frame) : QWidget(frame) {
     connect(button102_, &QPushButton::clicked, this, &TKordelDlgClient::CmMinimize);
     connect(button103_, &QPushButton::clicked, this, &TKordelDlgClient::CmClean);
     connect(button2_, &QPushButton::clicked, this, &TKordelDlgClient::CmClose);
+    flushTimer_.setSingleShot(true);
+    connect(&flushTimer_, &QTimer::timeout, this, &TKordelDlgClient::flushEvents);
 }
 
 TKordelDlgClient::~TKordelDlgClient() {
@@ -134,8 +136,20 @@ void TKordelDlgClient::openSocket() {
 }
 
 void TKordelDlgClient::EvSocketNotify() {
+    // The lines of one turn go into the list together: one insertion and one
+    // trim instead of one each a line.
+    batching_ = true;
     for (int reads = 0; reads < MaxReadsPerTurn && socket_->hasPendingDatagrams(); ++reads)
         ReadDatagram();
+    batching_ = false;
+    // Under a flood the list takes its lines at most every FlushIntervalMs,
+    // so that it is not laid out and painted again for every few datagrams.
+    if (!flushTimer_.isActive()) {
+        if (!sinceFlush_.isValid() || sinceFlush_.hasExpired(FlushIntervalMs))
+            flushEvents();
+        else
+            flushTimer_.start(static_cast<int>(FlushIntervalMs - sinceFlush_.elapsed()));
+    }
     // What is left waits for the next turn: the socket notifier fires again.
 }
 
@@ -179,13 +193,26 @@ void TKordelDlgClient::scheduleRestore() {
 
 void TKordelDlgClient::AddEvent(const QString& text) {
     const QString line = EventLineNow(text);
-    list101_->addItem(line);
-    while (list101_->count() > MaxEvents)
-        delete list101_->takeItem(0);
+    pendingLines_ << line;
     qCInfo(lcEvents).noquote() << line;
+    if (!batching_)
+        flushEvents();
+}
+
+void TKordelDlgClient::flushEvents() {
+    flushTimer_.stop();
+    if (pendingLines_.isEmpty())
+        return;
+    list101_->addItems(pendingLines_);
+    pendingLines_.clear();
+    sinceFlush_.start();
+    const int excess = list101_->count() - MaxEvents;
+    if (excess > 0)
+        list101_->model()->removeRows(0, excess);
 }
 
 void TKordelDlgClient::CmClean() {
+    pendingLines_.clear();
     list101_->clear();
     AddEvent("Events cleaned.");
 }

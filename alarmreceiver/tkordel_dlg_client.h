@@ -1,7 +1,10 @@
 #pragma once
 // The receiver's dialog: the events list, its three buttons, the tray icon
 // and the UDP socket whose datagrams become time-stamped lines.
+#include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -22,6 +25,7 @@ public:
     // Datagrams read in one turn of the event loop before the window gets its
     // turn; the rest are read in the next.
     static constexpr int MaxReadsPerTurn = 64;
+    static constexpr qint64 FlushIntervalMs = 20;
     static const QColor BackgroundColor;
 
     explicit TKordelDlgClient(QWidget* frame);
@@ -56,6 +60,7 @@ private:
     void openSocket();
     void showReadError(const QString& reason);
     void scheduleRestore();
+    void flushEvents();
 
     QListWidget* list101_;
     QPushButton* button102_;
@@ -66,4 +71,8 @@ private:
     QSystemTrayIcon* tray_ = nullptr;
     QMenu* trayMenu_ = nullptr;
     bool restorePending_ = false;
+    bool batching_ = false;
+    QStringList pendingLines_;
+    QTimer flushTimer_;
+    QElapsedTimer sinceFlush_;
 };

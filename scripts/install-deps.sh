@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   dbus-daemon dbus-bin socat
   xvfb xauth poppler-utils fonts-dejavu-core locales
+  fonts-symbola
 )
 
 missing=()
