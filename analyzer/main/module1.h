@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The current station. Texts that act as flags ("si", "sisi", "no", "1",
 // "xx") are compared literally; numbers in texts are read with
@@ -41,10 +42,11 @@ struct Module1State {
     std::int16_t CurrentStation = 0;
     float HardwareVersion = 0.0f;
     std::array<StationRecord, 21> Stations;
-    std::array<std::string, 11> LogHourText1;
-    std::array<std::string, 11> LogHourText2;
-    std::array<std::string, 11> LogHourText3;
-    std::array<std::string, 11> LogHourText4;
+    // The daily log analysis tables; index 0 is never used.
+    std::array<std::string, 25> HourLines;  // line of hour h at h + 1, two hour digits
+    std::array<std::string, 25> LineTokens; // fields 1 to 9 of the line being split
+    std::vector<std::string> HourValues = std::vector<std::string>(32401); // field k of hour h at 9h + k
+    std::array<std::string, 25> HourLabels;                                // "00" to "23" at h + 1
 
     // Stations(CurrentStation), the record every window works on.
     StationRecord& station() { return Stations[static_cast<std::size_t>(CurrentStation)]; }

@@ -3,6 +3,7 @@
 #include "platform/gui/picture_button.h"
 #include "platform/gui/pictures.h"
 #include "platform/gui/twips.h"
+#include "platform/gui/window_drag.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -86,4 +87,27 @@ TEST(LineShape, DrawsBetweenItsEndsInItsBorderColour) {
     line.setEnds(QLine(150, 900, 450, 900));
     EXPECT_EQ(probe(20, 60), QColor(0, 0, 255));
     EXPECT_EQ(probe(20, 20), QColor(Qt::white));
+}
+
+TEST(WindowDrag, LeftButtonMovesTheWindowByThePointersTravelOtherButtonsDoNothing) {
+    QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    window.resize(200, 100);
+    window.move(300, 200);
+    auto* panel = new QWidget(&window);
+    panel->resize(200, 100);
+    WindowDrag::attach(panel);
+    window.show();
+
+    const auto moveOver = [&](QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent move(QEvent::MouseMove, at, panel->mapToGlobal(at), Qt::NoButton, buttons,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(panel, &move);
+    };
+    moveOver({10, 10}, Qt::NoButton);
+    moveOver({30, 15}, Qt::RightButton);
+    EXPECT_EQ(window.pos(), QPoint(300, 200));
+    moveOver({30, 15}, Qt::LeftButton);
+    EXPECT_EQ(window.pos(), QPoint(320, 205));
+    moveOver({25, 15}, Qt::LeftButton | Qt::RightButton);
+    EXPECT_EQ(window.pos(), QPoint(320, 205));
 }

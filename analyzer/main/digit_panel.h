@@ -1,0 +1,44 @@
+#pragma once
+// A panel that carries the segment lines of seven-segment digits. Each line
+// keeps its name and colour; the panel paints them all, 3 pixels wide.
+#include <QColor>
+#include <QLineF>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <vector>
+
+class DigitPanel : public QWidget {
+    Q_OBJECT
+public:
+    // `twips` is the panel's box in its parent; `bevel` gives it the sunken
+    // edge of a 3-D panel.
+    DigitPanel(QWidget* parent, const QString& name, QRect twips, QColor background, bool bevel);
+
+    // Ends in twips of the panel.
+    void addLine(const QString& name, QLineF ends, QColor color);
+
+    bool hasLine(const QString& name) const;
+    // Invalid for a name the panel does not hold.
+    QColor lineColor(const QString& name) const;
+    // The line's border colour; a name the panel does not hold is ignored.
+    void setLineColor(const QString& name, QColor color);
+    QLineF lineEnds(const QString& name) const;
+    QStringList lineNames() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Line {
+        QString name;
+        QLineF ends;
+        QColor color;
+    };
+    const Line* find(const QString& name) const;
+
+    QColor background_;
+    bool bevel_;
+    std::vector<Line> lines_;
+};

@@ -1,0 +1,58 @@
+#pragma once
+// The daily log analysis: one day of the driver's performance log as six
+// hourly charts, chosen from the days in the working folder.
+#include "analyzer/tools/tool_window.h"
+
+#include <array>
+#include <functional>
+
+namespace platform::gui {
+class ChartControl;
+}
+class DailyLogDocument;
+class Form15;
+class PerforationStrip;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScrollBar;
+
+class Form_D4A : public ToolWindow {
+public:
+    explicit Form_D4A(PanelStack& panels);
+
+    void Form_Load();
+    void Reset();
+    void Leer();
+    void HScroll1_Change();
+    void HScroll2_Change();
+    void SSCommand1_Click();
+    void SSCommand2_Click();
+    void SSCommand3_Click();
+
+    // The printable document each analysis rebuilds, and what "Print Mode"
+    // shows; both belong to the log print preview.
+    void setDocument(DailyLogDocument* document) { document_ = document; }
+    std::function<void()> showPrintPreview;
+
+    Form15* textMode() const { return form15_; }
+
+    QComboBox* Combo1;
+    QPushButton* SSCommand1;
+    QPushButton* SSCommand2;
+    QPushButton* SSCommand3;
+    QScrollBar* HScroll1;
+    QScrollBar* HScroll2;
+    std::array<platform::gui::ChartControl*, 7> Graph{}; // Graph[1] .. Graph[6]
+    PerforationStrip* Picture4;
+    PerforationStrip* Picture1;
+    PerforationStrip* Picture5;
+    PerforationStrip* Picture2;
+
+protected:
+    void closeRequested() override { SSCommand3_Click(); }
+
+private:
+    DailyLogDocument* document_ = nullptr;
+    Form15* form15_ = nullptr;
+};

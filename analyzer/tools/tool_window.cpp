@@ -1,0 +1,56 @@
+#include "analyzer/tools/tool_window.h"
+
+#include "analyzer/main/form1.h"
+#include "analyzer/main/form_b.h"
+#include "analyzer/main/form_c.h"
+#include "analyzer/main/form_d.h"
+#include "analyzer/main/panel_stack.h"
+#include "platform/gui/twips.h"
+#include "platform/gui/window_drag.h"
+
+#include <QCloseEvent>
+
+ToolWindow::ToolWindow(PanelStack& panels, const char* name, const QString& caption, QSize sizeTwips)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), panels_(panels) {
+    setObjectName(name);
+    setWindowTitle(caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(platform::gui::twipsSize(sizeTwips.width(), sizeTwips.height()));
+    background_ = new QWidget(this);
+    background_->setObjectName("SSPanel1");
+    background_->setGeometry(rect());
+    background_->setAutoFillBackground(true);
+    platform::gui::WindowDrag::attach(background_);
+}
+
+void ToolWindow::showMainPanels() {
+    panels_.form1().showPanel();
+    panels_.formB().showPanel();
+    panels_.formC().showPanel();
+    panels_.formD().showPanel();
+}
+
+void ToolWindow::hideMainPanels() {
+    panels_.form1().hide();
+    panels_.formB().hide();
+    panels_.formC().hide();
+    panels_.formD().hide();
+}
+
+void ToolWindow::closeWindow() {
+    closing_ = true;
+    if (!inCloseEvent_)
+        close();
+}
+
+void ToolWindow::closeEvent(QCloseEvent* event) {
+    if (!closing_) {
+        inCloseEvent_ = true;
+        closeRequested();
+        inCloseEvent_ = false;
+    }
+    if (closing_)
+        event->accept();
+    else
+        event->ignore();
+}

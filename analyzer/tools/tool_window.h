@@ -1,0 +1,37 @@
+#pragma once
+// A tool window of the analyzer: a frameless top-level window covered by its
+// background panel (`SSPanel1`), which drags it. A window-manager close runs
+// the window's own close (its Cancel or Ok), and every close path shows the
+// four main panels again.
+#include <QSize>
+#include <QWidget>
+
+class PanelStack;
+
+class ToolWindow : public QWidget {
+public:
+    ToolWindow(PanelStack& panels, const char* name, const QString& caption, QSize sizeTwips);
+
+    // The background panel; the window's controls are its children.
+    QWidget* background() const { return background_; }
+    PanelStack& panels() const { return panels_; }
+
+    // Form1, Form_B, Form_C and Form_D visible again, in that order.
+    void showMainPanels();
+    // Form1, Form_B, Form_C and Form_D hidden, in that order.
+    void hideMainPanels();
+
+    // Closes the window for good (it deletes itself).
+    void closeWindow();
+
+protected:
+    // The window's own close, run by a window-manager close too.
+    virtual void closeRequested() = 0;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    PanelStack& panels_;
+    QWidget* background_;
+    bool closing_ = false;
+    bool inCloseEvent_ = false;
+};

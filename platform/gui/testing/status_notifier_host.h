@@ -1,0 +1,207 @@
+#pragma once
+// The test side of a tray host on the session bus: starts the fake
+// StatusNotifierWatcher (QM_FAKE_SNI_WATCHER, the program of
+// platform/gui/tests), learns the bus name of each icon that registers, and
+// speaks to an icon as a tray host would: its tooltip, a click, its menu.
+// Every call pumps this thread's events while it waits, so the icon may live
+// in this process or in another.
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <optional>
+#include <vector>
+
+namespace platform::gui::testing {
+
+inline constexpr char StatusNotifierItemPath[] = "/StatusNotifierItem";
+inline constexpr char StatusNotifierItemInterface[] = "org.kde.StatusNotifierItem";
+
+// Runs this thread's events until `done` holds or `ms` pass; false on time-out.
+template <class Condition> bool pumpEventsUntil(Condition done, int ms = 5000) {
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// The reply of a method call on the session bus, or nothing on an error or time-out.
+inline std::optional<QDBusMessage> callOnBus(const QDBusMessage& call, int ms = 5000) {
+    QDBusPendingCall pending = QDBusConnection::sessionBus().asyncCall(call, ms);
+    if (!pumpEventsUntil([&] { return pending.isFinished(); }, ms + 1000) || pending.isError())
+        return std::nullopt;
+    return pending.reply();
+}
+
+class FakeStatusNotifierWatcher {
+public:
+    FakeStatusNotifierWatcher() = default;
+    ~FakeStatusNotifierWatcher() { stop(); }
+    FakeStatusNotifierWatcher(const FakeStatusNotifierWatcher&) = delete;
+    FakeStatusNotifierWatcher& operator=(const FakeStatusNotifierWatcher&) = delete;
+
+    // Starts it and waits until it owns its bus name.
+    bool start() {
+        stop();
+        out_.clear();
+        seen_ = 0;
+        process_.start(QStringLiteral(QM_FAKE_SNI_WATCHER), {});
+        return process_.waitForStarted(5000) && waitForLine("ready").has_value();
+    }
+    void stop() {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+
+    // The bus name of the next icon that registers, or nothing within `ms`.
+    std::optional<QString> nextItem(int ms = 5000) {
+        auto line = waitForLine("item ", ms);
+        if (!line)
+            return std::nullopt;
+        return line->mid(5);
+    }
+
+private:
+    // The next unread line starting with `prefix`, skipping others.
+    std::optional<QString> waitForLine(const QString& prefix, int ms = 5000) {
+        QDeadlineTimer deadline(ms);
+        for (;;) {
+            out_ += QString::fromUtf8(process_.readAllStandardOutput());
+            const QStringList lines = out_.split('\n');
+            // The last piece is an unfinished line.
+            while (seen_ < lines.size() - 1) {
+                const QString line = lines[seen_++];
+                if (line.startsWith(prefix))
+                    return line;
+            }
+            if (deadline.hasExpired() || process_.state() == QProcess::NotRunning)
+                return std::nullopt;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            process_.waitForReadyRead(20);
+        }
+    }
+
+    QProcess process_;
+    QString out_;
+    qsizetype seen_ = 0;
+};
+
+// A property of the icon at `service`, or nothing.
+inline std::optional<QVariant> trayItemProperty(const QString& service, const QString& name) {
+    QDBusMessage get = QDBusMessage::createMethodCall(service, StatusNotifierItemPath,
+                                                      "org.freedesktop.DBus.Properties", "Get");
+    get << QString(StatusNotifierItemInterface) << name;
+    auto reply = callOnBus(get);
+    if (!reply || reply->arguments().isEmpty())
+        return std::nullopt;
+    return reply->arguments().first().value<QDBusVariant>().variant();
+}
+
+// The title of the icon's tooltip (icon name, icon pixmaps, title, text).
+inline std::optional<QString> trayToolTipTitle(const QString& service) {
+    auto value = trayItemProperty(service, "ToolTip");
+    if (!value || !value->canConvert<QDBusArgument>())
+        return std::nullopt;
+    const QDBusArgument arg = value->value<QDBusArgument>();
+    QString iconName, title, text;
+    arg.beginStructure();
+    arg >> iconName;
+    arg.beginArray();
+    while (!arg.atEnd()) {
+        int width = 0, height = 0;
+        QByteArray pixels;
+        arg.beginStructure();
+        arg >> width >> height >> pixels;
+        arg.endStructure();
+    }
+    arg.endArray();
+    arg >> title >> text;
+    arg.endStructure();
+    return title;
+}
+
+// The host's left click on the icon.
+inline bool activateTrayItem(const QString& service, int x = 10, int y = 10) {
+    QDBusMessage call = QDBusMessage::createMethodCall(service, StatusNotifierItemPath,
+                                                       StatusNotifierItemInterface, "Activate");
+    call << x << y;
+    return callOnBus(call).has_value();
+}
+
+struct TrayMenuEntry {
+    int id = 0;
+    QString label;
+    bool enabled = true;
+    bool separator = false;
+    std::vector<TrayMenuEntry> children;
+};
+
+namespace detail {
+
+inline TrayMenuEntry readMenuEntry(const QDBusArgument& arg) {
+    TrayMenuEntry entry;
+    QVariantMap properties;
+    arg.beginStructure();
+    arg >> entry.id >> properties;
+    arg.beginArray();
+    while (!arg.atEnd()) {
+        QDBusVariant child;
+        arg >> child;
+        entry.children.push_back(readMenuEntry(child.variant().value<QDBusArgument>()));
+    }
+    arg.endArray();
+    arg.endStructure();
+    entry.label = properties.value("label").toString();
+    entry.enabled = properties.value("enabled", true).toBool();
+    entry.separator = properties.value("type").toString() == "separator";
+    return entry;
+}
+
+inline std::optional<QString> menuPath(const QString& service) {
+    auto value = trayItemProperty(service, "Menu");
+    if (!value)
+        return std::nullopt;
+    return value->value<QDBusObjectPath>().path();
+}
+
+} // namespace detail
+
+// The icon's menu as the host reads it (com.canonical.dbusmenu GetLayout
+// of the path in its Menu property); the root's entries.
+inline std::optional<std::vector<TrayMenuEntry>> trayMenuLayout(const QString& service) {
+    auto path = detail::menuPath(service);
+    if (!path)
+        return std::nullopt;
+    QDBusMessage call = QDBusMessage::createMethodCall(service, *path, "com.canonical.dbusmenu", "GetLayout");
+    call << 0 << -1 << QStringList();
+    auto reply = callOnBus(call);
+    if (!reply || reply->arguments().size() != 2)
+        return std::nullopt;
+    return detail::readMenuEntry(reply->arguments().at(1).value<QDBusArgument>()).children;
+}
+
+// The host's click on a menu entry.
+inline bool clickTrayMenuEntry(const QString& service, int id) {
+    auto path = detail::menuPath(service);
+    if (!path)
+        return false;
+    QDBusMessage call = QDBusMessage::createMethodCall(service, *path, "com.canonical.dbusmenu", "Event");
+    call << id << QString("clicked") << QVariant::fromValue(QDBusVariant(0)) << 0u;
+    return callOnBus(call).has_value();
+}
+
+} // namespace platform::gui::testing

@@ -1,0 +1,77 @@
+// Printing to PDF, read back with poppler's tools.
+#include "platform/gui/print_target.h"
+
+#include "platform/testing/temp_dir.h"
+
+#include <QImage>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace platform::gui;
+
+namespace {
+
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess p;
+    p.start(program, arguments);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class PrintTargetTest : public ::testing::Test {
+protected:
+    void SetUp() override { qputenv("QM40_PRINT_PDF", QByteArray::fromStdString(dir.path())); }
+    void TearDown() override { qunsetenv("QM40_PRINT_PDF"); }
+    platform::testing::TempDir dir;
+};
+
+TEST_F(PrintTargetTest, WritesOneLandscapeDocumentToTheNamedFolder) {
+    PrintTarget target("Band scan", QPageLayout::Landscape);
+    QPainter* painter = target.begin();
+    ASSERT_NE(painter, nullptr) << target.error().toStdString();
+    painter->setFont(QFont("DejaVu Sans", 14));
+    painter->drawText(QPointF(100, 200), "Channel levels");
+    ASSERT_TRUE(target.end());
+
+    EXPECT_TRUE(target.pdfPath().startsWith(QString::fromStdString(dir.path()) + "/Band_scan-"));
+    EXPECT_TRUE(run("pdftotext", {target.pdfPath(), "-"}).contains("Channel levels"));
+    const QString info = run("pdfinfo", {target.pdfPath()});
+    EXPECT_TRUE(info.contains("Pages:           1")) << info.toStdString();
+    EXPECT_TRUE(info.contains("842 x 595")) << info.toStdString(); // A4 on its side
+
+    PrintTarget second("Band scan");
+    ASSERT_NE(second.begin(), nullptr);
+    ASSERT_TRUE(second.end());
+    EXPECT_NE(second.pdfPath(), target.pdfPath());
+}
+
+TEST_F(PrintTargetTest, UnwritableFolderIsReportedNotPassedAsPrinted) {
+    qputenv("QM40_PRINT_PDF", QByteArray::fromStdString(dir.path() + "/missing/folder"));
+    PrintTarget target("page");
+    EXPECT_EQ(target.begin(), nullptr);
+    EXPECT_TRUE(target.error().contains("missing/folder"));
+
+    QString error;
+    EXPECT_FALSE(printImage(QImage(10, 10, QImage::Format_RGB32), "page", QPageLayout::Portrait, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(PrintTargetTest, ImageIsFittedToThePageKeepingItsProportions) {
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QString error;
+    ASSERT_TRUE(printImage(image, "screen", QPageLayout::Landscape, &error)) << error.toStdString();
+
+    const QString pdf = QString::fromStdString(dir.path()) + "/screen-1.pdf";
+    run("pdftoppm", {"-r", "20", "-png", "-singlefile", pdf, QString::fromStdString(dir.path()) + "/page"});
+    const QImage page(QString::fromStdString(dir.path()) + "/page.png");
+    ASSERT_FALSE(page.isNull());
+    // A 2:1 image across a landscape A4 page fills the width and about 70 % of the height.
+    const QRgb inside = page.pixel(page.width() / 2, page.height() / 4);
+    const QRgb below = page.pixel(page.width() / 2, page.height() - 3);
+    EXPECT_TRUE(qRed(inside) > 240 && qGreen(inside) < 16 && qBlue(inside) < 16) << std::hex << inside;
+    EXPECT_TRUE(qRed(below) > 240 && qGreen(below) > 240 && qBlue(below) > 240) << std::hex << below;
+}
+
+} // namespace
