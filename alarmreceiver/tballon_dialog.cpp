@@ -1,7 +1,7 @@
 #include "alarmreceiver/tballon_dialog.h"
 
-#include "alarmreceiver/dialog_font.h"
 #include "platform/clock.h"
+#include "platform/gui/dialog_font.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -58,7 +58,7 @@ TBallonDialog::TBallonDialog(QPoint anchor, const QString& text, const QString& 
       text_(text.left(MaxTextLength)), anchor_(anchor), keyTarget_(keyTarget) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(title);
-    setFont(beltowerDialogFont());
+    setFont(platform::gui::msSansSerif8Font());
     setFocusPolicy(Qt::StrongFocus);
 }
 

@@ -1,12 +1,12 @@
 #include "alarmreceiver/tkordel_dlg_client.h"
 
 #include "alarmreceiver/datagram_text.h"
-#include "alarmreceiver/dialog_font.h"
 #include "alarmreceiver/event_line.h"
 #include "alarmreceiver/events_log.h"
 #include "alarmreceiver/kordel_pictures.h"
 #include "alarmreceiver/tballon_dialog.h"
 #include "platform/alert_port.h"
+#include "platform/gui/dialog_font.h"
 #include "platform/gui/dialog_units.h"
 #include "platform/gui/language.h"
 #include "platform/prompt.h"
@@ -17,7 +17,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
-#include <QSystemTrayIcon>
 #include <QUdpSocket>
 
 using platform::gui::dialogRect;
@@ -62,9 +61,12 @@ QRect desktopRect() {
 
 } // namespace
 
-TKordelDlgClient::TKordelDlgClient(QWidget* frame) : QWidget(frame) {
+TKordelDlgClient::TKordelDlgClient(QWidget* frame)
+    : QWidget(frame), platform::Window(false),
+      trayCallback_(platform::RegisterWindowMessage("K7_TRAY_CallbackMessage")),
+      tray_(handle(), TrayIconId, trayCallback_), trayMenu_(new QMenu("&File", this)) {
     setObjectName("TKordelDlgClient");
-    setFont(beltowerDialogFont());
+    setFont(platform::gui::msSansSerif8Font());
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, BackgroundColor);
@@ -87,6 +89,10 @@ TKordelDlgClient::TKordelDlgClient(QWidget* frame) : QWidget(frame) {
     connect(button102_, &QPushButton::clicked, this, &TKordelDlgClient::CmMinimize);
     connect(button103_, &QPushButton::clicked, this, &TKordelDlgClient::CmClean);
     connect(button2_, &QPushButton::clicked, this, &TKordelDlgClient::CmClose);
+    connect(trayMenu_->addAction("&About..."), &QAction::triggered, this,
+            &TKordelDlgClient::RestoreMainWindow);
+    trayMenu_->addSeparator();
+    trayMenu_->addAction("E&xit\tAlt+F4"); // nothing handles it: it does nothing
     flushTimer_.setSingleShot(true);
     connect(&flushTimer_, &QTimer::timeout, this, &TKordelDlgClient::flushEvents);
 }
@@ -253,57 +259,34 @@ void TKordelDlgClient::keyPressEvent(QKeyEvent* event) {
 }
 
 void TKordelDlgClient::AddTrayIcon() {
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        static bool said = false;
-        if (!said)
-            qWarning("beltower: no system tray on this desktop; the window stays the way back");
-        said = true;
-        return;
-    }
-    if (!tray_) {
-        tray_ = new QSystemTrayIcon(this);
-        trayMenu_ = new QMenu(this);
-        QMenu* file = trayMenu_->addMenu("&File");
-        connect(file->addAction("&About..."), &QAction::triggered, this,
-                &TKordelDlgClient::RestoreMainWindow);
-        file->addSeparator();
-        file->addAction("E&xit\tAlt+F4");
-        tray_->setContextMenu(file);
-        connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-            switch (reason) {
-            case QSystemTrayIcon::Trigger: EvTrayNotify(0x201); break;
-            case QSystemTrayIcon::DoubleClick: EvTrayNotify(0x203); break;
-            case QSystemTrayIcon::Context: EvTrayNotify(0x204); break;
-            default: break;
-            }
-        });
-    }
-    tray_->setIcon(kordelIcon());
-    tray_->setToolTip("Beltower");
-    tray_->show();
+    tray_.add(kordelIcon(), "Beltower", trayMenu_);
 }
 
 void TKordelDlgClient::UpdateTrayTip() {
-    if (tray_)
-        tray_->setToolTip("Beltower");
+    tray_.modifyTip("Beltower");
 }
 
-void TKordelDlgClient::EvTrayNotify(int mouseMessage) {
+platform::LRESULT TKordelDlgClient::windowProc(platform::UINT msg, platform::WPARAM,
+                                               platform::LPARAM lParam) {
+    if (msg == trayCallback_)
+        EvTrayNotify(lParam);
+    return 0;
+}
+
+void TKordelDlgClient::EvTrayNotify(platform::LPARAM mouseMessage) {
     switch (mouseMessage) {
-    case 0x201:
-    case 0x203: RestoreMainWindow(); break;
+    case platform::gui::TrayLeftButtonDown:
+    case platform::gui::TrayLeftDoubleClick: RestoreMainWindow(); break;
     case 0x200: UpdateTrayTip(); break;
-    default: break; // the context menu is the tray's own
+    default: break; // the tray shows the menu itself
     }
 }
 
 void TKordelDlgClient::CleanupWindow() {
-    if (tray_) {
-        tray_->setToolTip("Beltower closing");
-        tray_->hide();
-    }
+    tray_.modifyTip("Beltower closing");
+    tray_.remove();
 }
 
 bool TKordelDlgClient::trayShown() const {
-    return tray_ && tray_->isVisible();
+    return tray_.shown();
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The receiver's dialog: the events list, its three buttons, the tray icon
 // and the UDP socket whose datagrams become time-stamped lines.
+#include "platform/gui/tray_icon.h"
+#include "platform/windows.h"
+
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
@@ -13,12 +16,12 @@
 class QListWidget;
 class QMenu;
 class QPushButton;
-class QSystemTrayIcon;
 class QUdpSocket;
 
-class TKordelDlgClient : public QWidget {
+class TKordelDlgClient : public QWidget, public platform::Window {
     Q_OBJECT
 public:
+    static constexpr platform::UINT TrayIconId = 1;
     static constexpr int MaxDatagramSize = 255;
     // Any host may send; the list keeps the newest lines.
     static constexpr int MaxEvents = 10000;
@@ -44,7 +47,10 @@ public:
     void AddTrayIcon();
     void UpdateTrayTip();
     // The tray's mouse messages: 0x200 move, 0x201 button down, 0x203 double click, 0x204 right button.
-    void EvTrayNotify(int mouseMessage);
+    void EvTrayNotify(platform::LPARAM mouseMessage);
+    // The tray callback message "K7_TRAY_CallbackMessage".
+    platform::LRESULT windowProc(platform::UINT msg, platform::WPARAM wParam,
+                                 platform::LPARAM lParam) override;
 
     QListWidget* eventsList() const { return list101_; }
     // The bound port; nothing when the socket could not be opened.
@@ -68,8 +74,9 @@ private:
     QPushButton* button2_;
     QUdpSocket* socket_ = nullptr;
     std::optional<std::uint16_t> port_;
-    QSystemTrayIcon* tray_ = nullptr;
-    QMenu* trayMenu_ = nullptr;
+    const platform::UINT trayCallback_;
+    platform::gui::TrayIcon tray_;
+    QMenu* trayMenu_;
     bool restorePending_ = false;
     bool batching_ = false;
     QStringList pendingLines_;
