@@ -7,6 +7,7 @@
 //   beltower_load_bench [SECONDS] [RATE...]   10 s at 1000 and 10000 a second
 #include "alarmreceiver/tkordel_dlg_client.h"
 #include "alarmreceiver/tsdi_dec_frame.h"
+#include "platform/testing/free_udp_port.h"
 #include "platform/testing/scripted_prompts.h"
 #include "platform/testing/temp_dir.h"
 
@@ -55,12 +56,6 @@ long residentKb(const char* field) {
     return -1;
 }
 
-std::uint16_t freePort() {
-    QUdpSocket probe;
-    probe.bind(QHostAddress::LocalHost, 0);
-    return probe.localPort();
-}
-
 // Sends `rate` datagrams a second for `seconds`, in bursts each millisecond.
 void sendFlood(std::uint16_t port, int rate, int seconds, std::atomic<long>& sent) {
     const int fd = socket(AF_INET, SOCK_DGRAM, 0);
@@ -91,7 +86,7 @@ void run(int rate, int seconds) {
     platform::testing::TempDir dir;
     const QString previous = QDir::currentPath();
     QDir::setCurrent(QString::fromStdString(dir.path()));
-    const std::uint16_t port = freePort();
+    const std::uint16_t port = platform::testing::freeUdpPort();
     dir.write("rostrel.INI", "[Settings]\r\nport=" + std::to_string(port) + "\r\n");
     platform::testing::ScriptedPrompts prompts;
 

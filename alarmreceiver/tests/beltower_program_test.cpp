@@ -3,29 +3,24 @@
 #include "alarmreceiver/tkordel_app.h"
 #include "alarmreceiver/tsdi_dec_frame.h"
 #include "platform/testing/child_program.h"
+#include "platform/testing/free_udp_port.h"
 #include "platform/testing/scripted_prompts.h"
 #include "platform/testing/temp_dir.h"
 
 #include <QDir>
-#include <QUdpSocket>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using platform::testing::ChildProgram;
-
-std::uint16_t freePort() {
-    QUdpSocket probe;
-    probe.bind(QHostAddress::LocalHost, 0);
-    return probe.localPort();
-}
+using platform::testing::freeUdpPort;
 
 // A folder with the receiver's settings on a free port, and the receiver's
 // environment: offscreen, its events log on, its own temporary folder.
 struct ReceiverFolder {
     ReceiverFolder() {
-        dir.write("rostrel.INI", "[Settings]\r\nport=" + std::to_string(freePort()) + "\r\n");
+        dir.write("rostrel.INI", "[Settings]\r\nport=" + std::to_string(freeUdpPort()) + "\r\n");
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("QT_LOGGING_RULES", "beltower.events.info=true");
         env.insert("TMPDIR", QString::fromStdString(dir.path()));
@@ -93,7 +88,7 @@ TEST(TKordelApp, ShowsAHiddenWindowAndLeavesAMinimisedOneMinimised) {
     platform::testing::TempDir dir;
     const QString previous = QDir::currentPath();
     QDir::setCurrent(QString::fromStdString(dir.path()));
-    dir.write("rostrel.INI", "[Settings]\r\nport=" + std::to_string(freePort()) + "\r\n");
+    dir.write("rostrel.INI", "[Settings]\r\nport=" + std::to_string(freeUdpPort()) + "\r\n");
     platform::testing::ScriptedPrompts prompts;
     {
         TKordelApp app;

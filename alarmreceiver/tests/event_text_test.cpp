@@ -4,34 +4,9 @@
 #include "alarmreceiver/event_line.h"
 #include "driver/date_time.h"
 #include "platform/clock.h"
+#include "platform/testing/test_clock.h"
 
 #include <gtest/gtest.h>
-
-#include <vector>
-
-namespace {
-
-// Gives one local time after another, one per reading.
-class SteppingClock final : public platform::Clock {
-public:
-    explicit SteppingClock(std::vector<platform::LocalTime> times) : times_(std::move(times)) {
-        platform::setClock(this);
-    }
-    ~SteppingClock() override { platform::setClock(nullptr); }
-    std::uint32_t tickMs() override { return 0; }
-    platform::LocalTime localNow() override {
-        const platform::LocalTime t = times_[std::min(next_, times_.size() - 1)];
-        ++next_;
-        return t;
-    }
-    std::size_t readings() const { return next_; }
-
-private:
-    std::vector<platform::LocalTime> times_;
-    std::size_t next_ = 0;
-};
-
-} // namespace
 
 TEST(EventLine, StampsAnAlertLineOfAMorning) {
     const platform::LocalTime morning{2025, 2, 3, 9, 5, 7, 42};
@@ -45,9 +20,10 @@ TEST(EventLine, StampsAnAlertLineOfAMorning) {
 
 TEST(EventLine, TakesDateAndTimeFromOneReadingAcrossMidnight) {
     // Read twice, the date would be the old day's and the time the new day's.
-    SteppingClock clock({{2025, 2, 3, 23, 59, 59, 99}, {2025, 2, 4, 0, 0, 0, 0}});
+    platform::testing::TestClock clock({});
+    clock.readings = {{2025, 2, 3, 23, 59, 59, 99}, {2025, 2, 4, 0, 0, 0, 0}};
     EXPECT_EQ(EventLineNow("Program started."), "2025-02-03 23:59:59: Program started.");
-    EXPECT_EQ(clock.readings(), 1u);
+    EXPECT_EQ(clock.localReadings, 1u);
 }
 
 TEST(DatagramText, ReadsWindows1252UpToTheFirstZeroAndShowsControls) {

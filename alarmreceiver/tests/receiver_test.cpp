@@ -4,10 +4,11 @@
 #include "alarmreceiver/tballon_dialog.h"
 #include "alarmreceiver/tkordel_dlg_client.h"
 #include "alarmreceiver/tsdi_dec_frame.h"
-#include "platform/clock.h"
+#include "platform/testing/free_udp_port.h"
 #include "platform/testing/pump_until.h"
 #include "platform/testing/scripted_prompts.h"
 #include "platform/testing/temp_dir.h"
+#include "platform/testing/test_clock.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,31 +27,15 @@
 
 namespace {
 
+using platform::testing::freeUdpPort;
 using platform::testing::pumpUntil;
-
-// Real ticks; the local time stays at 3 February 2025, 9:05:07.
-class MorningClock final : public platform::Clock {
-public:
-    explicit MorningClock(platform::Clock& ticks) : ticks_(ticks) { platform::setClock(this); }
-    ~MorningClock() override { platform::setClock(nullptr); }
-    std::uint32_t tickMs() override { return ticks_.tickMs(); }
-    platform::LocalTime localNow() override { return {2025, 2, 3, 9, 5, 7, 0}; }
-
-private:
-    platform::Clock& ticks_;
-};
+using platform::testing::TestClock;
 
 QStringList eventsLog;
 
 void recordEvents(QtMsgType, const QMessageLogContext& context, const QString& message) {
     if (context.category && QByteArray(context.category) == "beltower.events")
         eventsLog << message;
-}
-
-std::uint16_t freePort() {
-    QUdpSocket probe;
-    probe.bind(QHostAddress::LocalHost, 0);
-    return probe.localPort();
 }
 
 std::vector<TBallonDialog*> openBalloons() {
@@ -85,7 +70,7 @@ protected:
         frame = std::make_unique<TSDIDecFrame>("Beltower");
     }
     void startOnFreePort() {
-        port = freePort();
+        port = freeUdpPort();
         start(std::to_string(port));
         ASSERT_EQ(client()->port(), port);
     }
@@ -126,7 +111,7 @@ private:
 } // namespace
 
 TEST_F(Receiver, ListsAnAlertWithTheStampAndComesBack) {
-    MorningClock clock(platform::clock());
+    const TestClock clock({2025, 2, 3, 9, 5, 7, 0}, TestClock::Ticks::System);
     startOnFreePort();
     EXPECT_TRUE(prompts.seen.empty());
     EXPECT_EQ(lines(), QStringList{"2025-02-03  9:05:07: Program started."});

@@ -9,19 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/clock.h"
+#include "platform/testing/test_clock.h"
 
 namespace {
-
-// Ticks moved by hand; the local time is never read by the balloon.
-class HandClock final : public platform::Clock {
-public:
-    HandClock() { platform::setClock(this); }
-    ~HandClock() override { platform::setClock(nullptr); }
-    std::uint32_t tickMs() override { return ms; }
-    platform::LocalTime localNow() override { return {2025, 2, 3, 23, 59, 59, 0}; }
-    std::uint32_t ms = 4'294'960'000u; // close to the wrap of the tick count
-};
 
 // Records the key presses that reach a window.
 class KeyRecorder : public QWidget {
@@ -48,10 +38,11 @@ void settle() {
 } // namespace
 
 TEST(TBallonDialog, LivesOneSecondAnd70MsACharacterCountedInTicks) {
-    HandClock clock;
+    // Close to the wrap of the tick count, at a time of day that made the old balloon close at once.
+    platform::testing::TestClock clock({2025, 2, 3, 23, 59, 59, 0});
+    clock.ms = 4'294'960'000u;
     const QPointer<TBallonDialog> b = makeBalloon({720, 770}, QString(40, 'r'));
     EXPECT_EQ(b->lifetimeMs(), 3800u);
-    // A time of day at 23:59:59 made the old balloon close at once; ticks do not care.
     for (int tick = 1; tick <= 3; ++tick) {
         clock.ms += TBallonDialog::TimerPeriodMs;
         b->EvTimer();

@@ -5,9 +5,8 @@
 // no other test's alarms reach these programs.
 #include "driver_fixture.h"
 #include "platform/testing/child_program.h"
+#include "platform/testing/free_udp_port.h"
 #include "platform/testing/pump_until.h"
-
-#include <QUdpSocket>
 
 #include <regex>
 #include <sstream>
@@ -17,13 +16,8 @@
 namespace {
 
 using platform::testing::ChildProgram;
+using platform::testing::freeUdpPort;
 using platform::testing::pumpUntil;
-
-std::uint16_t freePort() {
-    QUdpSocket probe;
-    probe.bind(QHostAddress::LocalHost, 0);
-    return probe.localPort();
-}
 
 // Lines of `out` that match `pattern` whole.
 int matchingLines(const std::string& out, const std::regex& pattern) {
@@ -45,7 +39,7 @@ TEST_F(DriverFixture, AnOverModulatedStationIsListedByTheReceiver) {
 
     dir.write("rostrel.INI", "[Settings]\r\npCheck_Overmodulation=1\r\nmaxModLevel=100\r\nHost=127.0.0.1\r\n"
                              "port=" +
-                                 std::to_string(freePort()) + "\r\n");
+                                 std::to_string(freeUdpPort()) + "\r\n");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString(address));
     env.insert("QT_QPA_PLATFORM", "offscreen");

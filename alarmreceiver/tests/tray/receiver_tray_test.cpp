@@ -4,6 +4,7 @@
 #include "alarmreceiver/tkordel_dlg_client.h"
 #include "alarmreceiver/tsdi_dec_frame.h"
 #include "platform/gui/testing/status_notifier_host.h"
+#include "platform/testing/free_udp_port.h"
 #include "platform/testing/scripted_prompts.h"
 #include "platform/testing/temp_dir.h"
 
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QUdpSocket>
 
 #include <gtest/gtest.h>
 
@@ -27,10 +27,8 @@ protected:
         ASSERT_TRUE(host.start());
         previousDir_ = QDir::currentPath();
         QDir::setCurrent(QString::fromStdString(dir.path()));
-        QUdpSocket probe;
-        probe.bind(QHostAddress::LocalHost, 0);
-        dir.write("rostrel.INI", "[Settings]\r\nport=" + std::to_string(probe.localPort()) + "\r\n");
-        probe.close();
+        dir.write("rostrel.INI",
+                  "[Settings]\r\nport=" + std::to_string(platform::testing::freeUdpPort()) + "\r\n");
         frame = std::make_unique<TSDIDecFrame>("Beltower");
         frame->show();
         item = host.nextItem();
