@@ -25,6 +25,9 @@
 
 #include <memory>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
 
 using platform::testing::freeUdpPort;
@@ -206,6 +209,24 @@ TEST_F(Receiver, APortInUseOrUnreadableLeavesItRunningWithoutSocket) {
     // Running on: the buttons work.
     frame->findChild<QPushButton*>("103")->click();
     EXPECT_EQ(texts(), QStringList{"Events cleaned."});
+}
+
+TEST_F(Receiver, NoDescriptorLeftForTheSocketGivesTheCreateBox) {
+    port = freeUdpPort();
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &previous), 0);
+    // The lowest free descriptor is the next one opened: allow no more.
+    const int next = dup(0);
+    ASSERT_GE(next, 0);
+    close(next);
+    rlimit tight = previous;
+    tight.rlim_cur = static_cast<rlim_t>(next);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    start(std::to_string(port));
+    setrlimit(RLIMIT_NOFILE, &previous);
+    ASSERT_EQ(prompts.seen.size(), 1u);
+    EXPECT_EQ(prompts.seen[0].text.rfind("Error on CreateSocket()\n\n", 0), 0u) << prompts.seen[0].text;
+    EXPECT_EQ(list()->count(), 0);
 }
 
 TEST_F(Receiver, CaptionsFollowTheUsersLanguage) {
