@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   dbus-daemon dbus-bin socat
-  xvfb xauth poppler-utils fonts-dejavu-core fonts-dejavu-extra locales
+  xvfb xauth poppler-utils fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 locales
   fonts-symbola
 )
 

@@ -5,9 +5,12 @@
 #include <QWidget>
 
 DigitRenderer::DigitRenderer(const DigitDisplaySpec& display, const QWidget* form)
-    : display_(display), lit_(display.lit) {
-    for (const DigitPanelSpec& panel : display.panels)
-        panels_.push_back(form ? form->findChild<DigitPanel*>(panel.name) : nullptr);
+    : display_(display), form_(form), panels_(display.panels.size()), lit_(display.lit) {}
+
+void DigitRenderer::findPanels() {
+    for (std::size_t i = 0; i < panels_.size(); ++i)
+        if (!panels_[i] && form_)
+            panels_[i] = form_->findChild<DigitPanel*>(display_.panels[i].name);
 }
 
 void DigitRenderer::setLine(const QString& panel, const QString& line, QColor color) {
@@ -17,6 +20,7 @@ void DigitRenderer::setLine(const QString& panel, const QString& line, QColor co
 }
 
 void DigitRenderer::darken(double position) {
+    findPanels();
     for (const DigitCellSpec& cell : display_.cells)
         if (cell.position == position)
             for (const QString& line : cell.lines)
@@ -28,6 +32,7 @@ void DigitRenderer::darken(double position) {
 }
 
 void DigitRenderer::operator()() {
+    findPanels();
     for (const BlankCodeSpec& blank : display_.blankCodes)
         if (DigitPosition == blank.code)
             darken(blank.position);

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QLineF>
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 
@@ -77,7 +78,8 @@ struct DigitDisplaySpec {
 
 class DigitRenderer {
 public:
-    // Draws on the display's panels found under `form`; a panel that is not
+    // Draws on the display's panels found under `form` when it draws, so a
+    // form may make its renderers before its panels; a panel that is not
     // there is left out. The display must outlive the renderer (the family's
     // data live for the whole program).
     DigitRenderer(const DigitDisplaySpec& display, const QWidget* form);
@@ -102,9 +104,11 @@ public:
     const DigitDisplaySpec& display() const { return display_; }
 
 private:
+    void findPanels();
     void setLine(const QString& panel, const QString& line, QColor color);
 
     const DigitDisplaySpec& display_;
-    std::vector<DigitPanel*> panels_;
+    const QWidget* form_;
+    std::vector<QPointer<DigitPanel>> panels_;
     QColor lit_;
 };

@@ -3,8 +3,9 @@
 #include "analyzer/main/module1.h"
 #include "analyzer/main/settings_files.h"
 #include "analyzer/tools/daily_log.h"
-#include "analyzer/tools/daily_log_document.h"
+#include "analyzer/tools/daily_log_print.h"
 #include "analyzer/tools/form15.h"
+#include "analyzer/tools/form4.h"
 #include "analyzer/tools/perforation_strip.h"
 #include "platform/gui/chart_control.h"
 #include "platform/gui/twips.h"
@@ -199,13 +200,18 @@ Form_D4A::Form_D4A(PanelStack& panels) : ToolWindow(panels, "Form_D4A", "Analyze
             Graph[g]->setRowLabel(QString::number(r - 1));
         }
 
-    form15_ = nullptr;
+    document_ = std::make_unique<DailyLogPrint>(panels, [this] { return Combo1->currentText(); });
     QObject::connect(Combo1, &QComboBox::activated, this, [this] { Leer(); });
     QObject::connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
     QObject::connect(HScroll2, &QScrollBar::valueChanged, this, [this] { HScroll2_Change(); });
     QObject::connect(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });
     QObject::connect(SSCommand2, &QPushButton::clicked, this, [this] { SSCommand2_Click(); });
     QObject::connect(SSCommand3, &QPushButton::clicked, this, [this] { SSCommand3_Click(); });
+}
+
+Form_D4A::~Form_D4A() {
+    if (Form4* preview = Form4::loaded())
+        preview->redraw = nullptr;
 }
 
 void Form_D4A::Form_Load() {
@@ -234,8 +240,8 @@ void Form_D4A::Leer() {
     Reset();
     const std::string text = settings::readFile(Combo1->currentText().toStdString() + ".log").value_or("");
     daily_log::analyse(text, Module1);
-    if (document_)
-        document_->begin(Module1);
+    document_->begin();
+    Form4::load(panels()).redraw = [this] { Leer(); };
     for (std::size_t s = 0; s < std::size(daily_log::PlottedSeries); ++s) {
         const auto& series = daily_log::PlottedSeries[s];
         ChartControl* chart = Graph[series.chart];
@@ -244,12 +250,10 @@ void Form_D4A::Leer() {
             const double value = daily_log::hourValue(Module1, hour, series.field);
             chart->setRow(hour + 1);
             chart->setValue(hour + 1, series.column, value);
-            if (document_)
-                document_->addPoint(static_cast<int>(s), hour, value);
+            document_->addPoint(static_cast<int>(s), hour, value);
         }
     }
-    if (document_)
-        document_->finish();
+    document_->finish();
 }
 
 void Form_D4A::HScroll1_Change() {
@@ -273,8 +277,7 @@ void Form_D4A::HScroll2_Change() {
 }
 
 void Form_D4A::SSCommand1_Click() {
-    if (showPrintPreview)
-        showPrintPreview();
+    Form4::load(panels()).show();
 }
 
 void Form_D4A::SSCommand2_Click() {

@@ -4,12 +4,12 @@
 #include "analyzer/tools/tool_window.h"
 
 #include <array>
-#include <functional>
+#include <memory>
 
 namespace platform::gui {
 class ChartControl;
 }
-class DailyLogDocument;
+class DailyLogPrint;
 class Form15;
 class PerforationStrip;
 class QComboBox;
@@ -20,6 +20,7 @@ class QScrollBar;
 class Form_D4A : public ToolWindow {
 public:
     explicit Form_D4A(PanelStack& panels);
+    ~Form_D4A() override;
 
     void Form_Load();
     void Reset();
@@ -29,11 +30,6 @@ public:
     void SSCommand1_Click();
     void SSCommand2_Click();
     void SSCommand3_Click();
-
-    // The printable document each analysis rebuilds, and what "Print Mode"
-    // shows; both belong to the log print preview.
-    void setDocument(DailyLogDocument* document) { document_ = document; }
-    std::function<void()> showPrintPreview;
 
     Form15* textMode() const { return form15_; }
 
@@ -53,6 +49,6 @@ protected:
     void closeRequested() override { SSCommand3_Click(); }
 
 private:
-    DailyLogDocument* document_ = nullptr;
+    std::unique_ptr<DailyLogPrint> document_;
     Form15* form15_ = nullptr;
 };

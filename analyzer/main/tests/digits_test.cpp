@@ -259,6 +259,18 @@ TEST(SevenSegmentDigits, SignLinesAreTheCallers) {
     EXPECT_FALSE(form.color("SSPanel5", "Line999").isValid());
 }
 
+TEST(SevenSegmentDigits, ARendererMadeBeforeItsPanelsFindsThemWhenItDraws) {
+    QWidget form;
+    DigitRenderer power = digit_displays::makeRenderer(u"Form_B", u"Command_DibujoLCD_Potencia", &form);
+    power.draw(1, 4); // no panel yet: nothing to draw on
+    auto* picture13 = new QWidget(&form);
+    DigitPanel* panel = digit_displays::makePanel(picture13, u"Form_B", u"SSPanel26");
+    power.draw(2, 1);
+    EXPECT_EQ(panel->lineColor("Line39"), colors::Red); // b of position 2
+    EXPECT_EQ(panel->lineColor("Line37"), colors::Dark);
+    EXPECT_EQ(panel->lineColor("Line36"), colors::Dark); // position 1 still as designed
+}
+
 TEST(SevenSegmentSplits, TwoAndThreeDigits) {
     const struct { int n, tens, units; } two[] = {{0, 0, 0}, {7, 0, 7}, {10, 1, 0}, {45, 4, 5}, {99, 9, 9}};
     for (const auto& c : two) {

@@ -4,6 +4,7 @@
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/tools/daily_log.h"
 #include "analyzer/tools/form15.h"
+#include "analyzer/tools/form4.h"
 #include "analyzer/tools/form_d4a.h"
 #include "analyzer/tools/perforation_strip.h"
 #include "platform/gui/chart_control.h"
@@ -49,6 +50,7 @@ protected:
     }
     void TearDown() override {
         delete window.data();
+        delete Form4::loaded();
         panels.reset();
         platform::setPromptSink(nullptr);
         qunsetenv("QM40_PRINT_PDF");

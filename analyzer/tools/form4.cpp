@@ -1,0 +1,128 @@
+#include "analyzer/tools/form4.h"
+
+#include "analyzer/main/module1.h"
+#include "analyzer/main/sondrel_pictures.h"
+#include "platform/gui/pictures.h"
+#include "platform/gui/print_preview.h"
+#include "platform/gui/twips.h"
+#include "platform/prompt.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+using platform::gui::Pictures;
+using platform::gui::twipsRect;
+
+namespace {
+Form4* instance = nullptr;
+
+QLabel* logoBox(QWidget* parent, const char* name, const char* picture, QSize size) {
+    auto* box = new QLabel(parent);
+    box->setObjectName(name);
+    box->setGeometry(QRect(QPoint(480 / 15, 150 / 15), size));
+    box->setPixmap(Pictures::pixmap(picture).scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    box->setAlignment(Qt::AlignCenter);
+    return box;
+}
+} // namespace
+
+Form4& Form4::load(PanelStack& panels) {
+    if (!instance)
+        instance = new Form4(panels);
+    return *instance;
+}
+
+Form4* Form4::loaded() {
+    return instance;
+}
+
+Form4::Form4(PanelStack& panels) : ToolWindow(panels, "Form4", "Print preview", QSize(8775, 8175)) {
+    registerSondrelPictures();
+    QWidget* back = background();
+    QPalette bp = back->palette();
+    bp.setColor(QPalette::Window, QColor(192, 192, 192));
+    back->setPalette(bp);
+
+    Picture1 = logoBox(back, "Picture1", "Logo1", QSize(116, 40));
+    Picture4 = logoBox(back, "Picture4", "Logo2", QSize(255, 50));
+    Picture4->hide();
+    // The edition's logo is the one the document shows.
+    if (Module1.BrandName == "Quibex")
+        Picture1->setPixmap(Picture4->pixmap());
+
+    auto* frame = new QWidget(back);
+    frame->setObjectName("SSPanel2");
+    frame->setGeometry(twipsRect(480, 960, 6300, 6765));
+    frame->setAutoFillBackground(true);
+    ViewPro1 = new platform::gui::PrintPreview(frame, "ViewPro1");
+    ViewPro1->setGeometry(twipsRect(80, 80, 6135, 6615));
+
+    auto* zoom = new QGroupBox("Zoom", back);
+    zoom->setObjectName("Frame1");
+    zoom->setGeometry(twipsRect(6960, 960, 1635, 780));
+    hscZoom = new QScrollBar(Qt::Horizontal, zoom);
+    hscZoom->setObjectName("hscZoom");
+    hscZoom->setGeometry(twipsRect(120, 390, 1395, 255));
+    hscZoom->setRange(40, 200);
+    hscZoom->setSingleStep(20);
+    hscZoom->setPageStep(20);
+    hscZoom->setValue(55);
+    ViewPro1->setZoom(55);
+
+    auto* comment = new QLabel("Comment", back);
+    comment->setObjectName("Label9");
+    comment->setGeometry(twipsRect(6960, 1920, 1635, 270));
+    Text1 = new QLineEdit(back);
+    Text1->setObjectName("Text1");
+    Text1->setGeometry(twipsRect(6960, 2220, 1635, 330));
+    SSCommand3 = new QPushButton("Set", back);
+    SSCommand3->setObjectName("SSCommand3");
+    SSCommand3->setGeometry(twipsRect(7995, 2640, 600, 360));
+    SSCommand2 = new QPushButton("Print", back);
+    SSCommand2->setObjectName("SSCommand2");
+    SSCommand2->setGeometry(twipsRect(6960, 6600, 1635, 450));
+    SSCommand1 = new QPushButton("Cancel", back);
+    SSCommand1->setObjectName("SSCommand1");
+    SSCommand1->setGeometry(twipsRect(6960, 7230, 1635, 450));
+
+    QObject::connect(hscZoom, &QScrollBar::valueChanged, this, [this] { hscZoom_Change(); });
+    QObject::connect(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });
+    QObject::connect(SSCommand2, &QPushButton::clicked, this, [this] { SSCommand2_Click(); });
+    QObject::connect(SSCommand3, &QPushButton::clicked, this, [this] { SSCommand3_Click(); });
+}
+
+Form4::~Form4() {
+    if (instance == this)
+        instance = nullptr;
+}
+
+QImage Form4::logo() const {
+    return Picture1->pixmap().toImage();
+}
+
+void Form4::hscZoom_Change() {
+    ViewPro1->setZoom(hscZoom->value());
+}
+
+bool Form4::SSCommand2_Click() {
+    QString error;
+    if (!ViewPro1->PrintDoc("On-Air Performance Log", &error)) {
+        platform::MessageBox("The log could not be printed: " + error.toStdString(), "Print");
+        return false;
+    }
+    instance = nullptr;
+    closeWindow();
+    return true;
+}
+
+void Form4::SSCommand1_Click() {
+    hide();
+}
+
+void Form4::SSCommand3_Click() {
+    if (Module1.station().Band == "FM" && redraw)
+        redraw();
+}

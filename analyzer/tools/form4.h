@@ -1,0 +1,57 @@
+#pragma once
+// The log print preview: the day's document on the preview, a zoom bar, a
+// comment printed at the foot of the document, "Set", "Print", "Cancel".
+// One window for the program, loaded hidden by its first use and unloaded
+// by "Print".
+#include "analyzer/tools/tool_window.h"
+
+#include <functional>
+
+namespace platform::gui {
+class PictureImage;
+class PrintPreview;
+} // namespace platform::gui
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+
+class Form4 : public ToolWindow {
+public:
+    // The loaded window, loading it hidden first when it is not.
+    static Form4& load(PanelStack& panels);
+    // The loaded window, or null.
+    static Form4* loaded();
+
+    void hscZoom_Change();
+    // Prints page 1; then unloads the window. A failed print is reported and
+    // the window stays as it was.
+    bool SSCommand2_Click();
+    void SSCommand1_Click();
+    void SSCommand3_Click();
+
+    // What "Set" runs: the analysis of the selected day, which redraws the
+    // document with the current comment.
+    std::function<void()> redraw;
+
+    platform::gui::PrintPreview* ViewPro1;
+    QLabel* Picture1;
+    QLabel* Picture4;
+    QScrollBar* hscZoom;
+    QLineEdit* Text1;
+    QPushButton* SSCommand1;
+    QPushButton* SSCommand2;
+    QPushButton* SSCommand3;
+
+    // The logo the document's header draws: the edition's.
+    QImage logo() const;
+
+protected:
+    void closeRequested() override { SSCommand1_Click(); }
+
+public:
+    ~Form4() override;
+
+private:
+    explicit Form4(PanelStack& panels);
+};
