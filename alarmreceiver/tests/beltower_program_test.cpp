@@ -25,7 +25,10 @@ struct ReceiverFolder {
         env.insert("QT_LOGGING_RULES", "beltower.events.info=true");
         env.insert("TMPDIR", QString::fromStdString(dir.path()));
     }
-    ChildProgram::Options options() const { return {QString::fromStdString(dir.path()), true}; }
+    // The receiver's log is read with its output, in the folder.
+    ChildProgram start() const {
+        return ChildProgram(BELTOWER_PATH, {}, env, true, QString::fromStdString(dir.path()));
+    }
 
     platform::testing::TempDir dir;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -41,9 +44,9 @@ struct PrivateBus {
 };
 
 void expectSecondStartShowsTheFirst(const ReceiverFolder& folder) {
-    ChildProgram first(BELTOWER_PATH, {}, folder.env, folder.options());
+    ChildProgram first = folder.start();
     ASSERT_TRUE(first.waitFor("ready\n")) << first.out();
-    ChildProgram second(BELTOWER_PATH, {}, folder.env, folder.options());
+    ChildProgram second = folder.start();
     EXPECT_TRUE(second.finish()) << second.out();
     EXPECT_EQ(second.out().find("ready"), std::string::npos) << second.out();
     EXPECT_TRUE(first.waitFor("show\n")) << first.out();
@@ -67,7 +70,7 @@ TEST(Beltower, ServesShowAtItsBusNameForAnyCaller) {
     PrivateBus bus;
     ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon (package dbus-daemon) is needed";
     folder.env.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
-    ChildProgram receiver(BELTOWER_PATH, {}, folder.env, folder.options());
+    ChildProgram receiver = folder.start();
     ASSERT_TRUE(receiver.waitFor("ready\n")) << receiver.out();
     ChildProgram call(
         "dbus-send",

@@ -10,23 +10,17 @@
 
 namespace platform::testing {
 
-struct ChildProgramOptions {
-    QString workingDirectory; // the test's own when empty
-    bool mergeStderr = false; // read what it logs together with its output
-};
-
 class ChildProgram {
 public:
-    using Options = ChildProgramOptions;
-
+    // With `mergeErrors` its standard error reads as part of its output.
     ChildProgram(const QString& path, const QStringList& args,
                  const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
-                 const Options& options = {}) {
+                 bool mergeErrors = false, const QString& workingDirectory = QString()) {
         process_.setProcessEnvironment(env);
-        if (!options.workingDirectory.isEmpty())
-            process_.setWorkingDirectory(options.workingDirectory);
-        if (options.mergeStderr)
+        if (mergeErrors)
             process_.setProcessChannelMode(QProcess::MergedChannels);
+        if (!workingDirectory.isEmpty())
+            process_.setWorkingDirectory(workingDirectory);
         process_.start(path, args);
         started_ = process_.waitForStarted(5000);
     }
@@ -53,7 +47,6 @@ public:
     }
 
     bool finish() { return process_.waitForFinished(10000) && process_.exitCode() == 0; }
-    bool running() const { return process_.state() != QProcess::NotRunning; }
 
     // What it printed so far (an event loop running meanwhile takes its output too).
     const std::string& out() {
@@ -61,6 +54,7 @@ public:
         return out_;
     }
     std::string err() { return process_.readAllStandardError().toStdString(); }
+    bool running() const { return process_.state() == QProcess::Running; }
 
 private:
     QProcess process_;

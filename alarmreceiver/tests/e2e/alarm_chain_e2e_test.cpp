@@ -45,9 +45,9 @@ TEST_F(DriverFixture, AnOverModulatedStationIsListedByTheReceiver) {
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("QT_LOGGING_RULES", "beltower.events.info=true;rostrel.alert.info=true");
     env.insert("QT_MESSAGE_PATTERN", "%{message}");
-    const ChildProgram::Options options{QString::fromStdString(dir.path()), true};
-    ChildProgram receiver(BELTOWER_PATH, {}, env, options);
-    ChildProgram panel(ROSTREL_PATH, {}, env, options);
+    const QString folder = QString::fromStdString(dir.path());
+    ChildProgram receiver(BELTOWER_PATH, {}, env, true, folder);
+    ChildProgram panel(ROSTREL_PATH, {}, env, true, folder);
     ASSERT_TRUE(receiver.waitFor("ready\n")) << receiver.out();
     ASSERT_TRUE(panel.waitFor("ready")) << panel.out();
 
