@@ -4,6 +4,7 @@
 #include "alarmreceiver/tsdi_dec_frame.h"
 #include "platform/testing/child_program.h"
 #include "platform/testing/free_udp_port.h"
+#include "platform/testing/private_session_bus.h"
 #include "platform/testing/scripted_prompts.h"
 #include "platform/testing/temp_dir.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 using platform::testing::ChildProgram;
 using platform::testing::freeUdpPort;
+using platform::testing::PrivateSessionBus;
 
 // A folder with the receiver's settings on a free port, and the receiver's
 // environment: offscreen, its events log on, its own temporary folder.
@@ -34,15 +36,6 @@ struct ReceiverFolder {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
 };
 
-// A session bus of the test's own, so that no other test's receiver holds the name.
-struct PrivateBus {
-    ChildProgram daemon{"dbus-daemon", {"--session", "--nofork", "--print-address"}};
-    QString address() {
-        return daemon.waitFor("\n") ? QString::fromStdString(daemon.out().substr(0, daemon.out().find('\n')))
-                                    : QString();
-    }
-};
-
 void expectSecondStartShowsTheFirst(const ReceiverFolder& folder) {
     ChildProgram first = folder.start();
     ASSERT_TRUE(first.waitFor("ready\n")) << first.out();
@@ -57,9 +50,10 @@ void expectSecondStartShowsTheFirst(const ReceiverFolder& folder) {
 
 TEST(Beltower, ASecondStartShowsTheFirstOverTheSessionBusAndEnds) {
     ReceiverFolder folder;
-    PrivateBus bus;
+    // A bus of the test's own, so that no other test's receiver holds the name.
+    const PrivateSessionBus bus;
     ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon (package dbus-daemon) is needed";
-    folder.env.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    folder.env = bus.environment(folder.env);
     // No local socket can be made: only the bus can find the first.
     folder.env.insert("TMPDIR", "/nonexistent");
     expectSecondStartShowsTheFirst(folder);
@@ -67,9 +61,10 @@ TEST(Beltower, ASecondStartShowsTheFirstOverTheSessionBusAndEnds) {
 
 TEST(Beltower, ServesShowAtItsBusNameForAnyCaller) {
     ReceiverFolder folder;
-    PrivateBus bus;
+    // A bus of the test's own, so that no other test's receiver holds the name.
+    const PrivateSessionBus bus;
     ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon (package dbus-daemon) is needed";
-    folder.env.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    folder.env = bus.environment(folder.env);
     ChildProgram receiver = folder.start();
     ASSERT_TRUE(receiver.waitFor("ready\n")) << receiver.out();
     ChildProgram call(

@@ -20,7 +20,7 @@ TEST(EventLine, StampsAnAlertLineOfAMorning) {
 
 TEST(EventLine, TakesDateAndTimeFromOneReadingAcrossMidnight) {
     // Read twice, the date would be the old day's and the time the new day's.
-    platform::testing::TestClock clock({});
+    platform::testing::TestClock clock;
     clock.readings = {{2025, 2, 3, 23, 59, 59, 99}, {2025, 2, 4, 0, 0, 0, 0}};
     EXPECT_EQ(EventLineNow("Program started."), "2025-02-03 23:59:59: Program started.");
     EXPECT_EQ(clock.localReadings, 1u);

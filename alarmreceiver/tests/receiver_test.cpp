@@ -4,11 +4,11 @@
 #include "alarmreceiver/tballon_dialog.h"
 #include "alarmreceiver/tkordel_dlg_client.h"
 #include "alarmreceiver/tsdi_dec_frame.h"
+#include "platform/testing/fixed_local_time.h"
 #include "platform/testing/free_udp_port.h"
 #include "platform/testing/pump_until.h"
 #include "platform/testing/scripted_prompts.h"
 #include "platform/testing/temp_dir.h"
-#include "platform/testing/test_clock.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,7 +32,6 @@ namespace {
 
 using platform::testing::freeUdpPort;
 using platform::testing::pumpUntil;
-using platform::testing::TestClock;
 
 QStringList eventsLog;
 
@@ -114,7 +113,7 @@ private:
 } // namespace
 
 TEST_F(Receiver, ListsAnAlertWithTheStampAndComesBack) {
-    const TestClock clock({2025, 2, 3, 9, 5, 7, 0}, TestClock::Ticks::System);
+    const platform::testing::FixedLocalTime clock({2025, 2, 3, 9, 5, 7, 0});
     startOnFreePort();
     EXPECT_TRUE(prompts.seen.empty());
     EXPECT_EQ(lines(), QStringList{"2025-02-03  9:05:07: Program started."});

@@ -6,8 +6,8 @@
 #include "platform/clock.h"
 #include "platform/pump.h"
 #include "platform/testing/child_program.h"
+#include "platform/testing/fixed_local_time.h"
 #include "platform/testing/pump_until.h"
-#include "platform/testing/test_clock.h"
 
 #include <QDBusConnection>
 #include <QProcess>
@@ -52,8 +52,7 @@ TEST_F(DriverFixture, AnOverModulatedStationRaisesTheAlarmInOtherPrograms) {
     ASSERT_FALSE(self.empty());
 
     // Real ticks, and a local time that stays at 10:15: one hour of day, with no hourly write.
-    const platform::testing::TestClock clock({2024, 3, 5, 10, 15, 0, 0},
-                                             platform::testing::TestClock::Ticks::System);
+    const platform::testing::FixedLocalTime clock({2024, 3, 5, 10, 15, 0, 0});
     dir.write("ROSTREL.INI", "[Settings]\r\nmaxModLevel=100\r\npCheck_Overmodulation=1\r\n");
     startUnit({"--power-up-stream", "fm", "--period", "20", "--overmodulation"});
     QM40& d = driver();

@@ -6,6 +6,7 @@
 #include "driver_fixture.h"
 #include "platform/testing/child_program.h"
 #include "platform/testing/free_udp_port.h"
+#include "platform/testing/private_session_bus.h"
 #include "platform/testing/pump_until.h"
 
 #include <regex>
@@ -31,17 +32,15 @@ int matchingLines(const std::string& out, const std::regex& pattern) {
 } // namespace
 
 TEST_F(DriverFixture, AnOverModulatedStationIsListedByTheReceiver) {
+    const platform::testing::PrivateSessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon (package dbus-daemon) is needed";
     // Before anything in this process speaks to a session bus.
-    ChildProgram bus("dbus-daemon", {"--session", "--nofork", "--print-address"});
-    ASSERT_TRUE(bus.waitFor("\n")) << "dbus-daemon (package dbus-daemon) is needed";
-    const std::string address = bus.out().substr(0, bus.out().find('\n'));
-    qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString(address));
+    bus.useInThisProcess();
 
     dir.write("rostrel.INI", "[Settings]\r\npCheck_Overmodulation=1\r\nmaxModLevel=100\r\nHost=127.0.0.1\r\n"
                              "port=" +
                                  std::to_string(freeUdpPort()) + "\r\n");
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString(address));
+    QProcessEnvironment env = bus.environment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("QT_LOGGING_RULES", "beltower.events.info=true;rostrel.alert.info=true");
     env.insert("QT_MESSAGE_PATTERN", "%{message}");
@@ -49,7 +48,7 @@ TEST_F(DriverFixture, AnOverModulatedStationIsListedByTheReceiver) {
     ChildProgram receiver(BELTOWER_PATH, {}, env, true, folder);
     ChildProgram panel(ROSTREL_PATH, {}, env, true, folder);
     ASSERT_TRUE(receiver.waitFor("ready\n")) << receiver.out();
-    ASSERT_TRUE(panel.waitFor("ready")) << panel.out();
+    ASSERT_TRUE(panel.waitFor("taking alarms")) << panel.out();
 
     startUnit({"--power-up-stream", "fm", "--period", "20", "--overmodulation"});
     QM40& d = driver();
