@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 
 using platform::gui::twipsRect;
 using platform::gui::twipsToPixels;
@@ -161,10 +162,14 @@ Form1::Form1(PanelStack& stack) : StackedPanel(stack, "Form1", QRect(45, 90, 153
     SSbAMmode->setGeometry(twipsRect(12450, ButtonTop, 540, 330));
     SSbAMmode->setFont(panel_art::verdana(10, true));
     SSbAMmode->setFocusPolicy(Qt::NoFocus);
-    SSbAMmode->setStyleSheet("QPushButton { color: rgb(30, 34, 40); border: 1px solid rgb(20, 24, 30);"
-                             " border-radius: 3px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-                             " stop:0 rgb(226, 229, 234), stop:1 rgb(170, 176, 185)); }"
-                             "QPushButton:pressed { background: rgb(160, 166, 175); }");
+    SSbAMmode->setStyleSheet(panel_art::KeyButtonStyle);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(100);
+    Timer4 = new QTimer(this);
+    Timer4->setObjectName("Timer4");
+    Timer4->setInterval(100);
 }
 
 void Form1::Form_Load() {
@@ -245,7 +250,8 @@ void Form1::Form_Resize() {
         return;
     }
     PanelStack& panels = stack();
-    if (ResizeState == 2) {
+    // The wait notice stands only until the first tune.
+    if (ResizeState == 2 && panels.formB().FirstTuneDone == 0) {
         panels.form3().setTwipsTop(twipsTop() + twipsHeight());
         panels.form3().showPanel();
     }
@@ -261,3 +267,7 @@ void Form1::Form_Resize() {
         tuning.InicioForm();
     tuning.showPanel();
 }
+
+void Form1::RefrescoIntensidadDeCampo() {}
+
+void Form1::DrawMultyPath() {}

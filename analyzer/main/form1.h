@@ -9,6 +9,7 @@
 
 class QLabel;
 class QPushButton;
+class QTimer;
 namespace platform::gui {
 class PictureButton;
 class PictureImage;
@@ -20,6 +21,11 @@ public:
 
     void Form_Load();
     void Form_Resize();
+
+    // Field intensity and multipath of the tuned frequency, redrawn by
+    // every retune.
+    void RefrescoIntensidadDeCampo();
+    void DrawMultyPath();
 
     // 2 first start, 1 being minimised by the panel's own button, 0 normal.
     int ResizeState = 0;
@@ -41,4 +47,8 @@ public:
     platform::gui::PictureButton* Image7;
     platform::gui::PictureButton* Image_Power;
     QPushButton* SSbAMmode;
+    // The refresh timers of the readouts, 100 ms each; every retune stops
+    // them around its driver calls and starts them again.
+    QTimer* Timer1;
+    QTimer* Timer4;
 };

@@ -1,18 +1,190 @@
 #include "analyzer/main/form_b.h"
 
+#include "analyzer/main/declares.h"
+#include "analyzer/main/digit_displays.h"
+#include "analyzer/main/digit_panel.h"
+#include "analyzer/main/form1.h"
+#include "analyzer/main/form_b_tuner.h"
+#include "analyzer/main/form_c.h"
+#include "analyzer/main/form_d.h"
+#include "analyzer/main/module1.h"
 #include "analyzer/main/panel_art.h"
-#include "analyzer/main/startup_log.h"
+#include "analyzer/main/sondrel_pictures.h"
+#include "platform/gui/language.h"
+#include "platform/gui/picture_button.h"
 #include "platform/gui/twips.h"
 
+#include <QLabel>
+#include <QLocale>
 #include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <cmath>
 
 using platform::gui::twipsRect;
 
-Form_B::Form_B(PanelStack& stack) : StackedPanel(stack, "Form_B", QRect(45, 1785, 15360, 2280)) {}
+namespace {
 
-void Form_B::InicioForm() {
-    qCInfo(lcStartup) << "first tune handed to the tuning panel";
-    emit startupRecallRequested();
+// The places the design leaves open: the next and previous buttons right of
+// the memory number, the two stereo-mode buttons right of Set and Remote.
+constexpr int PreviousLeft = 11895;
+constexpr int NextLeft = 12165;
+constexpr int StepTop = 660;
+constexpr int ModeLeft = 12150;
+
+QLabel* tuningReadout(QWidget* parent, const char* name, const char* text, QRect twips) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(twipsRect(twips.left(), twips.top(), twips.width(), twips.height()));
+    // Verdana's place is taken by DejaVu Sans, whose digits are wider: the
+    // condensed face keeps "108.05" inside the designed box.
+    QFont font("DejaVu Sans Condensed");
+    font.setPixelSize(19);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, panel_art::Cyan);
+    label->setPalette(p);
+    return label;
+}
+
+QPushButton* stepButton(QWidget* parent, const char* name, const QString& glyph, int left) {
+    auto* button = new QPushButton(glyph, parent);
+    button->setObjectName(name);
+    button->setGeometry(twipsRect(left, StepTop, 270, 330));
+    button->setFont(panel_art::verdana(10, true));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setStyleSheet(panel_art::KeyButtonStyle);
+    return button;
+}
+
+} // namespace
+
+Form_B::Form_B(PanelStack& stack) : StackedPanel(stack, "Form_B", QRect(45, 1785, 15360, 2280)) {
+    registerSondrelPictures();
+
+    Label_AudioLevel = panel_art::caption(this, "Label_AudioLevel", "Nivel de audio",
+                                          QRect(1560, 240, 1695, 255), 12, Qt::AlignCenter);
+    Label_StereoPhaseVector = panel_art::caption(this, "Label_StereoPhaseVector", "Vector de fase estereo",
+                                                 QRect(4560, 240, 2655, 255), 12, Qt::AlignCenter);
+    Label_AudioProcessingRelativePower = panel_art::caption(this, "Label_AudioProcessingRelativePower",
+                                                            "Potencia relativa del procesador de audio",
+                                                            QRect(7800, 120, 2415, 495), 12, Qt::AlignCenter);
+
+    Label_MemoryNumber = tuningReadout(this, "Label_MemoryNumber", "", QRect(11280, 640, 615, 375));
+    Label_RadioName = tuningReadout(this, "Label_RadioName", "RadioName", QRect(12480, 645, 2175, 375));
+    Label_FrecRadio = tuningReadout(this, "Label_FrecRadio", "100.0", QRect(13080, 1350, 975, 375));
+    SSPanel10 = digit_displays::makePanel(this, u"Form_B", u"SSPanel10");
+    memoryDigits_ =
+        std::make_unique<DigitRenderer>(digit_displays::makeRenderer(u"Form_B", u"Command4", this));
+
+    Image1 = new platform::gui::PictureImage(this, "Image1");
+    Image1->move(twipsRect(ModeLeft, 1200, 0, 0).topLeft());
+    Image2 = new platform::gui::PictureImage(this, "Image2");
+    Image2->move(twipsRect(ModeLeft, 1560, 0, 0).topLeft());
+    Image3 = new platform::gui::PictureButton(this, "Image3", "SetN", "SetA");
+    Image3->move(twipsRect(11280, 1200, 0, 0).topLeft());
+    Image4 = new platform::gui::PictureButton(this, "Image4", "RemoteN", "RemoteA");
+    Image4->move(twipsRect(11280, 1560, 0, 0).topLeft());
+    connect(Image1, &platform::gui::PictureImage::mouseDown, this, [this] { Image1_MouseDown(); });
+    connect(Image2, &platform::gui::PictureImage::mouseDown, this, [this] { Image2_MouseDown(); });
+    connect(Image4, &platform::gui::PictureButton::activated, this, [this] { Image4_MouseUp(); });
+
+    SSCommand2 = stepButton(this, "SSCommand2", QString(QChar(0x25C0)), PreviousLeft);
+    SSCommand1 = stepButton(this, "SSCommand1", QString(QChar(0x25B6)), NextLeft);
+    connect(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });
+    connect(SSCommand2, &QPushButton::clicked, this, [this] { SSCommand2_Click(); });
+
+    // The tuning position: below the panel's client area, set only by code.
+    HScroll1 = new QScrollBar(Qt::Horizontal, this);
+    HScroll1->setObjectName("HScroll1");
+    HScroll1->setGeometry(twipsRect(0, 2400, 15360, 255));
+    HScroll1->setRange(0, 206);
+    HScroll1->hide();
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
+
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName("Timer2");
+    Timer2->setInterval(30);
+    Timer3 = new QTimer(this);
+    Timer3->setObjectName("Timer3");
+    Timer3->setInterval(300);
+}
+
+// The keypad is a window of its own; it goes with the panel it tunes.
+Form_B::~Form_B() {
+    delete Tuner.data();
+}
+
+void Form_B::Form_Load() {
+    loaded_ = true;
+    Image1->setPicture("LyRN");
+    Image2->setPicture("LRN");
+    Image3->setPicture("SetN");
+    Image4->setPicture("RemoteN");
+    PiValue = 4 * std::atan(1.0);
+    LitColor = QColor(255, 47, 47);
+    memoryDigits_->setLitColor(LitColor);
+    Module1.station().HalfStep = "0";
+    TunedFrequency = 875;
+    PresetIndex = 1;
+    PresetDisplayMark = "cero";
+    RadioNameText.clear();
+    ManualTuneFlag = 0;
+    FirstTuneDone = 0;
+    const int primary = platform::gui::primaryLanguage(Declares::GetUserDefaultLangID());
+    if (primary != platform::gui::LangSpanish && primary != platform::gui::LangPortuguese) {
+        Label_AudioLevel->setText("Audio level");
+        Label_StereoPhaseVector->setText("Stereo phase vector");
+        Label_AudioProcessingRelativePower->setText("Audio processing relative power");
+    }
+}
+
+void Form_B::Command13() {
+    Label_FrecRadio->setText(QLocale().toString(TunedFrequency / 10, 'f', 2));
+}
+
+void Form_B::Command1() {
+    Label_RadioName->setText(QString::fromStdString(RadioNameText));
+}
+
+void Form_B::Command5() {
+    Label_MemoryNumber->setText(QString::number(PresetIndex));
+    const auto draw = [this](double position, double value) {
+        DigitPosition = position;
+        DigitValue = value;
+        Command4();
+    };
+    if (PresetDisplayMark == "cero") {
+        draw(2, 0);
+        draw(3, 0);
+        return;
+    }
+    const std::string s = std::to_string(PresetIndex);
+    const bool twoDigits = leadingNumber(s.substr(0, 2)) > 9;
+    draw(1, s[twoDigits ? 1 : 0] - '0');
+    draw(2, twoDigits ? 1 : 0);
+}
+
+void Form_B::Command4() {
+    memoryDigits_->DigitPosition = DigitPosition;
+    memoryDigits_->DigitValue = DigitValue;
+    (*memoryDigits_)();
+}
+
+void Form_B::Image4_MouseUp() {
+    PanelStack& panels = stack();
+    const QPoint centre = panels.geometry().center();
+    panels.hideMainPanels();
+    if (!Tuner) {
+        Tuner = new Form_bTuner(panels);
+        Tuner->move(centre - Tuner->rect().center());
+    }
+    Tuner->show();
+    Tuner->raise();
+    Tuner->activateWindow();
 }
 
 void Form_B::paintEvent(QPaintEvent*) {

@@ -1,25 +1,134 @@
 #pragma once
-// The tuning panel, second of the four. Its displays, the retune and the
-// preset recall fill it in; at start-up the top panel hands the first tune
-// to InicioForm.
+// The tuning panel, second of the four: the tuned frequency, the station
+// name and the memory number, the retune that every change of frequency or
+// restart of measuring ends in, the recall of the stored presets, and the
+// stereo-mode, Set and Remote buttons.
 #include "analyzer/main/panel_stack.h"
 
-#include <QObject>
+#include <QColor>
+#include <QPointer>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class DigitPanel;
+class DigitRenderer;
+class Form_bTuner;
+class QLabel;
+class QPushButton;
+class QScrollBar;
+class QTimer;
+namespace platform::gui {
+class PictureButton;
+class PictureImage;
+} // namespace platform::gui
 
 class Form_B : public StackedPanel {
     Q_OBJECT
 public:
     explicit Form_B(PanelStack& stack);
+    ~Form_B() override;
 
-    // The start-up recall: tunes the stored preset. Called by the top
-    // panel's resizes until its own minimise button is first used.
+    void Form_Load();
+
+    // Retune to the frequency of the scroll position and the half step, and
+    // restart measuring with the stored settings.
+    void cambfre();
+    // The scroll position's change: cambfre, with the first tune's work,
+    // the capture disarmed from the second change on, and a tune that is
+    // not a recall marked manual.
+    void HScroll1_Change();
+
+    // Frequency, station name and memory number.
+    void Command13();
+    void Command1();
+    void Command5();
+    void Command4();
+
+    // Preset recall: slot PresetIndex, the preset StationRecord.PresetNumber,
+    // the start-up recall, next and previous.
+    void Command9();
+    void Command11();
     void InicioForm();
+    void SSCommand1_Click();
+    void SSCommand2_Click();
 
-signals:
-    // The start-up recall was asked for; the recall of the stored preset
-    // follows from here.
-    void startupRecallRequested();
+    // Stereo modes: shown on the two buttons and kept in line 7 of
+    // "qm-40.dat"; the buttons also restart measuring in the new mode.
+    void GuardoModo_LR();
+    void GuardoModo_LmasR_LmenosR();
+    void Image1_MouseDown();
+    void Image2_MouseDown();
+
+    void Image4_MouseUp();
+
+    // Frequency in tenths of MHz, whole or with .5 for the half step.
+    double TunedFrequency = 875;
+    int PresetIndex = 1;
+    // "cero" while the tuned frequency is not a recalled preset.
+    std::string PresetDisplayMark = "cero";
+    std::string RadioNameText;
+    int ManualTuneFlag = 0;
+    int ChangedSinceRecall = 0;
+    // "1": the next retune hides the panel around its driver calls.
+    std::string HideDuringRetune;
+    int FirstTuneDone = 0;
+    int ResetCaptureOnChange = 0;
+    double PiValue = 0;
+    QColor LitColor;
+
+    // X of each level-bar segment, in twips of its bar: element 0 as
+    // designed, 1 to 61 made by the first tune.
+    std::vector<int> LineAudL{0};
+    std::vector<int> LineAudR{0};
+
+    // Inputs of Command4: the digit and its position (1 units, 2 leading
+    // one, 3 units dark).
+    double DigitValue = 0;
+    double DigitPosition = 0;
+
+    // The memory number's digit cell and leading one.
+    DigitPanel* SSPanel10;
+    QScrollBar* HScroll1;
+    QTimer* Timer2;
+    QTimer* Timer3;
+    QLabel* Label_MemoryNumber;
+    QLabel* Label_FrecRadio;
+    QLabel* Label_RadioName;
+    QLabel* Label_AudioLevel;
+    QLabel* Label_StereoPhaseVector;
+    QLabel* Label_AudioProcessingRelativePower;
+    platform::gui::PictureImage* Image1;
+    platform::gui::PictureImage* Image2;
+    platform::gui::PictureButton* Image3;
+    platform::gui::PictureButton* Image4;
+    QPushButton* SSCommand1;
+    QPushButton* SSCommand2;
+    // The keypad tuner while it is open.
+    QPointer<Form_bTuner> Tuner;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    enum class Request { None, Cambfre, Change };
+
+    // A retune asked for while one runs waits for it to end; a change
+    // outranks a plain retune, and either reads the position when it runs.
+    bool deferWhileRetuning(Request request);
+    void runDeferred();
+    void selectFrequency();
+    void loadStoredResults();
+    void restartMeasuring(std::int32_t average, std::int32_t stereoMode, std::int32_t reference,
+                          std::int32_t dailyLog);
+    void refreshPanels();
+    void stepPreset(int step);
+    void selectStereoMode();
+
+    std::unique_ptr<DigitRenderer> memoryDigits_;
+    bool loaded_ = false;
+    bool retuning_ = false;
+    Request deferred_ = Request::None;
 };

@@ -16,3 +16,7 @@ void Form_C::paintEvent(QPaintEvent*) {
     for (const int x : {3300, 6900, 9960, 12360})
         panel_art::paintGroove(p, QPoint(twipsToPixels(x), 6), QPoint(twipsToPixels(x), height() - 7));
 }
+
+void Form_C::Command4() {}
+
+void Form_C::Command6() {}

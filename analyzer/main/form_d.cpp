@@ -1,6 +1,8 @@
 #include "analyzer/main/form_d.h"
 
 #include "analyzer/main/panel_art.h"
+#include "analyzer/main/sondrel_pictures.h"
+#include "platform/gui/picture_button.h"
 #include "platform/gui/twips.h"
 
 #include <QLabel>
@@ -39,7 +41,15 @@ Form_D::Form_D(PanelStack& stack) : StackedPanel(stack, "Form_D", QRect(45, 4995
     Text2 = summaryValue(this, "Text2", SummaryTops[1]);
     Text3 = summaryValue(this, "Text3", SummaryTops[2]);
     Text4 = summaryValue(this, "Text4", SummaryTops[3]);
+    registerSondrelPictures();
+    Image5 = new platform::gui::PictureImage(this, "Image5");
+    Image5->setPicture("OffN");
+    Image5->move(twipsRect(8040, 1760, 0, 0).topLeft());
 }
+
+void Form_D::spect() {}
+
+void Form_D::respo() {}
 
 void Form_D::paintEvent(QPaintEvent*) {
     QPainter p(this);

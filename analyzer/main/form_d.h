@@ -4,10 +4,18 @@
 #include "analyzer/main/panel_stack.h"
 
 class QLabel;
+namespace platform::gui {
+class PictureImage;
+} // namespace platform::gui
 
 class Form_D : public StackedPanel {
 public:
     explicit Form_D(PanelStack& stack);
+
+    // The stored-spectrum thumbnail and the frequency-response charts of
+    // the tuned frequency, redrawn by every retune.
+    void spect();
+    void respo();
 
     QLabel* Label_RadiatedPower;
     QLabel* Label_MaxModulation;
@@ -18,6 +26,8 @@ public:
     QLabel* Text2;
     QLabel* Text3;
     QLabel* Text4;
+    // The capture switch: "OffA" while the capture is armed, "OffN" idle.
+    platform::gui::PictureImage* Image5;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -15,6 +15,13 @@ namespace panel_art {
 inline const QColor CaptionColor{200, 208, 218};
 inline const QColor Cyan{0, 255, 255};
 
+// The push buttons of the panels: light keys with a dark edge.
+inline constexpr char KeyButtonStyle[] =
+    "QPushButton { color: rgb(30, 34, 40); border: 1px solid rgb(20, 24, 30);"
+    " border-radius: 3px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+    " stop:0 rgb(226, 229, 234), stop:1 rgb(170, 176, 185)); }"
+    "QPushButton:pressed { background: rgb(160, 166, 175); }";
+
 // The panel's face over `area`, with a light upper and a dark lower edge.
 void paintFace(QPainter& painter, const QRect& area);
 // A recessed display well.

@@ -61,6 +61,16 @@ PanelStack::~PanelStack() {
         panel->removeEventFilter(this);
 }
 
+void PanelStack::hideMainPanels() {
+    for (QWidget* panel : std::initializer_list<QWidget*>{form1_, formB_, formC_, formD_})
+        panel->hide();
+}
+
+void PanelStack::showMainPanels() {
+    for (StackedPanel* panel : std::initializer_list<StackedPanel*>{form1_, formB_, formC_, formD_})
+        panel->showPanel();
+}
+
 void PanelStack::showForm1() {
     if (!form1Loaded_) {
         form1Loaded_ = true;

@@ -49,6 +49,11 @@ public:
     // shows it, and runs the resize of its showing.
     void showForm1();
 
+    // Form1, Form_B, Form_C and Form_D hidden, or visible again, in that
+    // order: what a window opened over the main screen does.
+    void hideMainPanels();
+    void showMainPanels();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;

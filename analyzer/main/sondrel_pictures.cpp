@@ -12,6 +12,9 @@ using platform::gui::Pictures;
 namespace {
 
 constexpr QSize ButtonSize(36, 22);
+// The tuning panel's buttons, 735 x 255 twips, and the tool panel's icons, 975 x 315.
+constexpr QSize TuningButtonSize(49, 17);
+constexpr QSize IconSize(65, 21);
 
 void paintButtonFace(QPainter& p, const QSize& s, bool pressed) {
     const QRectF r(0.5, 0.5, s.width() - 1, s.height() - 1);
@@ -41,14 +44,38 @@ void paintLamp(QPainter& p, QPointF centre, QColor lit, bool on) {
 }
 
 // A button with a lamp and a short engraved word: lit while its mode is chosen.
-void addLampButton(const char* name, const char* word, QColor lamp, bool on) {
-    Pictures::add(name, ButtonSize, [word, lamp, on](QPainter& p, const QSize& s) {
+void addLampButton(const char* name, const char* word, QColor lamp, bool on, QSize size = ButtonSize) {
+    Pictures::add(name, size, [word, lamp, on](QPainter& p, const QSize& s) {
         paintButtonFace(p, s, false);
         paintLamp(p, QPointF(7, s.height() / 2.0), lamp, on);
         p.setPen(QColor(30, 34, 40));
         p.setFont(panel_art::verdana(7, true));
         p.drawText(QRectF(11, 0, s.width() - 12, s.height()), Qt::AlignCenter, word);
     });
+}
+
+// A button with an engraved word, darker while pressed.
+void addWordButton(const char* name, const char* word, bool pressed, QSize size) {
+    Pictures::add(name, size, [word, pressed](QPainter& p, const QSize& s) {
+        paintButtonFace(p, s, pressed);
+        p.setPen(QColor(30, 34, 40));
+        p.setFont(panel_art::verdana(8, true));
+        p.drawText(QRectF(0, pressed ? 1 : 0, s.width(), s.height()), Qt::AlignCenter, word);
+    });
+}
+
+void addTuningButtons() {
+    addLampButton("LyRN", "L/R", QColor(60, 255, 90), false, TuningButtonSize);
+    addLampButton("LyRA", "L/R", QColor(60, 255, 90), true, TuningButtonSize);
+    addLampButton("LRN", "L+R", QColor(255, 176, 0), false, TuningButtonSize);
+    addLampButton("LRA", "L+R", QColor(255, 176, 0), true, TuningButtonSize);
+    addWordButton("SetN", "Set", false, TuningButtonSize);
+    addWordButton("SetA", "Set", true, TuningButtonSize);
+    addWordButton("RemoteN", "Remote", false, TuningButtonSize);
+    addWordButton("RemoteA", "Remote", true, TuningButtonSize);
+    // The capture switch of the tool panel: its lamp lit while armed.
+    addLampButton("OffN", "CAPTURE", QColor(255, 60, 60), false, IconSize);
+    addLampButton("OffA", "CAPTURE", QColor(255, 60, 60), true, IconSize);
 }
 
 void addPowerButton(const char* name, bool pressed) {
@@ -120,4 +147,5 @@ void registerSondrelPictures() {
     addPowerButton("PowerN", false);
     addPowerButton("PowerA", true);
     addLogos();
+    addTuningButtons();
 }

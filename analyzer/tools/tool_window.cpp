@@ -1,9 +1,5 @@
 #include "analyzer/tools/tool_window.h"
 
-#include "analyzer/main/form1.h"
-#include "analyzer/main/form_b.h"
-#include "analyzer/main/form_c.h"
-#include "analyzer/main/form_d.h"
 #include "analyzer/main/panel_stack.h"
 #include "platform/gui/twips.h"
 #include "platform/gui/window_drag.h"
@@ -24,17 +20,11 @@ ToolWindow::ToolWindow(PanelStack& panels, const char* name, const QString& capt
 }
 
 void ToolWindow::showMainPanels() {
-    panels_.form1().showPanel();
-    panels_.formB().showPanel();
-    panels_.formC().showPanel();
-    panels_.formD().showPanel();
+    panels_.showMainPanels();
 }
 
 void ToolWindow::hideMainPanels() {
-    panels_.form1().hide();
-    panels_.formB().hide();
-    panels_.formC().hide();
-    panels_.formD().hide();
+    panels_.hideMainPanels();
 }
 
 void ToolWindow::closeWindow() {

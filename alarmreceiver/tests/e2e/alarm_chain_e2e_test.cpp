@@ -13,7 +13,6 @@
 #include <sstream>
 #include <string>
 
-#ifdef ROSTREL_PATH
 namespace {
 
 using platform::testing::ChildProgram;
@@ -66,8 +65,3 @@ TEST_F(DriverFixture, AnOverModulatedStationIsListedByTheReceiver) {
     pumpUntil([] { return false; }, 500);
     EXPECT_EQ(matchingLines(receiver.out(), listed), 1) << receiver.out();
 }
-#else
-TEST_F(DriverFixture, AnOverModulatedStationIsListedByTheReceiver) {
-    GTEST_SKIP() << "the alert panel rostrel is not part of this build";
-}
-#endif

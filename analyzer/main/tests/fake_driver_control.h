@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,13 +31,18 @@ public:
         reset();
     }
     ~FakeDriver() {
-        if (handle_)
-            dlclose(handle_);
+        if (!handle_)
+            return;
+        onCall(nullptr);
+        dlclose(handle_);
     }
     FakeDriver(const FakeDriver&) = delete;
     FakeDriver& operator=(const FakeDriver&) = delete;
 
-    void reset() { fn<decltype(&fake_reset)>("fake_reset")(); }
+    void reset() {
+        hook_ = nullptr;
+        fn<decltype(&fake_reset)>("fake_reset")();
+    }
     void setHardwareVersion(float v) { fn<decltype(&fake_setHardwareVersion)>("fake_setHardwareVersion")(v); }
     void setData(const std::array<float, 16>& values) {
         fn<decltype(&fake_setData)>("fake_setData")(values.data());
@@ -47,6 +53,22 @@ public:
     void setLevel(float level) { fn<decltype(&fake_setLevel)>("fake_setLevel")(level); }
     void setResult(const char* function, std::int32_t result) {
         fn<decltype(&fake_setResult)>("fake_setResult")(function, result);
+    }
+
+    // Runs inside every QM_ call with the function's name and the number of
+    // its calls since the reset (from 1); empty removes it. A reset removes
+    // it too.
+    using Hook = std::function<void(const std::string& function, int nth)>;
+    void onCall(Hook hook) {
+        hook_ = std::move(hook);
+        fn<decltype(&fake_setHook)>("fake_setHook")(hook_ ? &FakeDriver::runHook : nullptr, this);
+    }
+    // Runs `action` inside the nth call of `function`.
+    void inside(const std::string& function, int nth, std::function<void()> action) {
+        onCall([function, nth, action = std::move(action)](const std::string& f, int n) {
+            if (f == function && n == nth)
+                action();
+        });
     }
 
     std::vector<std::string> calls() const {
@@ -60,5 +82,10 @@ public:
 private:
     template <typename F> F fn(const char* name) const { return reinterpret_cast<F>(dlsym(handle_, name)); }
 
+    static void runHook(const char* function, int nth, void* self) {
+        static_cast<FakeDriver*>(self)->hook_(function, nth);
+    }
+
     void* handle_ = nullptr;
+    Hook hook_;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The program's start-up as main runs it, in a working folder of its own:
 // the splash, the driver, the top panel's load and the stacking of the
-// panels, up to the hand-off of the first tune or the end of the program.
+// panels, up to the first tune or the end of the program.
 #include "analyzer/main/form_b.h"
 #include "analyzer/main/form_wait_load.h"
 #include "analyzer/main/module1.h"
@@ -23,6 +23,22 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
+
+// The text of "virtual.dat" with the given slots: a 16-character slot of a
+// blank, the 9-character name and a blank, and the 5-character frequency
+// field; every other slot blank.
+inline std::string virtualDat(const std::map<int, std::pair<std::string, std::string>>& filled) {
+    std::string block(300, ' ');
+    for (const auto& [n, slot] : filled) {
+        block.replace(static_cast<std::size_t>(16 * n + 1), 9,
+                      (slot.first + std::string(9, ' ')).substr(0, 9));
+        block.replace(static_cast<std::size_t>(16 * n + 11), 5,
+                      (slot.second + std::string(5, ' ')).substr(0, 5));
+    }
+    return block;
+}
 
 class StartupFixture : public ::testing::Test {
 protected:
@@ -50,19 +66,20 @@ protected:
 
     void makeWindows() {
         panels = std::make_unique<PanelStack>();
-        QObject::connect(&panels->formB(), &Form_B::startupRecallRequested, [this] { ++handOffs; });
         splash = new Form_WaitLoad(*panels);
     }
 
     // Starts as main does and runs the program until the first tune is
-    // handed over or the program asked to end.
+    // done or the program asked to end.
     void start(int timeoutMs = 5000) {
         makeWindows();
         splash->Form_Load();
         splash->show();
-        if (!QTest::qWaitFor([this] { return handOffs > 0 || platform::quitRequested(); }, timeoutMs))
-            ADD_FAILURE() << "the start-up neither handed over the first tune nor ended";
+        if (!QTest::qWaitFor([this] { return firstTuneDone() || platform::quitRequested(); }, timeoutMs))
+            ADD_FAILURE() << "the start-up neither tuned nor ended";
     }
+
+    bool firstTuneDone() const { return panels && panels->formB().FirstTuneDone == 1; }
 
     // Every file of the working folder with its contents.
     std::map<std::string, std::string> files() const {
@@ -76,7 +93,6 @@ protected:
     platform::testing::ScriptedPrompts prompts;
     std::unique_ptr<PanelStack> panels;
     QPointer<Form_WaitLoad> splash;
-    int handOffs = 0;
 
 private:
     char previousDir_[4096];

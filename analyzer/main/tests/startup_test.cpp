@@ -18,7 +18,7 @@
 
 namespace {
 
-const char* const Settings = "17\r\n2.5\r\n0\r\n1\r\n1\r\n0\r\n1\r\n3\r\n";
+const char* const Settings = "17\r\n2.5\r\n0\r\n1\r\n1\r\n0\r\n0\r\n3\r\n";
 const char* const Summary = "98.5\r\n-12.25\r\n-12.5\r\n3.2\r\n2.53125\r\n2.75\r\n0\r\n4\r\n2\r\n\r\n";
 
 // What the not-present dialog showed when it came up.
@@ -96,7 +96,7 @@ TEST_P(NoUnit, DialogSpeaksTheUsersLanguageAndExitEndsWithoutTouchingAFile) {
               (std::vector<std::string>{"QM_Init()", "QM_getHardwareVersion()", "QM_Terminate()"}));
     EXPECT_EQ(files(), before);
     EXPECT_TRUE(panels->isHidden());
-    EXPECT_EQ(handOffs, 0);
+    EXPECT_FALSE(firstTuneDone());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,7 +116,7 @@ TEST_F(Startup, DemoChoiceRunsOnInDemoMode) {
 
     ASSERT_TRUE(seen.opened);
     EXPECT_FALSE(platform::quitRequested());
-    EXPECT_EQ(handOffs, 1);
+    EXPECT_TRUE(firstTuneDone());
     const StationRecord& station = Module1.station();
     EXPECT_EQ(station.DemoFlag, "si");
     EXPECT_EQ(station.HardwareText, "0");
@@ -134,10 +134,12 @@ TEST_F(Startup, UnitPresentLoadsTheSettingsAndStacksThePanels) {
 
     start();
 
-    ASSERT_EQ(handOffs, 1);
+    ASSERT_TRUE(firstTuneDone());
     EXPECT_TRUE(prompts.seen.empty());
+    // No presets: the first tune is that of the tuning position, 87.5 MHz.
     EXPECT_EQ(fake.calls(),
-              (std::vector<std::string>{"QM_Init()", "QM_getHardwareVersion()", "QM_setSintoMode(0)"}));
+              (std::vector<std::string>{"QM_Init()", "QM_getHardwareVersion()", "QM_setSintoMode(0)",
+                                        "QM_Parar()", "QM_Normal(875, 0, 0, 0, 1)"}));
     EXPECT_EQ(Module1.TitleText, "Sondrel");
     EXPECT_EQ(QCoreApplication::instance()->property("HelpFile").toString(), "qm-40.hlp");
     EXPECT_EQ(Module1.BrandName, "Quibex");
@@ -150,8 +152,9 @@ TEST_F(Startup, UnitPresentLoadsTheSettingsAndStacksThePanels) {
     EXPECT_EQ(station.PresetNumber, "1");
     EXPECT_EQ(station.FieldCorrection, "25");
     EXPECT_EQ(station.CaptureState, "0");
-    EXPECT_EQ(station.ModulationText, "5");
-    EXPECT_EQ(station.TunerModeSet, "1");
+    // The load's "5" and "1", moved on by the first tune.
+    EXPECT_EQ(station.ModulationText, "0");
+    EXPECT_EQ(station.TunerModeSet, "00");
     // Nothing but element 0 is ever the current station.
     EXPECT_EQ(&station, &Module1.Stations[0]);
     EXPECT_EQ(Module1.Stations[1].Band, "");
@@ -184,12 +187,10 @@ TEST_F(Startup, UnitPresentLoadsTheSettingsAndStacksThePanels) {
     }
     EXPECT_FALSE(panels->isHidden());
     EXPECT_EQ(panels->size(), QSize(1024, 606));
-    // The wait notice stands where the tuning panel goes, behind it once it shows.
+    // The wait notice stood where the tuning panel goes until the first tune.
     const Form3& notice = panels->form3();
-    EXPECT_FALSE(notice.isHidden());
+    EXPECT_TRUE(notice.isHidden());
     EXPECT_EQ(notice.twipsTop(), 3090);
-    EXPECT_LT(panels->children().indexOf(const_cast<Form3*>(&notice)),
-              panels->children().indexOf(&panels->formB()));
 
     EXPECT_TRUE(QTest::qWaitFor([this] { return splash.isNull(); }, 1000));
     EXPECT_EQ(files(), before);
@@ -200,7 +201,7 @@ TEST_F(Startup, StartsWithoutItsFilesAndCreatesNone) {
 
     start();
 
-    ASSERT_EQ(handOffs, 1);
+    ASSERT_TRUE(firstTuneDone());
     const StationRecord& station = Module1.station();
     EXPECT_EQ(station.PresetNumber, "1");
     EXPECT_EQ(station.FieldCorrection, "0");
@@ -211,23 +212,24 @@ TEST_F(Startup, StartsWithoutItsFilesAndCreatesNone) {
     EXPECT_TRUE(files().empty());
 }
 
-TEST_F(Startup, ResizesRestackFromFormOneAndHandOverUntilTheOwnMinimiseIsUsed) {
+TEST_F(Startup, ResizesRestackFromFormOneAndTuneOnlyOnce) {
     fake.setHardwareVersion(1.7f);
     start();
-    ASSERT_EQ(handOffs, 1);
+    ASSERT_TRUE(firstTuneDone());
     Form1& top = panels->form1();
+    const auto tuned = fake.calls();
 
-    // Minimised and restored from outside: both resizes show the notice and hand over again.
-    panels->form3().hide();
+    // Minimised and restored from outside after the first tune: neither the
+    // notice nor a second recall.
     panels->setWindowState(Qt::WindowMinimized);
-    EXPECT_EQ(handOffs, 2);
-    EXPECT_FALSE(panels->form3().isHidden());
+    EXPECT_TRUE(panels->form3().isHidden());
     panels->setWindowState(Qt::WindowNoState);
-    EXPECT_EQ(handOffs, 3);
+    EXPECT_TRUE(panels->form3().isHidden());
+    EXPECT_EQ(fake.calls(), tuned);
+    EXPECT_EQ(top.ResizeState, 2);
 
     // The panel's own minimise: the panels below stay hidden while minimised,
     // and the restore stacks them again under Form1 wherever it stands.
-    panels->form3().hide();
     top.ResizeState = 1;
     for (QWidget* panel : {static_cast<QWidget*>(&panels->formB()), static_cast<QWidget*>(&panels->formC()),
                            static_cast<QWidget*>(&panels->formD())})
@@ -237,7 +239,7 @@ TEST_F(Startup, ResizesRestackFromFormOneAndHandOverUntilTheOwnMinimiseIsUsed) {
     EXPECT_TRUE(panels->formB().isHidden());
     top.setTwipsTop(150);
     panels->setWindowState(Qt::WindowNoState);
-    EXPECT_EQ(handOffs, 3);
+    EXPECT_EQ(fake.calls(), tuned);
     EXPECT_TRUE(panels->form3().isHidden());
     EXPECT_FALSE(panels->formB().isHidden());
     EXPECT_EQ(panels->formB().twipsTop(), 3240);

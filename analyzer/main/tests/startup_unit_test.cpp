@@ -13,6 +13,8 @@
 namespace {
 
 const std::vector<std::uint8_t> IdentifyCommand{0x01, 0x49, 0x00, 0x00, 0x00, 0xFF};
+// The unit's answer to a tune to 98.1 MHz: code (98100 + 10700) / 25.
+const std::vector<std::uint8_t> TunedTo981{0x01, 0x4E, 0x00, 0x11, 0x00, 0xFF};
 
 bool contains(const std::vector<std::uint8_t>& bytes, const std::vector<std::uint8_t>& part) {
     return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
@@ -25,27 +27,31 @@ protected:
         ASSERT_TRUE(sim.started());
         // The driver looks for its port's device in the working folder's serial.ini.
         dir.write("serial.ini", "[devices]\r\nCOM2=" + sim.devicePath() + "\r\n");
+        dir.write("qm-40.dat", "5\r\n0\r\n0\r\n1\r\n0\r\n1\r\n0\r\n0\r\n");
+        dir.write("virtual.dat", virtualDat({{5, {"RADIO UNO", "981"}}}));
     }
 
     unitsim::testing::SimProcess sim{{"--power-up-stream", "fm", "--version", "1.6"}};
 };
 
-TEST_F(StartupWithUnit, AsksTheUnitsVersionAndHandsOverTheFirstTune) {
+TEST_F(StartupWithUnit, AsksTheUnitsVersionAndTunesTheStoredPreset) {
     setenv("QM40_DRIVER", REAL_DRIVER_PATH, 1);
 
     start(20000);
 
-    ASSERT_EQ(handOffs, 1);
+    ASSERT_TRUE(firstTuneDone());
     EXPECT_TRUE(prompts.seen.empty());
     EXPECT_FALSE(platform::quitRequested());
     EXPECT_FLOAT_EQ(Module1.HardwareVersion, 1.6f);
     EXPECT_EQ(Module1.station().HardwareText, "1.6");
     EXPECT_EQ(Module1.station().DemoFlag, "");
     EXPECT_TRUE(contains(sim.received(), IdentifyCommand));
+    EXPECT_TRUE(contains(sim.sent(), TunedTo981)) << sim.log();
+    EXPECT_EQ(Module1.station().Frequency, "981");
     Declares::QM_Terminate();
 }
 
-TEST_F(StartupWithUnit, TheProgramFindsItsDriverAndReachesTheFirstTune) {
+TEST_F(StartupWithUnit, TheProgramFindsItsDriverAndTunesTheStoredPreset) {
     QProcess sondrel;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("QM40_DRIVER");
@@ -61,15 +67,16 @@ TEST_F(StartupWithUnit, TheProgramFindsItsDriverAndReachesTheFirstTune) {
     const bool settled = QTest::qWaitFor(
         [&] {
             err += sondrel.readAllStandardError();
-            return err.contains("first tune handed") || sondrel.state() == QProcess::NotRunning;
+            return err.contains("first tune done") || sondrel.state() == QProcess::NotRunning;
         },
         20000);
 
     EXPECT_TRUE(settled) << err.toStdString();
     EXPECT_EQ(sondrel.state(), QProcess::Running) << err.toStdString();
     EXPECT_TRUE(err.contains("hardware version 1.6")) << err.toStdString();
-    EXPECT_TRUE(err.contains("first tune handed to the tuning panel")) << err.toStdString();
+    EXPECT_TRUE(err.contains("first tune done at 981")) << err.toStdString();
     EXPECT_TRUE(contains(sim.received(), IdentifyCommand));
+    EXPECT_TRUE(contains(sim.sent(), TunedTo981)) << sim.log();
     sondrel.kill();
     sondrel.waitForFinished(5000);
 }

@@ -20,6 +20,10 @@ struct Script {
     float level = 0.0f;
     std::map<std::string, std::int32_t> results;
     std::string calls;
+    std::map<std::string, int> callCounts;
+    fake_Hook hook = nullptr;
+    void* hookContext = nullptr;
+    bool inHook = false;
 };
 
 Script& script() {
@@ -50,9 +54,16 @@ template <typename... Args> std::int32_t called(const char* name, Args... args) 
     std::string line = std::string(name) + "(";
     for (std::size_t i = 0; i < arguments.size(); ++i)
         line += (i ? ", " : "") + arguments[i];
-    script().calls += line + ")\n";
-    const auto it = script().results.find(name);
-    return it == script().results.end() ? 0 : it->second;
+    Script& s = script();
+    s.calls += line + ")\n";
+    const int nth = ++s.callCounts[name];
+    if (s.hook && !s.inHook) {
+        s.inHook = true;
+        s.hook(name, nth, s.hookContext);
+        s.inHook = false;
+    }
+    const auto it = s.results.find(name);
+    return it == s.results.end() ? 0 : it->second;
 }
 
 } // namespace
@@ -86,6 +97,10 @@ void fake_setResult(const char* function, std::int32_t result) {
 }
 const char* fake_calls() {
     return script().calls.c_str();
+}
+void fake_setHook(fake_Hook hook, void* context) {
+    script().hook = hook;
+    script().hookContext = context;
 }
 
 std::int32_t QM_Init() {

@@ -17,4 +17,12 @@ void fake_setLevel(float level);
 void fake_setResult(const char* function, std::int32_t result);
 // Every call since the last reset, one a line, as "QM_Normal(981.5, 1, 0, 0, 1)".
 const char* fake_calls();
+
+// Test code run inside every QM_ call once it is logged, as the real
+// driver runs the program's handlers while it waits: it gets the function's
+// name and the number of that function's calls since the reset, from 1. A
+// call the hook makes is logged but does not run the hook again. nullptr
+// removes it; a reset does too.
+using fake_Hook = void (*)(const char* function, int nth, void* context);
+void fake_setHook(fake_Hook hook, void* context);
 }

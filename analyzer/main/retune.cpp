@@ -1,0 +1,174 @@
+// The retune of the tuning panel: cambfre and the change of the tuning
+// position, built from four blocks (select the frequency, load its stored
+// results, restart measuring, refresh the panels).
+#include "analyzer/main/declares.h"
+#include "analyzer/main/form1.h"
+#include "analyzer/main/form3.h"
+#include "analyzer/main/form_b.h"
+#include "analyzer/main/form_c.h"
+#include "analyzer/main/form_d.h"
+#include "analyzer/main/module1.h"
+#include "analyzer/main/settings_files.h"
+#include "analyzer/main/startup_log.h"
+#include "analyzer/main/stored_results.h"
+#include "platform/gui/picture_button.h"
+
+#include <QScrollBar>
+#include <QTimer>
+
+namespace {
+
+// The switches of "qm-40.dat" a retune passes, and their values when a line
+// is not a number.
+struct Qm40Switches {
+    std::int32_t dailyLog;
+    std::int32_t average;
+    std::int32_t stereoMode;
+};
+
+Qm40Switches switchesOf(const std::vector<std::string>& lines) {
+    return Qm40Switches{retune::switchOf(lines[settings::DailyLogLine - 1], 0),
+                        retune::switchOf(lines[settings::AverageLine - 1], 1),
+                        retune::switchOf(lines[settings::StereoModeLine - 1], 0)};
+}
+
+} // namespace
+
+bool Form_B::deferWhileRetuning(Request request) {
+    if (!retuning_)
+        return false;
+    if (deferred_ != Request::Change)
+        deferred_ = request;
+    qCInfo(lcStartup) << "retune asked for during a retune: it follows";
+    return true;
+}
+
+void Form_B::runDeferred() {
+    const Request request = deferred_;
+    deferred_ = Request::None;
+    if (request == Request::Change)
+        HScroll1_Change();
+    else if (request == Request::Cambfre)
+        cambfre();
+}
+
+void Form_B::selectFrequency() {
+    TunedFrequency = HScroll1->value() + 875;
+    if (leadingNumber(Module1.station().HalfStep) == 5)
+        TunedFrequency += 0.5;
+}
+
+void Form_B::loadStoredResults() {
+    const retune::StoredResults stored =
+        retune::storedResultsOf(settings::readFile(retune::frequencyFileName(TunedFrequency)));
+    StationRecord& station = Module1.station();
+    station.NoiseLeft = stored.noiseLeft;
+    station.NoiseRight = stored.noiseRight;
+    station.SeparationLeft = stored.separationLeft;
+    station.SeparationRight = stored.separationRight;
+    station.Distortion = stored.distortion;
+}
+
+void Form_B::restartMeasuring(std::int32_t average, std::int32_t stereoMode, std::int32_t reference,
+                              std::int32_t dailyLog) {
+    Form1& top = stack().form1();
+    top.Timer1->stop();
+    top.Timer4->stop();
+    Timer2->stop();
+    Timer3->stop();
+    StationRecord& station = Module1.station();
+    if (station.DemoFlag != "si") {
+        const bool hide = HideDuringRetune == "1";
+        if (hide)
+            this->hide();
+        Declares::QM_Parar();
+        Declares::QM_Normal(static_cast<float>(TunedFrequency), average, stereoMode, reference, dailyLog);
+        if (hide) {
+            showPanel();
+            HideDuringRetune = "0";
+        }
+    }
+    station.Frequency = numberText(TunedFrequency);
+    station.ModulationText = "0";
+    top.Timer1->start();
+    top.Timer4->start();
+    Timer2->start();
+    Timer3->start();
+}
+
+void Form_B::refreshPanels() {
+    PanelStack& panels = stack();
+    Command13();
+    panels.formD().spect();
+    panels.formD().respo();
+    panels.form1().RefrescoIntensidadDeCampo();
+    panels.formC().Command4();
+    panels.formC().Command6();
+    panels.form1().DrawMultyPath();
+}
+
+void Form_B::cambfre() {
+    if (deferWhileRetuning(Request::Cambfre))
+        return;
+    retuning_ = true;
+    selectFrequency();
+    const std::int32_t reference = retune::switchOf(settings::readPilotReference().captured, 0);
+    loadStoredResults();
+    const Qm40Switches switches = switchesOf(settings::readQm40Dat());
+    restartMeasuring(switches.average, switches.stereoMode, reference, switches.dailyLog);
+    refreshPanels();
+    retuning_ = false;
+    runDeferred();
+}
+
+void Form_B::HScroll1_Change() {
+    if (deferWhileRetuning(Request::Change))
+        return;
+    retuning_ = true;
+    StationRecord& station = Module1.station();
+    Form_D& tools = stack().formD();
+    selectFrequency();
+    std::int32_t reference = retune::switchOf(settings::readPilotReference().captured, 0);
+    if (ResetCaptureOnChange == 1) {
+        tools.Image5->setPicture("OffN");
+        station.CaptureState = "no";
+        station.ReferenceShown.clear();
+        settings::replaceFile(settings::QmResFile, settings::idlePilotReferenceText());
+        reference = 0;
+    }
+    if (FirstTuneDone == 0) {
+        for (int i = 1; i <= 61; ++i) {
+            LineAudL.push_back(5 + 45 * i);
+            LineAudR.push_back(5 + 45 * i);
+        }
+    }
+    if (reference == 1) {
+        station.CaptureState = "si";
+        station.ReferenceShown = "si";
+        tools.Image5->setPicture("OffA");
+    }
+    ResetCaptureOnChange = 1;
+    if (ChangedSinceRecall == 1) {
+        RadioNameText.clear();
+        Command1();
+        PresetDisplayMark = "cero";
+        Command5();
+        ManualTuneFlag = 1;
+    }
+    ChangedSinceRecall = 1;
+    loadStoredResults();
+    Qm40Switches switches = switchesOf(settings::readQm40Dat());
+    if (FirstTuneDone == 0 && switches.stereoMode == 1) {
+        settings::rewriteQm40Dat({{settings::StereoModeLine, "0"}});
+        switches.stereoMode = 0;
+    }
+    restartMeasuring(switches.average, switches.stereoMode, reference, switches.dailyLog);
+    refreshPanels();
+    if (FirstTuneDone == 0) {
+        stack().form3().hide();
+        FirstTuneDone = 1;
+        qCInfo(lcStartup) << "first tune done at" << station.Frequency.c_str();
+    }
+    retuning_ = false;
+    runDeferred();
+}

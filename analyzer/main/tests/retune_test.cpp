@@ -1,0 +1,465 @@
+// The tuning panel against the fake driver: the start-up recall, the
+// retune and its files, next and previous, the stereo modes, and tunes
+// asked for while the driver waits.
+#include "analyzer/main/digit_panel.h"
+#include "analyzer/main/form1.h"
+#include "analyzer/main/form3.h"
+#include "analyzer/main/form_b.h"
+#include "analyzer/main/form_b_tuner.h"
+#include "analyzer/main/form_c.h"
+#include "analyzer/main/form_d.h"
+#include "analyzer/main/seven_segment.h"
+#include "analyzer/main/tests/fake_driver_control.h"
+#include "analyzer/main/tests/startup_fixture.h"
+#include "platform/gui/picture_button.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace {
+
+// Preset 1 on, peak, L/R, no daily log; line 8 kept by every rewrite.
+const char* const Settings = "5\r\n0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n-3\r\n";
+
+std::string settingsWithLine7(const char* mode) {
+    return std::string("5\r\n0\r\n0\r\n1\r\n0\r\n0\r\n") + mode + "\r\n-3\r\n";
+}
+
+class TuningPanel : public StartupFixture {
+protected:
+    void startWith(const std::string& presets, const std::string& settings = Settings) {
+        dir.write("qm-40.dat", settings);
+        dir.write("virtual.dat", presets);
+        fake.setHardwareVersion(1.7f);
+        start();
+        ASSERT_TRUE(firstTuneDone());
+        mark_ = fake.calls().size();
+    }
+
+    // The driver calls since the start-up, or since the last look.
+    std::vector<std::string> newCalls() {
+        const std::vector<std::string> all = fake.calls();
+        std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(mark_), all.end());
+        mark_ = all.size();
+        return fresh;
+    }
+
+    Form_B& tuning() { return panels->formB(); }
+    const StationRecord& station() { return Module1.station(); }
+
+    bool timersRunning() {
+        Form1& top = panels->form1();
+        return top.Timer1->isActive() && top.Timer4->isActive() && tuning().Timer2->isActive() &&
+               tuning().Timer3->isActive();
+    }
+    // The digit the memory number's cell shows: -1 all dark, -2 no digit.
+    int memoryDigit() {
+        const char* const lines[] = {"Line28", "Line26", "Line25", "Line24", "Line22", "Line23", "Line27"};
+        bool lit[7];
+        bool any = false;
+        for (int i = 0; i < 7; ++i) {
+            lit[i] = tuning().SSPanel10->lineColor(lines[i]) == tuning().LitColor;
+            any = any || lit[i];
+        }
+        if (!any)
+            return -1;
+        for (int d = 0; d <= 9; ++d) {
+            bool same = true;
+            for (int i = 0; i < 7; ++i)
+                same = same && lit[i] == seven_segment::lit(d, static_cast<seven_segment::Segment>(i));
+            if (same)
+                return d;
+        }
+        return -2;
+    }
+    bool memoryLeadingOne() {
+        return tuning().SSPanel10->lineColor("Line45") == tuning().LitColor &&
+               tuning().SSPanel10->lineColor("Line46") == tuning().LitColor;
+    }
+
+    bool anyTimerRunning() {
+        Form1& top = panels->form1();
+        return top.Timer1->isActive() || top.Timer4->isActive() || tuning().Timer2->isActive() ||
+               tuning().Timer3->isActive();
+    }
+
+    FakeDriver fake;
+
+private:
+    std::size_t mark_ = 0;
+};
+
+TEST_F(TuningPanel, StartUpRecallsTheStoredPresetWithTheTimersOffInsideTheDriver) {
+    std::string presets(300, ' ');
+    presets.replace(16 * 5, 16, "-RADIO UNO-981  ");
+    presets.replace(16 * 6, 16, "-RADIO DOS-1005 ");
+    dir.write("Qm-res.dat", "0\r\n0\r\n0\r\n");
+    dir.write("qm-40.dat", "5\r\n0\r\n0\r\n1\r\n1\r\n1\r\n0\r\n0\r\n");
+    dir.write("virtual.dat", presets);
+    fake.setHardwareVersion(1.7f);
+    bool timersOffInside = false;
+    bool hiddenInside = false;
+    fake.inside("QM_Normal", 1, [&] {
+        timersOffInside = !anyTimerRunning();
+        hiddenInside = tuning().isHidden();
+    });
+
+    start();
+
+    ASSERT_TRUE(firstTuneDone());
+    EXPECT_EQ(fake.calls(),
+              (std::vector<std::string>{"QM_Init()", "QM_getHardwareVersion()", "QM_setSintoMode(0)",
+                                        "QM_Parar()", "QM_Normal(981, 1, 0, 0, 1)"}));
+    EXPECT_TRUE(timersOffInside);
+    EXPECT_TRUE(hiddenInside);
+    EXPECT_TRUE(timersRunning());
+    EXPECT_FALSE(tuning().isHidden());
+    EXPECT_EQ(tuning().HideDuringRetune, "0");
+    EXPECT_EQ(tuning().Label_FrecRadio->text(), "98,10");
+    EXPECT_EQ(tuning().Label_RadioName->text(), "RADIO UNO");
+    EXPECT_EQ(tuning().Label_MemoryNumber->text(), "5");
+    EXPECT_EQ(memoryDigit(), 5);
+    EXPECT_FALSE(memoryLeadingOne());
+    EXPECT_TRUE(panels->form3().isHidden());
+    EXPECT_EQ(tuning().HScroll1->value(), 106);
+    EXPECT_EQ(station().PresetNumber, "5");
+    EXPECT_EQ(station().TunerModeSet, "00");
+    EXPECT_EQ(station().Frequency, "981");
+    EXPECT_EQ(station().FrequencyText, "981  ");
+    EXPECT_EQ(station().StationName, "RADIO UNO");
+    EXPECT_EQ(station().HalfStep, "0");
+    EXPECT_EQ(station().ModulationText, "0");
+    EXPECT_EQ(tuning().ManualTuneFlag, 0);
+    // The first tune lays out the level-bar segments.
+    ASSERT_EQ(tuning().LineAudL.size(), 62u);
+    EXPECT_EQ(tuning().LineAudL[1], 50);
+    EXPECT_EQ(tuning().LineAudL[61], 2750);
+    EXPECT_EQ(tuning().LineAudR, tuning().LineAudL);
+}
+
+class BottomPreset : public TuningPanel, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BottomPreset, FirstTuneRunsAlsoWhenThePresetIsAtPositionZero) {
+    const std::string field = GetParam();
+    startWith(virtualDat({{5, {"BOTTOM", field}}}));
+    EXPECT_TRUE(timersRunning());
+    EXPECT_TRUE(panels->form3().isHidden());
+    EXPECT_EQ(tuning().HScroll1->value(), 0);
+    EXPECT_EQ(fake.calls().back(),
+              "QM_Normal(" + std::string(field == "875" ? "875" : "875.5") + ", 0, 0, 0, 0)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, BottomPreset, ::testing::Values("875", "8755"));
+
+TEST_F(TuningPanel, NextAndPreviousWrapAndSkipEmptyAndUnreadableSlots) {
+    std::map<int, std::pair<std::string, std::string>> filled;
+    for (int n = 1; n <= 16; ++n)
+        filled[n] = {"P" + std::to_string(n), std::to_string(880 + 10 * n)};
+    filled[6] = {"EMPTY", ""};
+    filled[7] = {"BAD", "abc"};
+    filled[9] = {"FAR", "12000"};
+    startWith(virtualDat(filled));
+    ASSERT_EQ(station().PresetNumber, "5");
+
+    struct Step {
+        bool next;
+        const char* preset;
+        const char* frequency;
+    };
+    const Step steps[] = {{true, "8", "960"}, {true, "10", "980"}, {false, "8", "960"}, {false, "5", "930"}};
+    for (const Step& s : steps) {
+        (s.next ? tuning().SSCommand1 : tuning().SSCommand2)->click();
+        EXPECT_EQ(station().PresetNumber, s.preset);
+        EXPECT_EQ(tuning().Label_MemoryNumber->text(), s.preset);
+        // The preset found is recalled once.
+        EXPECT_EQ(newCalls(), (std::vector<std::string>{
+                                  "QM_Parar()", "QM_Normal(" + std::string(s.frequency) + ", 0, 0, 0, 0)"}));
+    }
+
+    tuning().PresetIndex = 16;
+    tuning().SSCommand1->click();
+    EXPECT_EQ(station().PresetNumber, "1");
+    EXPECT_EQ(newCalls().back(), "QM_Normal(890, 0, 0, 0, 0)");
+    tuning().SSCommand2->click();
+    EXPECT_EQ(station().PresetNumber, "16");
+    EXPECT_EQ(memoryDigit(), 6);
+    EXPECT_TRUE(memoryLeadingOne());
+    EXPECT_EQ(newCalls().back(), "QM_Normal(1040, 0, 0, 0, 0)");
+}
+
+TEST_F(TuningPanel, RecallByNumberTunesOnlyAPresetThatHoldsAFrequency) {
+    startWith(virtualDat({{5, {"RADIO UNO", "981"}}, {7, {"BAD", "1200"}}, {8, {"RADIO DOS", "1005"}}}));
+    for (const char* number : {"0", "17", "-3", "abc", "99999999999", "7", "6"}) {
+        Module1.station().PresetNumber = number;
+        tuning().Command11();
+        EXPECT_EQ(newCalls(), std::vector<std::string>{}) << number;
+        EXPECT_EQ(tuning().HScroll1->value(), 106) << number;
+    }
+    Module1.station().PresetNumber = "8";
+    tuning().Command11();
+    EXPECT_EQ(newCalls(), (std::vector<std::string>{"QM_Parar()", "QM_Normal(1005, 0, 0, 0, 0)"}));
+    EXPECT_EQ(tuning().Label_RadioName->text(), "RADIO DOS");
+    EXPECT_EQ(tuning().Label_MemoryNumber->text(), "8");
+    EXPECT_EQ(tuning().ManualTuneFlag, 0);
+}
+
+TEST_F(TuningPanel, WithEveryPresetEmptyNextAndPreviousTuneTheCurrentPositionOnce) {
+    startWith(std::string(300, ' '));
+    EXPECT_EQ(fake.calls().back(), "QM_Normal(875, 0, 0, 0, 0)");
+    for (QPushButton* button : {tuning().SSCommand1, tuning().SSCommand2}) {
+        button->click();
+        EXPECT_EQ(newCalls(), (std::vector<std::string>{"QM_Parar()", "QM_Normal(875, 0, 0, 0, 0)"}));
+        EXPECT_EQ(station().PresetNumber, "5");
+        EXPECT_EQ(tuning().PresetDisplayMark, "cero");
+        EXPECT_EQ(memoryDigit(), -1);
+    }
+}
+
+TEST_F(TuningPanel, HalfStepPresetsTuneTheFiftyKilohertzStep) {
+    startWith(virtualDat({{5, {"HALF", "9815"}}, {6, {"ODD", "9817"}}}));
+    EXPECT_EQ(fake.calls().back(), "QM_Normal(981.5, 0, 0, 0, 0)");
+    EXPECT_EQ(station().HalfStep, "5");
+    EXPECT_EQ(station().FrequencyText, "981.5");
+    EXPECT_EQ(station().Frequency, "981.5");
+    EXPECT_EQ(tuning().Label_FrecRadio->text(), "98,15");
+
+    // Same position: the recall retunes through cambfre.
+    tuning().SSCommand1->click();
+    EXPECT_EQ(newCalls(), (std::vector<std::string>{"QM_Parar()", "QM_Normal(981.5, 0, 0, 0, 0)"}));
+    EXPECT_EQ(station().FrequencyText, "981.5");
+    EXPECT_EQ(station().StationName, "ODD      ");
+    EXPECT_EQ(tuning().ManualTuneFlag, 0);
+}
+
+TEST_F(TuningPanel, AfterAKeypadTuneNextRecallsTheCurrentPresetFirst) {
+    startWith(virtualDat({{5, {"RADIO UNO", "981"}}, {6, {"RADIO DOS", "1005"}}}));
+    tuning().Image4_MouseUp();
+    ASSERT_TRUE(tuning().Tuner);
+    Form_bTuner& keypad = *tuning().Tuner;
+    keypad.Text1->setText("1000");
+    keypad.SSCommand10_Click();
+    EXPECT_EQ(newCalls(), (std::vector<std::string>{"QM_Parar()", "QM_Normal(1000, 0, 0, 0, 0)"}));
+    EXPECT_EQ(tuning().Label_RadioName->text(), "");
+    EXPECT_EQ(tuning().PresetDisplayMark, "cero");
+    EXPECT_EQ(memoryDigit(), -1);
+    EXPECT_EQ(tuning().Label_MemoryNumber->text(), "5");
+    EXPECT_EQ(tuning().ManualTuneFlag, 1);
+    EXPECT_EQ(station().StationName, "RADIO UNO");
+    EXPECT_EQ(station().FrequencyText, "1000");
+
+    tuning().SSCommand1->click();
+    EXPECT_EQ(newCalls(), (std::vector<std::string>{"QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)"}));
+    EXPECT_EQ(station().PresetNumber, "5");
+    EXPECT_EQ(tuning().Label_RadioName->text(), "RADIO UNO");
+    EXPECT_EQ(memoryDigit(), 5);
+    tuning().SSCommand1->click();
+    EXPECT_EQ(station().PresetNumber, "6");
+}
+
+TEST_F(TuningPanel, StoredResultsOfTheTunedFrequency) {
+    startWith(virtualDat({{5, {"RADIO UNO", "981"}}}));
+    std::string stored;
+    for (int i = 1; i <= 17; ++i)
+        stored += "1\r\n";
+    dir.write("0981.dat", stored + "-61.5\r\n-60\r\n23.9\r\n-3.2\r\n0.35\r\n");
+    tuning().cambfre();
+    EXPECT_EQ(station().NoiseLeft, "-61.5");
+    EXPECT_EQ(station().NoiseRight, "-60");
+    EXPECT_EQ(station().SeparationLeft, "23");
+    EXPECT_EQ(station().SeparationRight, "-4");
+    EXPECT_EQ(station().Distortion, "35");
+
+    dir.write("0981.dat", stored.substr(0, 15 * 3));
+    tuning().cambfre();
+    EXPECT_EQ(station().NoiseLeft, "xx");
+    EXPECT_EQ(station().NoiseRight, "xx");
+    EXPECT_EQ(station().SeparationLeft, "0");
+    EXPECT_EQ(station().SeparationRight, "0");
+    EXPECT_EQ(station().Distortion, "0");
+}
+
+TEST_F(TuningPanel, SettingsThatAreNoNumbersPassTheirDefaults) {
+    startWith(virtualDat({{5, {"RADIO UNO", "981"}}}));
+    dir.write("qm-40.dat", "5\r\n0\r\n0\r\n1\r\non\r\n\r\nL/R\r\n0\r\n");
+    dir.write("Qm-res.dat", "yes\r\n");
+    tuning().cambfre();
+    EXPECT_EQ(newCalls().back(), "QM_Normal(981, 1, 0, 0, 0)");
+    dir.write("qm-40.dat", "5\r\n");
+    dir.write("Qm-res.dat", "");
+    tuning().cambfre();
+    EXPECT_EQ(newCalls().back(), "QM_Normal(981, 1, 0, 0, 0)");
+    EXPECT_EQ(dir.read("qm-40.dat"), "5\r\n");
+}
+
+TEST_F(TuningPanel, FirstChangeRestoresTheCaptureAndTheNextDisarmsIt) {
+    dir.write("Qm-res.dat", "1\r\n-12.5\r\n 18 \r\n");
+    startWith(virtualDat({{5, {"RADIO UNO", "981"}}}), settingsWithLine7("1"));
+    EXPECT_EQ(fake.calls().back(), "QM_Normal(981, 0, 0, 1, 0)");
+    EXPECT_EQ(station().CaptureState, "si");
+    EXPECT_EQ(station().ReferenceShown, "si");
+    EXPECT_EQ(panels->formD().Image5->picture(), "OffA");
+    EXPECT_EQ(dir.read("qm-40.dat"), settingsWithLine7("0"));
+    EXPECT_EQ(dir.read("Qm-res.dat"), "1\r\n-12.5\r\n 18 \r\n");
+
+    // cambfre keeps the capture armed.
+    tuning().cambfre();
+    EXPECT_EQ(newCalls().back(), "QM_Normal(981, 0, 0, 1, 0)");
+    EXPECT_EQ(station().CaptureState, "si");
+
+    tuning().HScroll1->setValue(125);
+    EXPECT_EQ(newCalls().back(), "QM_Normal(1000, 0, 0, 0, 0)");
+    EXPECT_EQ(dir.read("Qm-res.dat"), "0\r\n0\r\n0\r\n");
+    EXPECT_EQ(station().CaptureState, "no");
+    EXPECT_EQ(station().ReferenceShown, "");
+    EXPECT_EQ(panels->formD().Image5->picture(), "OffN");
+
+    // From the second change on a stored L+R/L-R mode is passed and kept.
+    dir.write("qm-40.dat", settingsWithLine7("1"));
+    tuning().HScroll1->setValue(126);
+    EXPECT_EQ(newCalls().back(), "QM_Normal(1001, 0, 1, 0, 0)");
+    EXPECT_EQ(dir.read("qm-40.dat"), settingsWithLine7("1"));
+}
+
+TEST_F(TuningPanel, StereoModeButtonsChangeLineSevenAndRestartTheUnit) {
+    startWith(virtualDat({{5, {"RADIO UNO", "981"}}}));
+    tuning().Image2_MouseDown();
+    EXPECT_EQ(dir.read("qm-40.dat"), settingsWithLine7("1"));
+    EXPECT_EQ(tuning().Image2->picture(), "LRA");
+    EXPECT_EQ(tuning().Image1->picture(), "LyRN");
+    EXPECT_EQ(newCalls(),
+              (std::vector<std::string>{"QM_Parar()", "QM_Parar()", "QM_Normal(981, 0, 1, 0, 0)"}));
+
+    tuning().Image1_MouseDown();
+    EXPECT_EQ(dir.read("qm-40.dat"), Settings);
+    EXPECT_EQ(tuning().Image1->picture(), "LyRA");
+    EXPECT_EQ(tuning().Image2->picture(), "LRN");
+    EXPECT_EQ(newCalls(),
+              (std::vector<std::string>{"QM_Parar()", "QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)"}));
+
+    // A short file gets its missing lines as defaults.
+    dir.write("qm-40.dat", "7\r\n");
+    tuning().GuardoModo_LmasR_LmenosR();
+    EXPECT_EQ(dir.read("qm-40.dat"), "7\r\n0\r\n0\r\n1\r\n0\r\n1\r\n1\r\n0\r\n");
+    EXPECT_EQ(newCalls(), std::vector<std::string>{});
+}
+
+TEST_F(TuningPanel, InDemoModeOnlyTheModeButtonStopsTheUnit) {
+    dir.write("virtual.dat", virtualDat({{5, {"RADIO UNO", "981"}}}));
+    dir.write("qm-40.dat", Settings);
+    fake.setHardwareVersion(0.0f);
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+        if (auto* dialog = QApplication::activeModalWidget()) {
+            dialog->findChild<QPushButton*>("Command1")->click();
+            poll->deleteLater();
+        }
+    });
+    poll->start(10);
+    start();
+    ASSERT_TRUE(firstTuneDone());
+    const std::size_t before = fake.calls().size();
+    EXPECT_EQ(station().Frequency, "981");
+    EXPECT_TRUE(timersRunning());
+    EXPECT_EQ(tuning().HideDuringRetune, "1");
+
+    tuning().Image2_MouseDown();
+    const std::vector<std::string> calls = fake.calls();
+    EXPECT_EQ(std::vector<std::string>(calls.begin() + static_cast<std::ptrdiff_t>(before), calls.end()),
+              std::vector<std::string>{"QM_Parar()"});
+    EXPECT_EQ(dir.read("qm-40.dat"), settingsWithLine7("1"));
+}
+
+TEST_F(TuningPanel, ATuneAskedForInsideTheDriverFollowsTheRunningOneLatestWinning) {
+    startWith(virtualDat({{5, {"RADIO UNO", "981"}}}));
+    tuning().Image4_MouseUp();
+    Form_bTuner& keypad = *tuning().Tuner;
+    fake.onCall([&](const std::string& function, int nth) {
+        if (function != "QM_Normal" || nth != 2)
+            return;
+        keypad.Text1->setText("1000");
+        keypad.SSCommand10_Click();
+        keypad.Text1->setText("1005");
+        keypad.SSCommand10_Click();
+    });
+    tuning().cambfre();
+    EXPECT_EQ(newCalls(), (std::vector<std::string>{"QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)", "QM_Parar()",
+                                                    "QM_Normal(1005, 0, 0, 0, 0)"}));
+    EXPECT_EQ(station().Frequency, "1005");
+    EXPECT_EQ(tuning().Label_FrecRadio->text(), "100,50");
+    EXPECT_EQ(tuning().ManualTuneFlag, 1);
+    EXPECT_TRUE(timersRunning());
+}
+
+TEST_F(TuningPanel, RemoteHidesThePanelsAndTheKeypadsCloseShowsThemAgain) {
+    startWith(virtualDat({{5, {"RADIO UNO", "981"}}}));
+    for (const bool fromWindowManager : {false, true}) {
+        tuning().Image4_MouseUp();
+        ASSERT_TRUE(tuning().Tuner);
+        EXPECT_TRUE(tuning().Tuner->isVisible());
+        EXPECT_EQ(tuning().Tuner->size(), QSize(161, 241));
+        for (QWidget* panel :
+             {static_cast<QWidget*>(&panels->form1()), static_cast<QWidget*>(&tuning()),
+              static_cast<QWidget*>(&panels->formC()), static_cast<QWidget*>(&panels->formD())})
+            EXPECT_TRUE(panel->isHidden()) << panel->objectName().toStdString();
+        EXPECT_TRUE(panels->isHidden());
+
+        if (fromWindowManager)
+            tuning().Tuner->close();
+        else
+            tuning().Tuner->SSCommand[12]->click();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return tuning().Tuner.isNull(); }, 1000));
+        for (QWidget* panel :
+             {static_cast<QWidget*>(&panels->form1()), static_cast<QWidget*>(&tuning()),
+              static_cast<QWidget*>(&panels->formC()), static_cast<QWidget*>(&panels->formD())})
+            EXPECT_FALSE(panel->isHidden()) << panel->objectName().toStdString();
+    }
+}
+
+// Every caption and button text of the tuning panel and the keypad fits
+// its box, in both languages and with the widest readouts.
+void expectTextsFit(const QWidget& window) {
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->isHidden() && label->parentWidget()->isVisible())
+            continue;
+        const int flags = static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect needed = label->fontMetrics().boundingRect(label->contentsRect(), flags, label->text());
+        EXPECT_LE(needed.width(), label->contentsRect().width()) << label->objectName().toStdString();
+        EXPECT_LE(needed.height(), label->contentsRect().height()) << label->objectName().toStdString();
+    }
+    for (const QPushButton* button : window.findChildren<QPushButton*>())
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width() - 4)
+            << button->objectName().toStdString();
+}
+
+class TuningLanguage : public TuningPanel,
+                       public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(TuningLanguage, CaptionsFollowTheLanguageAndFit) {
+    QLocale::setDefault(QLocale(GetParam().first));
+    startWith(virtualDat({{5, {"RADIO UNO", "10805"}}, {16, {"RADIO DOS", "981"}}}));
+    EXPECT_EQ(tuning().Label_AudioLevel->text(), GetParam().second);
+    const bool english = std::string(GetParam().second) == "Audio level";
+    EXPECT_EQ(tuning().Label_StereoPhaseVector->text(),
+              english ? "Stereo phase vector" : "Vector de fase estereo");
+    EXPECT_EQ(tuning().Label_AudioProcessingRelativePower->text(),
+              english ? "Audio processing relative power" : "Potencia relativa del procesador de audio");
+    EXPECT_EQ(tuning().Label_FrecRadio->text(), english ? "108.05" : "108,05");
+    tuning().PresetIndex = 16;
+    tuning().Command5();
+    expectTextsFit(tuning());
+    tuning().Image4_MouseUp();
+    ASSERT_TRUE(tuning().Tuner);
+    expectTextsFit(*tuning().Tuner);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TuningLanguage,
+                         ::testing::Values(std::pair{"es_ES", "Nivel de audio"},
+                                           std::pair{"pt_BR", "Nivel de audio"},
+                                           std::pair{"en_US", "Audio level"}),
+                         [](const auto& info) { return std::string(info.param.first); });
+
+} // namespace
