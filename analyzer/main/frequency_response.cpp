@@ -3,6 +3,7 @@
 #include "analyzer/main/class1.h"
 #include "analyzer/main/module1.h"
 #include "analyzer/main/settings_files.h"
+#include "analyzer/main/stored_results.h"
 
 #include <algorithm>
 #include <charconv>
@@ -77,9 +78,12 @@ std::vector<Row> chartRows(const Points& points) {
     return rows;
 }
 
-std::string frequencyName(const std::string& frequencyText) {
-    const double value = leadingNumber(frequencyText);
-    return (value < 1000 ? "0" : "") + numberText(value);
+std::string responseFileName(const std::string& frequencyText) {
+    return retune::frequencyFileName(leadingNumber(frequencyText), ".res");
+}
+
+std::string spectrumFileName(const std::string& frequencyText) {
+    return retune::frequencyFileName(leadingNumber(frequencyText), ".spc");
 }
 
 std::string responseFileText(const Points& points) {

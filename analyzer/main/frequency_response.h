@@ -40,16 +40,10 @@ struct Row {
 // the bands give none.
 std::vector<Row> chartRows(const Points& points);
 
-// The four-digit name of the tuned frequency from the station record's
-// frequency text: the number with a "0" in front below 1000 (0981, 1015,
-// 0981.5).
-std::string frequencyName(const std::string& frequencyText);
-inline std::string responseFileName(const std::string& frequencyText) {
-    return frequencyName(frequencyText) + ".res";
-}
-inline std::string spectrumFileName(const std::string& frequencyText) {
-    return frequencyName(frequencyText) + ".spc";
-}
+// The files of the tuned frequency, named from the station record's
+// frequency text: 0981.res, 1015.spc, 0981.5.spc.
+std::string responseFileName(const std::string& frequencyText);
+std::string spectrumFileName(const std::string& frequencyText);
 
 // NNNN.res: the eight levels, then the eight frequencies, a line each.
 std::string responseFileText(const Points& points);

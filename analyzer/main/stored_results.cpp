@@ -1,6 +1,5 @@
 #include "analyzer/main/stored_results.h"
 
-#include "analyzer/main/frequency_response.h"
 #include "analyzer/main/module1.h"
 #include "analyzer/main/settings_files.h"
 
@@ -9,8 +8,8 @@
 
 namespace retune {
 
-std::string frequencyFileName(double tunedFrequency) {
-    return response::frequencyName(numberText(tunedFrequency)) + ".dat";
+std::string frequencyFileName(double tunedFrequency, std::string_view extension) {
+    return (tunedFrequency < 1000 ? "0" : "") + numberText(tunedFrequency) + std::string(extension);
 }
 
 StoredResults storedResultsOf(const std::optional<std::string>& text) {

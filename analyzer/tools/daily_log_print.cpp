@@ -1,7 +1,7 @@
 #include "analyzer/tools/daily_log_print.h"
 
-#include "analyzer/main/frequency_response.h"
 #include "analyzer/main/settings_files.h"
+#include "analyzer/main/stored_results.h"
 #include "analyzer/tools/daily_log.h"
 #include "analyzer/tools/form4.h"
 #include "platform/gui/print_preview.h"
@@ -82,10 +82,6 @@ const char* const HourAxis =
 
 } // namespace
 
-std::string frequencyDataFile(const std::string& frequencyText) {
-    return response::frequencyName(frequencyText) + ".dat";
-}
-
 int seriesPointY(int series, double v) {
     const auto clamp = [](double a, double lo, double hi) { return std::clamp(a, lo, hi); };
     double y = 0;
@@ -165,7 +161,8 @@ void DailyLogPrint::begin() {
 
     // The tuned station's stored measurements, lines 16 to 24.
     std::vector<std::string> lines(25);
-    if (const auto text = settings::readFile(frequencyDataFile(station.FrequencyText))) {
+    if (const auto text =
+            settings::readFile(retune::frequencyFileName(leadingNumber(station.FrequencyText)))) {
         std::size_t n = 0, at = 0;
         while (at < text->size() && ++n <= 24) {
             std::size_t end = text->find('\n', at);

@@ -34,5 +34,3 @@ private:
 
 // The y of a series point on the page, rounded halves to even.
 int seriesPointY(int series, double value);
-// The per-frequency data file of a frequency text: "0981.dat", "0981.5.dat", "1015.dat".
-std::string frequencyDataFile(const std::string& frequencyText);

@@ -45,6 +45,7 @@ public:
         fn<decltype(&fake_reset)>("fake_reset")();
     }
     void setHardwareVersion(float v) { fn<decltype(&fake_setHardwareVersion)>("fake_setHardwareVersion")(v); }
+    void setDriverVersion(float v) { fn<decltype(&fake_setDriverVersion)>("fake_setDriverVersion")(v); }
     void setData(const std::array<float, 16>& values) {
         fn<decltype(&fake_setData)>("fake_setData")(values.data());
     }
@@ -88,7 +89,21 @@ public:
         return fresh;
     }
 
+    // The calls that command the unit: all but the readouts' QM_Data and
+    // QM_DataRDS polls, which the refresh timers make at their own pace.
+    std::vector<std::string> commands() const { return withoutPolls(calls()); }
+    // The commands since the last look at the calls.
+    std::vector<std::string> newCommands() { return withoutPolls(newCalls()); }
+
 private:
+    static std::vector<std::string> withoutPolls(std::vector<std::string> lines) {
+        std::vector<std::string> kept;
+        for (std::string& line : lines)
+            if (line != "QM_Data()" && line != "QM_DataRDS()")
+                kept.push_back(std::move(line));
+        return kept;
+    }
+
     template <typename F> F fn(const char* name) const { return reinterpret_cast<F>(dlsym(handle_, name)); }
 
     static void runHook(const char* function, int nth, void* self) {

@@ -237,7 +237,7 @@ TEST_F(ToolPanel, IconsHideThePanelsInOrderAndOpenTheirTools) {
     QTest::mouseClick(d.Image6, Qt::LeftButton);
     EXPECT_EQ(opened.back(), "frmSpectrumAnalizer");
     EXPECT_EQ(d.Image6->picture(), "ZoomN");
-    EXPECT_EQ(fake.newCalls(), std::vector<std::string>{});
+    EXPECT_EQ(fake.newCommands(), std::vector<std::string>{});
 
     // A tool the program has not got keeps the panels up.
     panels->showMainPanels();
@@ -265,8 +265,8 @@ TEST_F(ToolPanel, ArmingInStereoSumModeForcesLeftRightAndRetunesTwice) {
     });
     QTest::mouseClick(tools().Image5, Qt::LeftButton);
 
-    EXPECT_EQ(fake.newCalls(),
-              (std::vector<std::string>{"QM_Data()", "QM_Parar()", "QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)",
+    EXPECT_EQ(fake.newCommands(),
+              (std::vector<std::string>{"QM_Parar()", "QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)",
                                         "QM_Parar()", "QM_Normal(981, 0, 0, 1, 0)"}));
     EXPECT_EQ(dir.read("qm-40.dat"), settingsWithLine7("0"));
     EXPECT_EQ(panels->formB().Image1->picture(), "LyRA");
@@ -284,8 +284,7 @@ TEST_F(ToolPanel, ArmingInLeftRightModeRetunesOnce) {
     data[6] = -3.0f;
     fake.setData(data);
     tools().Image5_MouseUp();
-    EXPECT_EQ(fake.newCalls(),
-              (std::vector<std::string>{"QM_Data()", "QM_Parar()", "QM_Normal(981, 0, 0, 1, 0)"}));
+    EXPECT_EQ(fake.newCommands(), (std::vector<std::string>{"QM_Parar()", "QM_Normal(981, 0, 0, 1, 0)"}));
     EXPECT_EQ(dir.read("qm-40.dat"), settingsWithLine7("0"));
     EXPECT_EQ(dir.read("Qm-res.dat"), "1\r\n0.25\r\n-3 \r\n");
 }
@@ -299,9 +298,8 @@ TEST_F(ToolPanel, TheTriggerReadChartsTheBandsStoresThePointsAndEndsTheCapture) 
 
     panels->form1().respolee();
 
-    EXPECT_EQ(fake.newCalls(),
-              (std::vector<std::string>{"QM_Data()", "QM_Parar()", "QM_RespFrecuencia()", "QM_Parar()",
-                                        "QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)"}));
+    EXPECT_EQ(fake.newCommands(), (std::vector<std::string>{"QM_Parar()", "QM_RespFrecuencia()", "QM_Parar()",
+                                                            "QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)"}));
     EXPECT_EQ(qmResInsideRead, "1\r\n-12.5\r\n 18 \r\n");
     const ChartRows expected{{0, "30"}, {15, "1K"}, {17.5, "15K"}};
     EXPECT_EQ(rowsOf(windowChart()), expected);
@@ -336,9 +334,8 @@ TEST_F(ToolPanel, AnEmptyReadFromTheTriggerMeasuresAgainStillArmed) {
 
     panels->form1().respolee();
 
-    EXPECT_EQ(fake.newCalls(),
-              (std::vector<std::string>{"QM_Data()", "QM_Parar()", "QM_RespFrecuencia()", "QM_Parar()",
-                                        "QM_Parar()", "QM_Normal(981, 0, 0, 1, 0)"}));
+    EXPECT_EQ(fake.newCommands(), (std::vector<std::string>{"QM_Parar()", "QM_RespFrecuencia()", "QM_Parar()",
+                                                            "QM_Parar()", "QM_Normal(981, 0, 0, 1, 0)"}));
     EXPECT_EQ(station().CaptureState, "sisi");
     EXPECT_EQ(station().ReferenceShown, "si");
     EXPECT_EQ(tools().Image5->picture(), "OffA");
@@ -353,7 +350,7 @@ TEST_F(ToolPanel, ATriggerDuringAReadStartsNoSecondRead) {
     fake.setResponse(responseOutputs({{1000, 5}}));
     fake.inside("QM_RespFrecuencia", 1, [&] { panels->form1().respolee(); });
     panels->form1().respolee();
-    const std::vector<std::string> calls = fake.newCalls();
+    const std::vector<std::string> calls = fake.newCommands();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "QM_RespFrecuencia()"), 1);
     EXPECT_EQ(rowsOf(windowChart()), (ChartRows{{15.5, "1K"}}));
 }
@@ -369,9 +366,8 @@ TEST_F(ToolPanel, DisarmingWritesTheZerosBeforeTheReadAndRetunesAfterIt) {
     const ChartRows before = rowsOf(windowChart());
     tools().Image5_MouseUp();
     EXPECT_EQ(qmResInsideRead, "0\r\n0\r\n0\r\n");
-    EXPECT_EQ(fake.newCalls(),
-              (std::vector<std::string>{"QM_Data()", "QM_Data()", "QM_Parar()", "QM_RespFrecuencia()",
-                                        "QM_Parar()", "QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)"}));
+    EXPECT_EQ(fake.newCommands(), (std::vector<std::string>{"QM_Parar()", "QM_RespFrecuencia()", "QM_Parar()",
+                                                            "QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)"}));
     EXPECT_EQ(rowsOf(windowChart()), before);
     EXPECT_FALSE(std::filesystem::exists(dir.file("0981.res")));
     EXPECT_EQ(tools().Image5->picture(), "OffN");
@@ -381,10 +377,9 @@ TEST_F(ToolPanel, DisarmingWritesTheZerosBeforeTheReadAndRetunesAfterIt) {
     tools().Image5->setPicture("OffA");
     fake.setResponse(responseOutputs({{400, 10}}));
     tools().Image5_MouseUp();
-    EXPECT_EQ(fake.newCalls(),
-              (std::vector<std::string>{"QM_Data()", "QM_Data()", "QM_Parar()", "QM_RespFrecuencia()",
-                                        "QM_Parar()", "QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)",
-                                        "QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)"}));
+    EXPECT_EQ(fake.newCommands(), (std::vector<std::string>{"QM_Parar()", "QM_RespFrecuencia()", "QM_Parar()",
+                                                            "QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)",
+                                                            "QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)"}));
     EXPECT_EQ(rowsOf(windowChart()), (ChartRows{{16, "400"}}));
     EXPECT_TRUE(std::filesystem::exists(dir.file("0981.res")));
 }

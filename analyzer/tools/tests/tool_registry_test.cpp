@@ -70,7 +70,7 @@ TEST_F(ToolRegistry, TheIconsOfTheBuiltToolsOpenThem) {
         ToolWindow* window = shown(t.name);
         ASSERT_TRUE(window) << t.name;
         EXPECT_TRUE(panelsShown(false)) << t.name;
-        EXPECT_EQ(fake.newCalls(), t.openCalls) << t.name;
+        EXPECT_EQ(fake.newCommands(), t.openCalls) << t.name;
         window->close();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !shown(t.name); }, 1000)) << t.name;
         EXPECT_TRUE(panelsShown(true)) << t.name;
@@ -104,7 +104,7 @@ TEST_F(ToolRegistry, StandInsCloseAsTheirToolsDo) {
                 window->Close->click();
             EXPECT_TRUE(QTest::qWaitFor([&] { return !shown(t.name); }, 1000)) << t.name;
             EXPECT_TRUE(panelsShown(true)) << t.name;
-            EXPECT_EQ(fake.newCalls(), t.calls)
+            EXPECT_EQ(fake.newCommands(), t.calls)
                 << t.name << (fromWindowManager ? " window manager" : " own close");
             // The spectrum analyzer shows the panels before it retunes.
             if (std::string(t.name) == "frmSpectrumAnalizer") {
