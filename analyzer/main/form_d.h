@@ -76,6 +76,7 @@ protected:
 
 private:
     void load();
+    void toggleCapture();
     void openTool(const std::string& name);
 
     bool loaded_ = false;

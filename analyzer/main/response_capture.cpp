@@ -3,6 +3,7 @@
 // stored response into both charts on every retune.
 #include "analyzer/main/busy_guard.h"
 #include "analyzer/main/declares.h"
+#include "analyzer/main/driver_turn.h"
 #include "analyzer/main/form1.h"
 #include "analyzer/main/form7.h"
 #include "analyzer/main/form_b.h"
@@ -63,6 +64,11 @@ void Form1::respolee() {
 }
 
 void Form_D::Image5_MouseUp() {
+    // Inside another handler's driver call it waits for that call to end.
+    DriverTurn::runWhenFree(this, [this] { toggleCapture(); });
+}
+
+void Form_D::toggleCapture() {
     if (switchRunning)
         return;
     const BusyGuard running(switchRunning);

@@ -1,5 +1,6 @@
 #include "analyzer/tools/tool_placeholder.h"
 
+#include "analyzer/main/driver_turn.h"
 #include "analyzer/main/panel_art.h"
 #include "platform/gui/twips.h"
 
@@ -38,6 +39,8 @@ void ToolPlaceholder::closeRequested() {
     if (closing_)
         return;
     closing_ = true;
-    onClose_();
-    closeWindow();
+    DriverTurn::runWhenFree(this, [this] {
+        onClose_();
+        closeWindow();
+    });
 }

@@ -322,6 +322,33 @@ TEST_F(ToolPanel, TheTriggerReadChartsTheBandsStoresThePointsAndEndsTheCapture) 
     EXPECT_EQ(rowsOf(pageChart()), expected);
 }
 
+TEST_F(ToolPanel, TheSwitchReleasedInsideARetuneWaitsForIt) {
+    startAt();
+    fake.inside("QM_Normal", 2, [&] { tools().Image5_MouseUp(); });
+    panels->formB().cambfre();
+    EXPECT_EQ(tools().Image5->picture(), "OffN");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tools().Image5->picture() == "OffA"; }, 2000));
+    EXPECT_EQ(fake.newCommands(), (std::vector<std::string>{"QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)",
+                                                            "QM_Parar()", "QM_Normal(981, 0, 0, 1, 0)"}));
+}
+
+TEST_F(ToolPanel, TheReadoutsTriggerOneReadOnTheTriggerValues) {
+    startAt();
+    armForTrigger();
+    std::array<float, 16> data{};
+    data[5] = 11583.9f;
+    data[6] = 18.2f;
+    fake.setData(data);
+    fake.setResponse(responseOutputs({{125, 30}}));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return station().CaptureState == "no"; }, 2000));
+    // The values stay; the capture, ended, does not read again.
+    QTest::qWait(300);
+    const std::vector<std::string> commands = fake.newCommands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "QM_RespFrecuencia()"), 1);
+    EXPECT_EQ(rowsOf(windowChart()), (ChartRows{{18, "125"}}));
+    EXPECT_EQ(commands.back(), "QM_Normal(981, 0, 0, 0, 0)");
+}
+
 TEST_F(ToolPanel, AnEmptyReadFromTheTriggerMeasuresAgainStillArmed) {
     startAt();
     dir.write("0981.res",
