@@ -22,10 +22,9 @@ using platform::gui::ChartControl;
 
 namespace {
 
-// The driver's waits run the timers and buttons: a trigger or a click that
-// comes while a read or the switch runs starts nothing.
+// The driver's waits run the timers: a trigger that comes while a read
+// runs starts nothing.
 bool readRunning = false;
-bool switchRunning = false;
 
 bool armed(const StationRecord& station) {
     return station.CaptureState == "si" || station.CaptureState == "sisi";
@@ -69,9 +68,6 @@ void Form_D::Image5_MouseUp() {
 }
 
 void Form_D::toggleCapture() {
-    if (switchRunning)
-        return;
-    const BusyGuard running(switchRunning);
     load();
     Declares::DataOutputs data{};
     Declares::QM_Data(data);

@@ -375,7 +375,14 @@ TEST_F(ToolPanel, ATriggerDuringAReadStartsNoSecondRead) {
     startAt();
     armForTrigger();
     fake.setResponse(responseOutputs({{1000, 5}}));
-    fake.inside("QM_RespFrecuencia", 1, [&] { panels->form1().respolee(); });
+    std::array<float, 16> data{};
+    data[5] = 11583.5f;
+    data[6] = 18.5f;
+    fake.setData(data);
+    fake.inside("QM_RespFrecuencia", 1, [&] {
+        panels->form1().Timer4_Timer();
+        panels->form1().respolee();
+    });
     panels->form1().respolee();
     const std::vector<std::string> calls = fake.newCommands();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "QM_RespFrecuencia()"), 1);
