@@ -60,9 +60,14 @@ TEST(FrequencyEdit, ShownFrequenciesAreClampedAndRoundedDown) {
         std::uint32_t shown;
     };
     const Case cases[] = {
-        {87475, FM, 87500}, {108525, FM, 108500}, {98137, FM, 98125},     {1720, AM, 1710},
-        {529, AM, 530},     {715, AM, 710},       {0u - 25u, FM, 108500}, // stepped below zero: unsigned, so
-                                                                          // the upper limit
+        {87475, FM, 87500},
+        {108525, FM, 108500},
+        {98137, FM, 98125},
+        {1720, AM, 1710},
+        {529, AM, 530},
+        {715, AM, 710},
+        {0u - 25u, FM, 108500}, // stepped below zero: unsigned, so
+                                // the upper limit
         {102300, AM, 1710},
     };
     for (const Case& c : cases)

@@ -1,0 +1,233 @@
+// The test dialog driving the real driver against the simulated unit.
+#include "testtool/tests/dialog_fixture.h"
+
+#include "driver/qm40.h"
+#include "testtool/t_my_gauge.h"
+
+#include <QCheckBox>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+int count(const std::vector<std::uint8_t>& bytes, const std::vector<std::uint8_t>& part) {
+    int n = 0;
+    for (auto it = bytes.begin();
+         (it = std::search(it, bytes.end(), part.begin(), part.end())) != bytes.end(); ++it)
+        ++n;
+    return n;
+}
+
+using QM40testDialog = DialogFixture;
+
+TEST_F(QM40testDialog, NormalStartsTheMeasurementAndTheRefreshShowsIt) {
+    startUnit({"--period", "20"});
+    openDialog();
+    EXPECT_EQ(text(103), "102.300");
+    EXPECT_EQ(text(217), "87.5");
+    EXPECT_EQ(text(219), "108.5");
+    EXPECT_EQ(text(220), "25");
+    EXPECT_TRUE(dialog->control<QAbstractButton>(204)->isChecked());
+    EXPECT_EQ(text(125), "");
+
+    click(101);
+    EXPECT_EQ(dialog->normalCount(), 1);
+    EXPECT_TRUE(dialog->driver()->isRunning());
+    ASSERT_TRUE(waitFor([&] { return dialog->control<QCheckBox>(140)->isChecked(); }));
+    ASSERT_TRUE(waitFor([&] { return text(143) != "0.00"; }));
+    const double modulation = std::stod(text(143));
+    EXPECT_GE(modulation, 80.0);
+    EXPECT_LE(modulation, 95.0);
+    EXPECT_NE(text(107), "000");
+    const std::string log = messageLog();
+    EXPECT_LT(log.find(" Stop OK\n"), log.find(" Normal OK\n")) << log;
+    EXPECT_TRUE(contains(log, " TX: 01 4E ")) << log;
+    EXPECT_TRUE(prompts.seen.empty());
+    EXPECT_GE(dialog->refreshCounter(), 1);
+}
+
+TEST_F(QM40testDialog, AResetWhileTheUnitMeasuresIsRefused) {
+    startUnit({"--period", "20"});
+    openDialog();
+    click(101);
+    click(126);
+    EXPECT_TRUE(prompted("Reset error", "QM40test"));
+    EXPECT_EQ(text(137), "Reset NOK");
+    click(123);
+    click(128);
+    EXPECT_EQ(text(137), "Reset OK");
+    EXPECT_TRUE(contains(messageLog(), "Reset NOK\n"));
+}
+
+TEST_F(QM40testDialog, ASweepFillsTheBarsAndFreezesTheRefreshUntilStop) {
+    startUnit({"--period", "20"});
+    openDialog();
+    click(101);
+    click(216);
+    ASSERT_TRUE(dialog->spectrumFlag());
+    ASSERT_TRUE(waitFor([&] { return text(125) == "65.0 [x]"; })) << text(125);
+    EXPECT_EQ(dialog->control<TMyGauge>(341)->GetValue(), 65);
+    EXPECT_LT(dialog->control<TMyGauge>(301)->GetValue(), 30) << "the floor 1 MHz below";
+
+    const int frozen = QM40testDlgClient::refreshCounter();
+    QTest::qWait(400);
+    EXPECT_EQ(QM40testDlgClient::refreshCounter(), frozen);
+    click(123);
+    EXPECT_FALSE(dialog->spectrumFlag());
+    ASSERT_TRUE(waitFor([&] { return QM40testDlgClient::refreshCounter() > frozen; }));
+}
+
+TEST_F(QM40testDialog, SweepEditsOutsideTheBandAreReplaced) {
+    startUnit({});
+    openDialog();
+    setText(217, "95");
+    setText(219, "90");
+    setText(220, "0");
+    click(216);
+    EXPECT_EQ(text(219), "96.000000");
+    EXPECT_EQ(text(220), "25");
+    click(123);
+    setText(220, "38");
+    setText(221, "300");
+    click(216);
+    EXPECT_EQ(text(220), "50");
+    EXPECT_EQ(text(221), "300");
+    // The step in 25 kHz units and the delay code clamped to 254.
+    EXPECT_EQ(count(unit->received(), {0x02, 0xFE, 0xFF}), 1);
+    click(123);
+    setText(217, "108.2");
+    click(216);
+    EXPECT_EQ(text(217), "87.5");
+}
+
+TEST_F(QM40testDialog, HardIdSplitsTheVersionWithoutLosingAHundredth) {
+    startUnit({"--version", "1.8.0"});
+    openDialog();
+    click(202);
+    EXPECT_TRUE(prompted("Version: 1.8.0", "QM-40 ID Result"));
+}
+
+TEST_F(QM40testDialog, TheFrequencyEditFollowsTheUnitsRetune) {
+    startUnit({"--period", "20", "--retune", "95000,5"});
+    openDialog();
+    click(101);
+    ASSERT_TRUE(waitFor([&] { return text(103) == "95.000"; })) << text(103);
+    EXPECT_EQ(dialog->tunedFrequency(), 95000u);
+}
+
+TEST_F(QM40testDialog, AfterAmTheEditKeepsTheFmFrequency) {
+    startUnit({});
+    openDialog();
+    click(205);
+    EXPECT_EQ(dialog->driver()->getSintoMode(), 1);
+    EXPECT_EQ(text(103), "102.300");
+    click(101);
+    EXPECT_EQ(dialog->tunedFrequency(), 102u);
+    dialog->ShowFrequency(102300);
+    EXPECT_EQ(text(103), "1710.000");
+}
+
+TEST_F(QM40testDialog, AbortEndsTheTriesOfACommand) {
+    startUnit({"--no-answer", "all"});
+    openDialog();
+    QTimer::singleShot(250, dialog.get(), [this] { click(136); });
+    click(101);
+    EXPECT_EQ(text(137), "Normal NOK");
+    EXPECT_TRUE(prompted("Normal error!", "Total=1"));
+    EXPECT_LT(count(unit->received(), {0x01, 0x4E}), 10);
+}
+
+TEST_F(QM40testDialog, LoopModeStepsTheFrequencyEveryFourTicks) {
+    startUnit({"--period", "20"});
+    openDialog();
+    click(203);
+    EXPECT_EQ(dialog->loopCounter(), 1);
+    ASSERT_TRUE(waitFor([&] { return text(103) == "102.700"; }, 4000));
+    EXPECT_EQ(dialog->normalCount(), 1);
+    ASSERT_TRUE(waitFor([&] { return text(103) == "103.100"; }, 4000));
+    click(203);
+    EXPECT_EQ(dialog->loopCounter(), 0);
+    EXPECT_FALSE(dialog->driver()->isRunning());
+}
+
+TEST_F(QM40testDialog, DialServerTakesTheNumberOfTheWorkingFoldersSerialIni) {
+    startUnit({"--modem"});
+    openDialog();
+    click(199);
+    EXPECT_TRUE(prompted("No se definio el numero del QM-40 Remoto en SERIAL.INI\r\n(ej Server1=555-0123)",
+                         "QM-40 Client: Error."));
+    dir.write("serial.ini", dir.read("serial.ini") + "[modem]\r\nserver1=5551234\r\n");
+    click(199);
+    ASSERT_TRUE(waitFor([&] {
+        const auto commands = unit->modemCommands();
+        return std::find(commands.begin(), commands.end(), "ATD5551234") != commands.end();
+    }));
+}
+
+TEST_F(QM40testDialog, WithoutAMessageLogTheNewestMessageStillShows) {
+    for (const char* name : {"msg.txt", "msg_old.txt", "msg_old2.txt"}) {
+        std::filesystem::create_directory(dir.file(name));
+        dir.write(std::string(name) + "/keep", "x");
+    }
+    startUnit({});
+    openDialog();
+    EXPECT_EQ(dialog->driver()->log, nullptr);
+    click(123);
+    EXPECT_EQ(text(137), "Stop OK");
+}
+
+TEST_F(QM40testDialog, AWindowCloseDuringACommandWaitsForItsEnd) {
+    startUnit({"--no-answer", "all"});
+    QWidget frame;
+    dialog = std::make_unique<QM40testDlgClient>(&frame);
+    frame.show();
+    dialog->SetupWindow();
+    bool closedInside = false;
+    QTimer::singleShot(200, &frame, [&] {
+        dialog->closeAfterCommand();
+        closedInside = dialog->driver() != nullptr;
+    });
+    click(101);
+    EXPECT_TRUE(closedInside);
+    EXPECT_EQ(text(137), "Normal NOK");
+    EXPECT_LT(count(unit->received(), {0x01, 0x4E}), 10) << "the close aborts the tries";
+    ASSERT_TRUE(waitFor([&] { return !frame.isVisible(); }));
+    dialog->CleanupWindow();
+    EXPECT_EQ(dialog->driver(), nullptr);
+    dialog.release();
+}
+
+TEST_F(QM40testDialog, AMissingDeviceEndsTheProgramWithCode2) {
+    dir.write("serial.ini", "[devices]\r\nCOM2=" + dir.file("no-such-device") + "\r\n");
+    EXPECT_EXIT(
+        {
+            platform::setPromptSink(nullptr);
+            openDialog();
+        },
+        ::testing::ExitedWithCode(2), "\\[SerialPort error\\][^\n]*\n\\[qm40 !init\\] error");
+}
+
+TEST_F(QM40testDialog, NoUsableDataFolderEndsTheProgramWithCode3) {
+    startUnit({});
+    // The driver's serial.ini stays reachable beside it; the working folder loses its name.
+    const std::string gone = dir.file("gone");
+    std::filesystem::create_directory(gone);
+    EXPECT_EXIT(
+        {
+            platform::setPromptSink(nullptr);
+            setenv("HOME", dir.file("no-home").c_str(), 1);
+            if (chdir(gone.c_str()) != 0 || rmdir(gone.c_str()) != 0)
+                std::exit(1);
+            openDialog();
+        },
+        ::testing::ExitedWithCode(3), "\\[qm40 !setDir\\] error");
+}
+
+} // namespace
