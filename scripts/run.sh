@@ -5,6 +5,7 @@
 #
 #   bash scripts/run.sh           # on a desktop ($DISPLAY or $WAYLAND_DISPLAY)
 #   bash scripts/run.sh --xvfb    # on a virtual X display, through xvfb-run
+#   bash scripts/run.sh --qm40test   # the bench test tool in place of Sondrel
 #
 # Other options go to the simulated unit (see unitsim/README.md), for
 # example --version 1.5 or --overmodulation.
@@ -12,9 +13,14 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 xvfb=0
+program="$root/build/analyzer/main/sondrel"
 unit_options=()
 for option in "$@"; do
-  if [ "$option" = "--xvfb" ]; then xvfb=1; else unit_options+=("$option"); fi
+  case "$option" in
+    --xvfb) xvfb=1 ;;
+    --qm40test) program="$root/build/testtool/qm40test" ;;
+    *) unit_options+=("$option") ;;
+  esac
 done
 
 bash "$root/scripts/install-deps.sh"
@@ -55,9 +61,9 @@ for _ in $(seq 50); do
 done
 
 echo "The simulated unit answers on $link (COM2 in $work/serial.ini); its traffic goes to $work/unitsim.log."
-echo "Starting Sondrel in $work. Ctrl-C stops both."
+echo "Starting $(basename "$program") in $work. Ctrl-C stops both."
 if [ "$xvfb" -eq 1 ]; then
-  xvfb-run -a -s "-screen 0 1280x800x24" "$root/build/analyzer/main/sondrel"
+  xvfb-run -a -s "-screen 0 1280x800x24" "$program"
 else
-  "$root/build/analyzer/main/sondrel"
+  "$program"
 fi
