@@ -3,7 +3,9 @@
 #include "platform/gui/dialog_units.h"
 #include "testtool/dialog_template.h"
 #include "testtool/qm40test_dlg_client.h"
+#include "testtool/qm40test_icon.h"
 #include "testtool/t_my_gauge.h"
+#include "testtool/tsdi_dec_frame.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -112,6 +114,21 @@ TEST(DialogLayout, TheRampShowsBeforeTheFirstSpectrum) {
     };
     EXPECT_LT(barRows(10), barRows(40));
     EXPECT_LT(barRows(40), barRows(79));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Frame, MakesTheTestDialogAndTakesItsSize) {
+    TSDIDecFrame frame(nullptr, "QM40test");
+    ASSERT_NE(frame.client(), nullptr);
+    EXPECT_EQ(frame.client()->parentWidget(), &frame);
+    EXPECT_EQ(frame.size(), QSize(611, 587));
+    EXPECT_EQ(frame.windowTitle(), "QM40test");
+    const QIcon icon = qm40testIcon();
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(32, 32), QSize(16, 16)}));
+    EXPECT_EQ(icon.pixmap(32).toImage().pixelColor(16, 12), QColor(255, 128, 0));
 }
 
 } // namespace

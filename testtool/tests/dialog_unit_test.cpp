@@ -2,11 +2,14 @@
 #include "testtool/tests/dialog_fixture.h"
 
 #include "driver/qm40.h"
+#include "testtool/horizontal_spin.h"
 #include "testtool/t_my_gauge.h"
+#include "testtool/tsdi_dec_frame.h"
 
 #include <QCheckBox>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <filesystem>
@@ -128,10 +131,16 @@ TEST_F(QM40testDialog, AfterAmTheEditKeepsTheFmFrequency) {
     click(205);
     EXPECT_EQ(dialog->driver()->getSintoMode(), 1);
     EXPECT_EQ(text(103), "102.300");
+    // The tuned frequency still holds 102,300 kHz: one step up in AM is the band's top.
+    auto* spin = static_cast<HorizontalSpin*>(dialog->control(102));
+    spin->rightArrow()->click();
+    EXPECT_EQ(text(103), "1710.000");
+    spin->leftArrow()->click();
+    EXPECT_EQ(text(103), "1700.000");
+    // Normal reads the edit as kHz.
+    setText(103, "102.300");
     click(101);
     EXPECT_EQ(dialog->tunedFrequency(), 102u);
-    dialog->ShowFrequency(102300);
-    EXPECT_EQ(text(103), "1710.000");
 }
 
 TEST_F(QM40testDialog, AbortEndsTheTriesOfACommand) {
@@ -185,23 +194,23 @@ TEST_F(QM40testDialog, WithoutAMessageLogTheNewestMessageStillShows) {
 
 TEST_F(QM40testDialog, AWindowCloseDuringACommandWaitsForItsEnd) {
     startUnit({"--no-answer", "all"});
-    QWidget frame;
-    dialog = std::make_unique<QM40testDlgClient>(&frame);
+    auto* client = new QM40testDlgClient;
+    TSDIDecFrame frame(nullptr, "QM40test", client);
     frame.show();
-    dialog->SetupWindow();
-    bool closedInside = false;
+    client->SetupWindow();
+    EXPECT_EQ(frame.size(), client->size());
+    bool driverKeptInside = false;
     QTimer::singleShot(200, &frame, [&] {
-        dialog->closeAfterCommand();
-        closedInside = dialog->driver() != nullptr;
+        frame.close();
+        driverKeptInside = client->driver() != nullptr && frame.isVisible();
     });
-    click(101);
-    EXPECT_TRUE(closedInside);
-    EXPECT_EQ(text(137), "Normal NOK");
+    client->control<QAbstractButton>(101)->click();
+    EXPECT_TRUE(driverKeptInside);
+    EXPECT_EQ(client->control<QLabel>(137)->text(), "Normal NOK");
     EXPECT_LT(count(unit->received(), {0x01, 0x4E}), 10) << "the close aborts the tries";
     ASSERT_TRUE(waitFor([&] { return !frame.isVisible(); }));
-    dialog->CleanupWindow();
-    EXPECT_EQ(dialog->driver(), nullptr);
-    dialog.release();
+    EXPECT_EQ(client->driver(), nullptr);
+    EXPECT_TRUE(contains(dir.read("msg.txt"), " Normal NOK\n"));
 }
 
 TEST_F(QM40testDialog, AMissingDeviceEndsTheProgramWithCode2) {
