@@ -13,6 +13,23 @@ std::int64_t truncated(float v) {
     return static_cast<std::int64_t>(v);
 }
 
+// Blanks, a sign, then the number from_chars reads; 0 when there is none.
+template <class T> T leading(const std::string& text) {
+    std::size_t at = text.find_first_not_of(" \t");
+    if (at == std::string::npos)
+        return 0;
+    bool negative = false;
+    if (text[at] == '+' || text[at] == '-') {
+        negative = text[at] == '-';
+        ++at;
+    }
+    T value = 0;
+    const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
+    if (error != std::errc() || end == text.data() + at)
+        return 0;
+    return negative ? -value : value;
+}
+
 } // namespace
 
 std::string editText(const std::string& text, std::size_t maxChars) {
@@ -20,35 +37,11 @@ std::string editText(const std::string& text, std::size_t maxChars) {
 }
 
 double leadingNumber(const std::string& text) {
-    std::size_t at = text.find_first_not_of(" \t");
-    if (at == std::string::npos)
-        return 0.0;
-    bool negative = false;
-    if (text[at] == '+' || text[at] == '-') {
-        negative = text[at] == '-';
-        ++at;
-    }
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
-    if (error != std::errc() || end == text.data() + at)
-        return 0.0;
-    return negative ? -value : value;
+    return leading<double>(text);
 }
 
 int leadingInteger(const std::string& text) {
-    std::size_t at = text.find_first_not_of(" \t");
-    if (at == std::string::npos)
-        return 0;
-    bool negative = false;
-    if (text[at] == '+' || text[at] == '-') {
-        negative = text[at] == '-';
-        ++at;
-    }
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
-    if (error != std::errc())
-        return 0;
-    return negative ? -value : value;
+    return leading<int>(text);
 }
 
 std::string fixedText(double value, int decimals, int width) {

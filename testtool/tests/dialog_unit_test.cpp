@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -20,18 +19,10 @@ bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-int count(const std::vector<std::uint8_t>& bytes, const std::vector<std::uint8_t>& part) {
-    int n = 0;
-    for (auto it = bytes.begin();
-         (it = std::search(it, bytes.end(), part.begin(), part.end())) != bytes.end(); ++it)
-        ++n;
-    return n;
-}
-
 using QM40testDialog = DialogFixture;
 
 TEST_F(QM40testDialog, NormalStartsTheMeasurementAndTheRefreshShowsIt) {
-    startUnit({"--period", "20"});
+    startStreamingUnit({"--period", "20"});
     openDialog();
     EXPECT_EQ(text(103), "102.300");
     EXPECT_EQ(text(217), "87.5");
@@ -57,7 +48,7 @@ TEST_F(QM40testDialog, NormalStartsTheMeasurementAndTheRefreshShowsIt) {
 }
 
 TEST_F(QM40testDialog, AResetWhileTheUnitMeasuresIsRefused) {
-    startUnit({"--period", "20"});
+    startStreamingUnit({"--period", "20"});
     openDialog();
     click(101);
     click(126);
@@ -70,7 +61,7 @@ TEST_F(QM40testDialog, AResetWhileTheUnitMeasuresIsRefused) {
 }
 
 TEST_F(QM40testDialog, ASweepFillsTheBarsAndFreezesTheRefreshUntilStop) {
-    startUnit({"--period", "20"});
+    startStreamingUnit({"--period", "20"});
     openDialog();
     click(101);
     click(216);
@@ -88,7 +79,7 @@ TEST_F(QM40testDialog, ASweepFillsTheBarsAndFreezesTheRefreshUntilStop) {
 }
 
 TEST_F(QM40testDialog, SweepEditsOutsideTheBandAreReplaced) {
-    startUnit({});
+    startStreamingUnit({});
     openDialog();
     setText(217, "95");
     setText(219, "90");
@@ -103,7 +94,7 @@ TEST_F(QM40testDialog, SweepEditsOutsideTheBandAreReplaced) {
     EXPECT_EQ(text(220), "50");
     EXPECT_EQ(text(221), "300");
     // The step in 25 kHz units and the delay code clamped to 254.
-    EXPECT_EQ(count(unit->received(), {0x02, 0xFE, 0xFF}), 1);
+    EXPECT_EQ(occurrences(unit->received(), {0x02, 0xFE, 0xFF}), 1u);
     click(123);
     setText(217, "108.2");
     click(216);
@@ -111,14 +102,14 @@ TEST_F(QM40testDialog, SweepEditsOutsideTheBandAreReplaced) {
 }
 
 TEST_F(QM40testDialog, HardIdSplitsTheVersionWithoutLosingAHundredth) {
-    startUnit({"--version", "1.8.0"});
+    startStreamingUnit({"--version", "1.8.0"});
     openDialog();
     click(202);
     EXPECT_TRUE(prompted("Version: 1.8.0", "QM-40 ID Result"));
 }
 
 TEST_F(QM40testDialog, TheFrequencyEditFollowsTheUnitsRetune) {
-    startUnit({"--period", "20", "--retune", "95000,5"});
+    startStreamingUnit({"--period", "20", "--retune", "95000,5"});
     openDialog();
     click(101);
     ASSERT_TRUE(waitFor([&] { return text(103) == "95.000"; })) << text(103);
@@ -126,7 +117,7 @@ TEST_F(QM40testDialog, TheFrequencyEditFollowsTheUnitsRetune) {
 }
 
 TEST_F(QM40testDialog, AfterAmTheEditKeepsTheFmFrequency) {
-    startUnit({});
+    startStreamingUnit({});
     openDialog();
     click(205);
     EXPECT_EQ(dialog->driver()->getSintoMode(), 1);
@@ -144,17 +135,17 @@ TEST_F(QM40testDialog, AfterAmTheEditKeepsTheFmFrequency) {
 }
 
 TEST_F(QM40testDialog, AbortEndsTheTriesOfACommand) {
-    startUnit({"--no-answer", "all"});
+    startStreamingUnit({"--no-answer", "all"});
     openDialog();
     QTimer::singleShot(250, dialog.get(), [this] { click(136); });
     click(101);
     EXPECT_EQ(text(137), "Normal NOK");
     EXPECT_TRUE(prompted("Normal error!", "Total=1"));
-    EXPECT_LT(count(unit->received(), {0x01, 0x4E}), 10);
+    EXPECT_LT(occurrences(unit->received(), {0x01, 0x4E}), 10u);
 }
 
 TEST_F(QM40testDialog, LoopModeStepsTheFrequencyEveryFourTicks) {
-    startUnit({"--period", "20"});
+    startStreamingUnit({"--period", "20"});
     openDialog();
     click(203);
     EXPECT_EQ(dialog->loopCounter(), 1);
@@ -167,7 +158,7 @@ TEST_F(QM40testDialog, LoopModeStepsTheFrequencyEveryFourTicks) {
 }
 
 TEST_F(QM40testDialog, DialServerTakesTheNumberOfTheWorkingFoldersSerialIni) {
-    startUnit({"--modem"});
+    startStreamingUnit({"--modem"});
     openDialog();
     click(199);
     EXPECT_TRUE(prompted("No se definio el numero del QM-40 Remoto en SERIAL.INI\r\n(ej Server1=555-0123)",
@@ -185,7 +176,7 @@ TEST_F(QM40testDialog, WithoutAMessageLogTheNewestMessageStillShows) {
         std::filesystem::create_directory(dir.file(name));
         dir.write(std::string(name) + "/keep", "x");
     }
-    startUnit({});
+    startStreamingUnit({});
     openDialog();
     EXPECT_EQ(dialog->driver()->log, nullptr);
     click(123);
@@ -193,7 +184,7 @@ TEST_F(QM40testDialog, WithoutAMessageLogTheNewestMessageStillShows) {
 }
 
 TEST_F(QM40testDialog, AWindowCloseDuringACommandWaitsForItsEnd) {
-    startUnit({"--no-answer", "all"});
+    startStreamingUnit({"--no-answer", "all"});
     auto* client = new QM40testDlgClient;
     TSDIDecFrame frame(nullptr, "QM40test", client);
     frame.show();
@@ -207,7 +198,7 @@ TEST_F(QM40testDialog, AWindowCloseDuringACommandWaitsForItsEnd) {
     client->control<QAbstractButton>(101)->click();
     EXPECT_TRUE(driverKeptInside);
     EXPECT_EQ(client->control<QLabel>(137)->text(), "Normal NOK");
-    EXPECT_LT(count(unit->received(), {0x01, 0x4E}), 10) << "the close aborts the tries";
+    EXPECT_LT(occurrences(unit->received(), {0x01, 0x4E}), 10u) << "the close aborts the tries";
     ASSERT_TRUE(waitFor([&] { return !frame.isVisible(); }));
     EXPECT_EQ(client->driver(), nullptr);
     EXPECT_TRUE(contains(dir.read("msg.txt"), " Normal NOK\n"));
@@ -224,7 +215,7 @@ TEST_F(QM40testDialog, AMissingDeviceEndsTheProgramWithCode2) {
 }
 
 TEST_F(QM40testDialog, NoUsableDataFolderEndsTheProgramWithCode3) {
-    startUnit({});
+    startStreamingUnit({});
     // The driver's serial.ini stays reachable beside it; the working folder loses its name.
     const std::string gone = dir.file("gone");
     std::filesystem::create_directory(gone);
