@@ -60,14 +60,48 @@ TEST_F(QM40testDialog, AResetWhileTheUnitMeasuresIsRefused) {
     EXPECT_TRUE(contains(messageLog(), "Reset NOK\n"));
 }
 
+TEST_F(QM40testDialog, SuperAndTheFrequencyResponseFillTheirDisplays) {
+    startStreamingUnit({});
+    openDialog();
+    // The unit starts on 98.5 MHz, where its station stands at 65 dBuV (level code 130).
+    // "%3.1f [%d]": the level and its raw byte, which the calibration halves.
+    const auto superReading = [&](const char* mhz) {
+        setText(103, mhz);
+        click(124);
+        double level = -1;
+        int raw = -1;
+        EXPECT_EQ(std::sscanf(text(125).c_str(), "%lf [%d]", &level, &raw), 2) << text(125);
+        EXPECT_EQ(level * 2, raw) << text(125);
+        return level;
+    };
+    const double station = superReading("98.500");
+    EXPECT_GE(station, 63.0);
+    EXPECT_LE(station, 67.0);
+    EXPECT_LT(superReading("102.300"), 20.0) << "the band's floor";
+    click(177);
+    EXPECT_EQ(text(137), "Get RF OK");
+    const char* const frequencies[8] = {"0.050", "0.100", "0.400",  "1.000",
+                                        "3.000", "7.500", "10.000", "15.000"};
+    const char* const levels[8] = {"-1.0", "-0.5", "0.0", "0.0", "0.0", "0.0", "-0.5", "-1.5"};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(text(186 + i), frequencies[i]) << i;
+        EXPECT_EQ(text(178 + i), levels[i]) << i;
+    }
+    EXPECT_TRUE(prompts.seen.empty());
+}
+
 TEST_F(QM40testDialog, ASweepFillsTheBarsAndFreezesTheRefreshUntilStop) {
     startStreamingUnit({"--period", "20"});
     openDialog();
     click(101);
     click(216);
     ASSERT_TRUE(dialog->spectrumFlag());
-    ASSERT_TRUE(waitFor([&] { return text(125) == "65.0 [x]"; })) << text(125);
-    EXPECT_EQ(dialog->control<TMyGauge>(341)->GetValue(), 65);
+    // The tuned station stands at 65 dBuV; the unit's readings jitter by a dB.
+    ASSERT_TRUE(waitFor([&] { return text(125).ends_with(" [x]"); })) << text(125);
+    const double centre = std::stod(text(125));
+    EXPECT_GE(centre, 64.0);
+    EXPECT_LE(centre, 66.0);
+    EXPECT_EQ(dialog->control<TMyGauge>(341)->GetValue(), static_cast<int>(centre));
     EXPECT_LT(dialog->control<TMyGauge>(301)->GetValue(), 30) << "the floor 1 MHz below";
 
     const int frozen = QM40testDlgClient::refreshCounter();
