@@ -58,6 +58,10 @@ void QM40testDlgClient::connectCommands() {
     click(216, [this] { CmSpectrum(); });
     click(177, [this] { CmFrequencyResponse(); });
     click(101, [this] { CmNormal(); });
+    // Enter in an edit presses the default button, as in a dialog.
+    for (int id : {103, 217, 219, 220, 221})
+        connect(control<QLineEdit>(id), &QLineEdit::returnPressed, this,
+                [this] { control<QAbstractButton>(101)->click(); });
     // Abort must reach the driver while another command waits.
     connect(control<QAbstractButton>(136), &QAbstractButton::clicked, this, [this] { CmAbort(); });
     static_cast<HorizontalSpin*>(control(102))->onPositionChanging = [this](int delta) {

@@ -40,6 +40,9 @@ TEST_F(QM40testDialog, NormalStartsTheMeasurementAndTheRefreshShowsIt) {
     EXPECT_GE(modulation, 80.0);
     EXPECT_LE(modulation, 95.0);
     EXPECT_NE(text(107), "000");
+    // Enter in the frequency edit is the default button, Normal.
+    QTest::keyClick(dialog->control<QLineEdit>(103), Qt::Key_Return);
+    EXPECT_EQ(dialog->normalCount(), 2);
     const std::string log = messageLog();
     EXPECT_LT(log.find(" Stop OK\n"), log.find(" Normal OK\n")) << log;
     EXPECT_TRUE(contains(log, " TX: 01 4E ")) << log;
