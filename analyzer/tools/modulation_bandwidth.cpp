@@ -55,7 +55,12 @@ ModulationGraph::ModulationGraph(PictureBox& picture)
       unitsPerPercent_(roundHalfEven((height_ - 900) / 100)),
       unitsPerKHz_(static_cast<float>((width_ - 400) / RangeKHz)), halfStep_(roundHalfEven(unitsPerKHz_ / 2)),
       labelRowY_((unitsPerPercent_ + 5) * 100) {
+    // 7 points: the "150" label ends at the picture's right edge, the
+    // bold axis title at its bottom, and the sample count 760 twips after
+    // "Samples: "; the design size would clip the first two and run the
+    // last two together.
     picture_.setFontName("MS Sans Serif");
+    picture_.setFontSize(7);
 }
 
 void ModulationGraph::GraphClean() {

@@ -79,6 +79,14 @@ TEST_F(ModulationGraphTest, LabelsAndTitlesStandWhereTheGraphPutsThem) {
     }
 }
 
+TEST_F(ModulationGraphTest, LabelsAndTitlesLieWhollyInsideThePicture) {
+    ModulationGraph graph(picture);
+    graph.GraphClean();
+    const QRect inside(QPoint(0, 0), picture.image().size());
+    for (const auto& t : picture.texts())
+        EXPECT_TRUE(inside.contains(t.pixels)) << t.text.toStdString();
+}
+
 TEST_F(ModulationGraphTest, FillIsLightGreenInBandYellowBeyondUnderABlueCurve) {
     ModulationGraph graph(picture);
     graph.RebuildCurve({100, 100, 80, 50, 20, 10, 0, 0});
