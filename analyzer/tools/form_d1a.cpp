@@ -82,6 +82,10 @@ void FormD1a::Command3D1_Click() {
     StationRecord& station = Module1.station();
     if (station.DemoFlag == "si")
         return;
+    // A Stop ends the ticks before its own driver calls: their waits would
+    // run one, which would count a sample while the unit is being stopped.
+    if (Command3D1->text() != "Run")
+        Timer1->stop();
     Declares::DataOutputs outputs{};
     Declares::QM_Data(outputs);
     const float field = outputs[13];

@@ -142,6 +142,45 @@ TEST_F(ModulationWindow, StopDuringATickWaitsForItBeforeRetuning) {
     EXPECT_EQ(count(newCalls(), "QM_Normal("), 1);
 }
 
+TEST_F(ModulationWindow, TheTopStripsTextsDoNotOverlap) {
+    open(1.5f);
+    fake.setData(field(60));
+    window->Command3D1_Click();
+    window->Timer1_Timer();
+    window->Command3D1_Click();
+    std::vector<platform::gui::PictureText> strip;
+    for (const auto& t : window->Picture1->texts())
+        if (t.at.y() < 300)
+            strip.push_back(t);
+    ASSERT_EQ(strip.size(), 5u); // "%Mod", start, "Samples: ", the count, stop
+    for (std::size_t i = 0; i < strip.size(); ++i)
+        for (std::size_t j = i + 1; j < strip.size(); ++j)
+            EXPECT_FALSE(strip[i].pixels.intersects(strip[j].pixels))
+                << strip[i].text.toStdString() << " / " << strip[j].text.toStdString();
+}
+
+TEST_F(ModulationWindow, NoTickRunsInsideTheStopsOwnDriverCalls) {
+    open(1.5f);
+    fake.setData(field(60));
+    window->Command3D1_Click();
+    window->Timer1_Timer();
+    const std::int32_t counted = window->SampleCount;
+    bool stopping = false;
+    fake.onCall([&](const std::string& function, int) {
+        if (stopping && function == "QM_Parar") {
+            stopping = false;
+            QTest::qWait(250); // the driver's wait runs the window's timer
+        }
+    });
+    newCalls();
+    stopping = true;
+    window->Command3D1_Click();
+    fake.onCall(nullptr);
+    EXPECT_EQ(window->SampleCount, counted);
+    EXPECT_EQ(count(newCalls(), "QM_Super("), 0);
+    EXPECT_TRUE(window->Command3D2->isEnabled());
+}
+
 TEST_F(ModulationWindow, DemoRunDoesNothingAndCancelRetunesAndShowsThePanels) {
     open(1.7f);
     Module1.station().DemoFlag = "si";
