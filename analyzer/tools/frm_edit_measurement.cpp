@@ -114,11 +114,11 @@ frmEditMeasurement::frmEditMeasurement(frmSpectrumAnalizer& analyzer)
         toolLabel(id, "MeasurementTimeStampField", "--/Ene/20-- - HH:MMHs", {1680, 1110, 4560, 255});
 
     QGroupBox* freq = frame(this, "FrameFreq", "Intervalo de Frecuencias a Analizar", {120, 1680, 6360, 840});
-    toolLabel(freq, "StartStopLabel", "Relevar frecuencias desde:", {120, 360, 2100, 255});
-    Combo_StartFreq = dropDown(freq, "Combo_StartFreq", {2280, 315, 1140, 330}, wholeMegahertz(88));
-    toolLabel(freq, "StartStopDivLabel", "hasta", {3480, 360, 540, 255});
-    Combo_StopFreq = dropDown(freq, "Combo_StopFreq", {4080, 315, 1140, 330}, wholeMegahertz(89));
-    toolLabel(freq, "Label1", "MHz", {5280, 360, 600, 255});
+    toolLabel(freq, "StartStopLabel", "Relevar frecuencias desde:", {120, 360, 2280, 255});
+    Combo_StartFreq = dropDown(freq, "Combo_StartFreq", {2460, 315, 1080, 330}, wholeMegahertz(88));
+    toolLabel(freq, "StartStopDivLabel", "hasta", {3600, 360, 540, 255});
+    Combo_StopFreq = dropDown(freq, "Combo_StopFreq", {4200, 315, 1080, 330}, wholeMegahertz(89));
+    toolLabel(freq, "Label1", "MHz", {5340, 360, 600, 255});
 
     QGroupBox* place =
         frame(this, "FrameLocalization", "Localización del Instrumental", {120, 2640, 6360, 1560});

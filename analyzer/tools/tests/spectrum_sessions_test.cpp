@@ -123,15 +123,21 @@ TEST_F(SpectrumSessions, TheEditorFollowsTheLanguageAndStaysOnTop) {
     EXPECT_EQ(e.Combo_StopFreq->currentText(), "108.0");
     EXPECT_EQ(e.Combo_StopFreq->count(), 20);
     platform::testing::expectTextsFit(e);
+    delete &e;
+    QLocale::setDefault(QLocale("es_ES"));
+    platform::testing::expectTextsFit(editor(true));
+    delete window->editor();
+    QLocale::setDefault(QLocale("en_US"));
+    frmEditMeasurement& english = editor(true);
 
-    e.MeasurementNameField->setText("   ");
-    EXPECT_FALSE(e.PicOk1->isHidden());
-    EXPECT_TRUE(e.PicOk2->isHidden());
-    e.PicOk_Click(1);
-    EXPECT_TRUE(e.isVisible());
-    e.MeasurementNameField->setText("x");
-    EXPECT_TRUE(e.PicOk1->isHidden());
-    e.PicCancel_Click();
+    english.MeasurementNameField->setText("   ");
+    EXPECT_FALSE(english.PicOk1->isHidden());
+    EXPECT_TRUE(english.PicOk2->isHidden());
+    english.PicOk_Click(1);
+    EXPECT_TRUE(english.isVisible());
+    english.MeasurementNameField->setText("x");
+    EXPECT_TRUE(english.PicOk1->isHidden());
+    english.PicCancel_Click();
     flushDeletes();
     EXPECT_EQ(window->editor(), nullptr);
     EXPECT_EQ(sessionFiles(), (std::vector<std::string>{"A.3Ds", "B.3Ds", "B.spc"}));
@@ -289,6 +295,7 @@ TEST_F(SpectrumSessions, ASpanRunWhilePausedMeasuresOnePointAndWritesNothing) {
     openWithSessions(1.5f);
     QPointer<frmSpectrumAnalizerSpan> span = new frmSpectrumAnalizerSpan(*panels, *window);
     EXPECT_EQ(span->Text2->text(), "25");
+    platform::testing::expectTextsFit(*span);
     span->Command3D1_Click();
     const auto calls = newCalls();
     EXPECT_EQ(count(calls, "QM_Super("), 1);
