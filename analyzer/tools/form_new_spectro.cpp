@@ -8,14 +8,16 @@
 #include "analyzer/main/settings_files.h"
 #include "analyzer/main/stored_results.h"
 #include "analyzer/tools/form_d1.h"
-#include "analyzer/tools/tool_controls.h"
+#include "analyzer/tools/step_dialog.h"
 #include "analyzer/tools/zoom_spectrum.h"
 #include "platform/gui/picture_box.h"
+#include "platform/gui/twips.h"
 #include "platform/prompt.h"
 
 #include <QComboBox>
-#include <QGroupBox>
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 
 namespace {
 Form_NewSpectro* instance = nullptr;
@@ -41,26 +43,11 @@ Form_NewSpectro::~Form_NewSpectro() {
 Form_NewSpectro::Form_NewSpectro(PanelStack& panels)
     : ToolWindow(panels, "Form_NewSpectro", "Spectrum", QSize(3015, 2640)) {
     move(platform::gui::twipsPoint(2160, 1155));
-    QWidget* back = background();
-    QPalette bp = back->palette();
-    bp.setColor(QPalette::Window, QColor(192, 192, 192));
-    back->setPalette(bp);
-    toolLabel(back, "Label3", "Values for NEW spectrum run:", QRect(120, 120, 2775, 255));
-    Combo1 = new QComboBox(back);
-    Combo1->setObjectName("Combo1");
-    Combo1->setGeometry(platform::gui::twipsRect(480, 480, 2140, 315));
-    auto* frame = new QGroupBox("Frequency: BW", back);
-    frame->setObjectName("Frame1");
-    frame->setGeometry(platform::gui::twipsRect(480, 960, 2175, 855));
-    toolLabel(frame, "Label1", "Step", QRect(360, 435, 420, 255));
-    Text_Step = toolLabel(frame, "Text_Step", "25", QRect(810, 360, 585, 315));
-    Text_Step->setAutoFillBackground(true);
-    QPalette white = Text_Step->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    Text_Step->setPalette(white);
-    toolLabel(frame, "Label2", "Khz", QRect(1410, 435, 375, 255));
-    Command3D1 = toolButton(back, "Command3D1", "&New Run", QRect(360, 2040, 1095, 375));
-    Command3D2 = toolButton(back, "Command3D2", "&Cancel", QRect(1680, 2040, 1095, 375));
+    const StepDialogControls c = makeStepDialog(background(), "Text_Step");
+    Combo1 = c.Combo1;
+    Text_Step = c.step;
+    Command3D1 = c.Command3D1;
+    Command3D2 = c.Command3D2;
     connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { Combo1_Click(); });
     connect(Command3D1, &QPushButton::clicked, this, [this] { Command3D1_Click(); });
     connect(Command3D2, &QPushButton::clicked, this, [this] { Command3D2_Click(); });

@@ -9,10 +9,10 @@
 #include "analyzer/tools/session_spectrum_file.h"
 #include "analyzer/tools/spectral_density.h"
 #include "analyzer/tools/tool_controls.h"
+#include "analyzer/tools/tool_language.h"
 #include "analyzer/tools/window_control_apis.h"
 #include "platform/files.h"
 #include "platform/gui/fonts.h"
-#include "platform/gui/language.h"
 #include "platform/gui/picture_button.h"
 #include "platform/gui/twips.h"
 #include "platform/prompt.h"
@@ -32,11 +32,6 @@ using platform::gui::twipsRect;
 namespace pics = analyzer_pictures;
 
 namespace {
-
-bool spanishUser() {
-    const int primary = platform::gui::primaryLanguage(platform::gui::userDefaultLangId());
-    return primary == platform::gui::LangSpanish || primary == platform::gui::LangPortuguese;
-}
 
 QLineEdit* textBox(QWidget* parent, const char* name, QRect twips, int maxLength = 0) {
     auto* box = new QLineEdit(parent);
@@ -74,12 +69,7 @@ bool fileExists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
-struct Caption {
-    const char* name;
-    const char* english;
-};
-
-constexpr Caption EnglishCaptions[] = {
+constexpr EnglishCaption EnglishCaptions[] = {
     {"FrameMeasurementID", "Mesaurements information"},
     {"MeasurementNameLabel", "Name:"},
     {"MeasurementCommentLabel", "Comment:"},
@@ -162,16 +152,10 @@ frmEditMeasurement::frmEditMeasurement(frmSpectrumAnalizer& analyzer)
 }
 
 void frmEditMeasurement::Form_Load() {
-    if (spanishUser())
+    if (keepsSpanishTexts())
         return;
     setWindowTitle("Spectral Mesaurement information");
-    for (const Caption& c : EnglishCaptions) {
-        QWidget* w = findChild<QWidget*>(c.name);
-        if (auto* label = qobject_cast<QLabel*>(w))
-            label->setText(c.english);
-        else if (auto* group = qobject_cast<QGroupBox*>(w))
-            group->setTitle(c.english);
-    }
+    setEnglishCaptions(*this, EnglishCaptions);
 }
 
 void frmEditMeasurement::DisplayForm(bool isNew) {
@@ -229,7 +213,8 @@ void frmEditMeasurement::MeasurementNameField_Change() {
 }
 
 void frmEditMeasurement::report(const std::string& spanish, const std::string& english) {
-    platform::MessageBox(spanishUser() ? spanish : english, spanishUser() ? "Atención!" : "Attention!");
+    platform::MessageBox(keepsSpanishTexts() ? spanish : english,
+                         keepsSpanishTexts() ? "Atención!" : "Attention!");
 }
 
 void frmEditMeasurement::PicOk_Click(int index) {

@@ -15,11 +15,11 @@
 #include "analyzer/tools/spectrum_plots.h"
 #include "analyzer/tools/tool_controls.h"
 #include "analyzer/tools/tool_helpers.h"
+#include "analyzer/tools/tool_language.h"
 #include "analyzer/tools/zoom_geometry.h"
 #include "analyzer/tools/zoom_view.h"
 #include "platform/files.h"
 #include "platform/gui/fonts.h"
-#include "platform/gui/language.h"
 #include "platform/gui/picture_box.h"
 #include "platform/gui/picture_button.h"
 #include "platform/gui/twips.h"
@@ -58,18 +58,7 @@ const char* const NewWhileAcquiring =
     "símbolo de 'pausa')";
 const char* const AttentionTitle = "Atención!";
 
-bool spanishUser() {
-    const int primary = platform::gui::primaryLanguage(platform::gui::userDefaultLangId());
-    return primary == platform::gui::LangSpanish || primary == platform::gui::LangPortuguese;
-}
-
-struct Caption {
-    const char* name;
-    const char* english;
-};
-
-// The design texts are Spanish; these replace them for other languages.
-constexpr Caption EnglishCaptions[] = {
+constexpr EnglishCaption EnglishCaptions[] = {
     {"FrameInfo", "Mesaurements information"},
     {"MeasurementNameLabel", "Name:"},
     {"MeasurementCommentLabel", "Comment:"},
@@ -272,20 +261,12 @@ bool frmSpectrumAnalizer::acquiring() const {
 }
 
 void frmSpectrumAnalizer::setCaptions() {
-    if (spanishUser()) {
+    if (keepsSpanishTexts()) {
         Caption3D = "Modo espectro 3D";
         CaptionZoom = "Modo espectro zoom";
         return;
     }
-    for (const Caption& c : EnglishCaptions) {
-        QWidget* w = findChild<QWidget*>(c.name);
-        if (auto* label = qobject_cast<QLabel*>(w))
-            label->setText(c.english);
-        else if (auto* group = qobject_cast<QGroupBox*>(w))
-            group->setTitle(c.english);
-        else if (auto* button = qobject_cast<QPushButton*>(w))
-            button->setText(c.english);
-    }
+    setEnglishCaptions(*this, EnglishCaptions);
     Caption3D = "3D spectrum mode";
     CaptionZoom = "Spectral zoom mode";
 }
@@ -356,9 +337,10 @@ void frmSpectrumAnalizer::butStart_Click() {
         sweepRangeOf(store().MeasurementHeader.StartMHz, store().MeasurementHeader.StopMHz);
     if (range.empty()) {
         platform::MessageBox(
-            spanishUser() ? "La frecuencia de finalización de la medición está por debajo de la de inicio."
-                          : "The session's end frequency lies below its start frequency.",
-            spanishUser() ? AttentionTitle : "Attention!");
+            keepsSpanishTexts()
+                ? "La frecuencia de finalización de la medición está por debajo de la de inicio."
+                : "The session's end frequency lies below its start frequency.",
+            keepsSpanishTexts() ? AttentionTitle : "Attention!");
         return;
     }
     showAcquiringButtons();
@@ -654,23 +636,21 @@ void frmSpectrumAnalizer::cboCurrentMeasurementFile_Click() {
 }
 
 void frmSpectrumAnalizer::picAddMeasurement_Click() {
-    if (acquiring()) {
-        refuseWhileAcquiring(false);
-        return;
-    }
-    if (!editor_)
-        editor_ = new frmEditMeasurement(*this);
-    editor_->DisplayForm(true);
+    openEditor(true);
 }
 
 void frmSpectrumAnalizer::picEditMeasurement_Click() {
+    openEditor(false);
+}
+
+void frmSpectrumAnalizer::openEditor(bool isNew) {
     if (acquiring()) {
         refuseWhileAcquiring(false);
         return;
     }
     if (!editor_)
         editor_ = new frmEditMeasurement(*this);
-    editor_->DisplayForm(false);
+    editor_->DisplayForm(isNew);
 }
 
 void frmSpectrumAnalizer::picDelMeasurement_Click() {

@@ -137,6 +137,7 @@ private:
     void showBusyPointer();
     void restorePointer();
     void refuseWhileAcquiring(bool choosing);
+    void openEditor(bool isNew);
     QLabel* infoLabel(QWidget* frame, const char* name, QRect twips);
 
     std::unique_ptr<Class1> SpecGraph;

@@ -9,13 +9,14 @@
 #include "analyzer/tools/session_spectrum_file.h"
 #include "analyzer/tools/spectral_density.h"
 #include "analyzer/tools/spectrum_sweep.h"
-#include "analyzer/tools/tool_controls.h"
+#include "analyzer/tools/step_dialog.h"
 #include "platform/files.h"
 #include "platform/gui/picture_box.h"
 #include "platform/prompt.h"
 
 #include <QComboBox>
-#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
 
 #include <sys/stat.h>
 
@@ -35,26 +36,11 @@ std::string spanSpectrumText(int points, const std::string& stepText, double sta
 
 frmSpectrumAnalizerSpan::frmSpectrumAnalizerSpan(PanelStack& panels, frmSpectrumAnalizer& analyzer)
     : ToolWindow(panels, "frmSpectrumAnalizerSpan", "Spectrum", QSize(3015, 2640)), analyzer_(&analyzer) {
-    QWidget* back = background();
-    QPalette bp = back->palette();
-    bp.setColor(QPalette::Window, QColor(192, 192, 192));
-    back->setPalette(bp);
-    toolLabel(back, "Label3", "Values for NEW spectrum run:", QRect(120, 120, 2775, 255));
-    Combo1 = new QComboBox(back);
-    Combo1->setObjectName("Combo1");
-    Combo1->setGeometry(platform::gui::twipsRect(480, 480, 2140, 315));
-    auto* frame = new QGroupBox("Frequency: BW", back);
-    frame->setObjectName("Frame1");
-    frame->setGeometry(platform::gui::twipsRect(480, 960, 2175, 855));
-    toolLabel(frame, "Label1", "Step", QRect(360, 435, 420, 255));
-    Text2 = toolLabel(frame, "Text2", "25", QRect(810, 360, 585, 315));
-    Text2->setAutoFillBackground(true);
-    QPalette white = Text2->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    Text2->setPalette(white);
-    toolLabel(frame, "Label2", "Khz", QRect(1410, 435, 375, 255));
-    Command3D1 = toolButton(back, "Command3D1", "&New Run", QRect(360, 2040, 1095, 375));
-    Command3D2 = toolButton(back, "Command3D2", "&Cancel", QRect(1680, 2040, 1095, 375));
+    const StepDialogControls c = makeStepDialog(background(), "Text2");
+    Combo1 = c.Combo1;
+    Text2 = c.step;
+    Command3D1 = c.Command3D1;
+    Command3D2 = c.Command3D2;
     connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { Combo1_Click(); });
     connect(Command3D1, &QPushButton::clicked, this, [this] { Command3D1_Click(); });
     connect(Command3D2, &QPushButton::clicked, this, [this] { Command3D2_Click(); });

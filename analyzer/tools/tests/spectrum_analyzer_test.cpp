@@ -14,7 +14,21 @@
 
 namespace {
 
-using SpectrumAnalyzer = SpectrumAnalyzerFixture;
+class SpectrumAnalyzer : public SpectrumAnalyzerFixture {
+protected:
+    // A new window on a unit of this version, the program started once.
+    void reopen(float version) {
+        fake.reset();
+        mark_ = 0;
+        delete window.data();
+        if (!panels) {
+            open(version);
+            return;
+        }
+        fake.setHardwareVersion(version);
+        openWindow();
+    }
+};
 
 TEST_F(SpectrumAnalyzer, OpensOnTheZoomViewUpToThreeSweepsAndStopsTheUnit) {
     startProgram(1.7f);
@@ -73,15 +87,7 @@ TEST_F(SpectrumAnalyzer, CaptionsFollowTheLanguageAndFit) {
 
 TEST_F(SpectrumAnalyzer, HardwareSweepUnitsStartTheUnitsSweepAndTheTimer) {
     for (const float version : {1.7f, 1.99f}) {
-        fake.reset();
-        mark_ = 0;
-        delete window.data();
-        if (!panels)
-            open(version);
-        else {
-            fake.setHardwareVersion(version);
-            openWindow();
-        }
+        reopen(version);
         window->butStart_Click();
         const auto calls = newCalls();
         ASSERT_GE(calls.size(), 3u);
@@ -97,15 +103,7 @@ TEST_F(SpectrumAnalyzer, HardwareSweepUnitsStartTheUnitsSweepAndTheTimer) {
 
 TEST_F(SpectrumAnalyzer, OtherUnitsSweepPointByPointOnTheZoomView) {
     for (const float version : {1.69f, 2.0f}) {
-        fake.reset();
-        mark_ = 0;
-        delete window.data();
-        if (!panels)
-            open(version);
-        else {
-            fake.setHardwareVersion(version);
-            openWindow();
-        }
+        reopen(version);
         window->butSpecMode_Click(); // the probability view is showing
         fake.inside("QM_Super", 3, [&] { window->butPause_Click(); });
         window->butStart_Click();
