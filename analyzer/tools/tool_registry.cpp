@@ -8,11 +8,24 @@
 #include "analyzer/tools/frm_spectrum_analizer.h"
 #include "analyzer/tools/tool_placeholder.h"
 
+#include <QScreen>
+
+#include <algorithm>
+
 namespace {
 
-// Over the panels it stands for.
+// Over the panels it stands for, its title on the screen: a window taller
+// or wider than the panels would otherwise reach above or left of it.
 void showNew(ToolWindow* window) {
-    window->move(window->panels().geometry().center() - window->rect().center());
+    QRect place(window->panels().geometry().center() - window->rect().center(), window->size());
+    if (const QScreen* screen = window->panels().screen()) {
+        const QRect room = screen->availableGeometry();
+        place.moveRight(std::min(place.right(), room.right()));
+        place.moveBottom(std::min(place.bottom(), room.bottom()));
+        place.moveLeft(std::max(place.left(), room.left()));
+        place.moveTop(std::max(place.top(), room.top()));
+    }
+    window->move(place.topLeft());
     window->show();
     window->raise();
     window->activateWindow();

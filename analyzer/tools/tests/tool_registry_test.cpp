@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -87,6 +88,9 @@ TEST_F(ToolRegistry, TheSpectrumAnalyzerShowsThePanelsBeforeItRetunes) {
     QTest::mouseClick(panels->formD().Image6, Qt::LeftButton);
     ToolWindow* window = shown("frmSpectrumAnalizer");
     ASSERT_TRUE(window);
+    // Taller than the panels, it still opens with its top on the screen.
+    EXPECT_GE(window->y(), window->screen()->availableGeometry().top());
+    EXPECT_GE(window->x(), window->screen()->availableGeometry().left());
     fake.newCommands();
     bool panelsUpInsideRetune = false;
     fake.onCall([&](const std::string& function, int) {
