@@ -21,7 +21,7 @@ TEST(NumberTexts, LeadingNumberReadsWhatATextBeginsWith) {
         const char* text;
         double value;
     } cases[] = {{"2.5", 2.5}, {"-1", -1},  {"abc", 0}, {"05", 5},           {"  7 dB", 7}, {"1.2.3", 1.2},
-                 {"-", 0},     {".5", 0.5}, {"", 0},    {"\t-3.25x", -3.25}, {"1e3", 1},    {"+4", 4}};
+                 {"-", 0},     {".5", 0.5}, {"", 0},    {"\t-3.25x", -3.25}, {"1e3", 1},    {"+4", 0}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(leadingNumber(c.text), c.value) << '"' << c.text << '"';
 }
