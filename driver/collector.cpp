@@ -2,6 +2,7 @@
 
 #include "driver/calibration.h"
 #include "driver/data_files.h"
+#include "driver/driver_call.h"
 #include "driver/hour_statistics.h"
 #include "driver/qm40.h"
 #include "driver/serial_port.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int MinQueued = 6;
 constexpr int BadReadsBeforeReopen = 30;
+constexpr std::uint32_t ReopenIntervalMs = 1000;
 constexpr int DataFrameLength = 22;  // 01 'D' + 19 bytes + FF
 constexpr int AmFrameLength = 10;    // 01 'd' + 7 bytes + FF
 constexpr int ReportFrameLength = 6; // 01 'N' x hi lo FF
@@ -101,11 +103,24 @@ bool fileFrame(DriverState& s, const std::uint8_t* frame, int length) {
 }
 
 CollectorStep collectorStep() {
+    const DriverCall call;
     DriverState& s = driverState();
     TSerialPort* port = s.collectorPort;
     if (!port)
         return CollectorStep::Idle;
+    if (!port->open) {
+        // The line failed and was let go: try the device again, at most once a second.
+        const std::uint32_t now = platform::GetTickCount();
+        if (s.collectorReopenTry && now - *s.collectorReopenTry < ReopenIntervalMs)
+            return CollectorStep::Idle;
+        s.collectorReopenTry = now;
+        return port->openPort() ? CollectorStep::PortReopened : CollectorStep::Idle;
+    }
     const int queued = SioRxQue(port->port);
+    if (queued < 0 && port->lineFault(queued)) {
+        s.collectorReopenTry = platform::GetTickCount();
+        return CollectorStep::LineLost;
+    }
     if (queued < MinQueued)
         return CollectorStep::Idle;
     if (s.spectrumMode) {
@@ -115,6 +130,14 @@ CollectorStep collectorStep() {
     }
     std::uint8_t frame[MaxFrameSearch];
     const int length = port->receiveFrame(frame, MaxFrameSearch, 8500);
+    // The read ran the caller's handlers: the port may have been ended or let go meanwhile.
+    port = s.collectorPort;
+    if (!port)
+        return CollectorStep::Idle;
+    if (!port->open) {
+        s.collectorReopenTry = platform::GetTickCount();
+        return CollectorStep::LineLost;
+    }
     if (length == 0 || !fileFrame(s, frame, length)) {
         if (++s.badReadCount > BadReadsBeforeReopen) {
             port->closePort();
@@ -138,6 +161,8 @@ CollectorStep collectorStep() {
 
 int QM40::startCollect() {
     DriverState& s = driverState();
+    if (shutDown_)
+        return StatusNoTimer;
     if (s.collectorTimer != 0)
         return StatusOk;
     s.collectorTimer = platform::pump().startTimer(1, timerTick);
@@ -146,6 +171,9 @@ int QM40::startCollect() {
 
 int QM40::stopCollect() {
     DriverState& s = driverState();
+    // Stopped at the shut-down; a timer now running belongs to a newer object.
+    if (shutDown_)
+        return StatusOk;
     if (s.collectorTimer != 0 && platform::pump().killTimer(s.collectorTimer))
         s.collectorTimer = 0;
     return s.collectorTimer != 0 ? StatusNoTimer : StatusOk;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QM40;
 class TSerialPort;
@@ -87,6 +88,14 @@ struct DriverState {
     std::array<std::int32_t, 3> alarmHour{-1, -1, -1};      // date and hour, per AlarmKind
 
     std::int32_t badReadCount = 0;
+    // Tick of the collector's last try to open a line that failed.
+    std::optional<std::uint32_t> collectorReopenTry;
+
+    // Calls into the driver now on the stack, and what was ended meanwhile
+    // (driver_call.h).
+    std::int32_t callDepth = 0;
+    std::vector<QM40*> retiredDrivers;
+    std::vector<TSerialPort*> retiredPorts;
     std::int32_t testCounter = 0;
 
     // Values read back from a per-frequency data file.
