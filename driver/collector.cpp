@@ -44,16 +44,22 @@ void fileSpectrum(DriverState& s, const std::uint8_t* frame, int length, bool as
                           msg, address, static_cast<platform::LPARAM>(address));
 }
 
-void fileReport(DriverState& s, const std::uint8_t* frame) {
-    const std::uint32_t kHz = frequencyOfCode(frame[3], frame[4], s.tunerModeCopy);
+// False for a report outside the tuner's band: a damaged frame, whose frequency
+// would name a nonsense data file.
+bool fileReport(DriverState& s, const std::uint8_t* frame) {
+    const std::int64_t reported = frequencyOfCode(frame[3], frame[4], s.tunerModeCopy);
+    if (!inTunerBand(reported, s.tunerModeCopy))
+        return false;
+    const auto kHz = static_cast<std::uint32_t>(reported);
     if (kHz == s.currentFrequency)
-        return;
+        return true;
     saveFrequencyFile(s, 0);
     s.currentFrequency = kHz;
     s.deviationHistory.clear();
     if (s.clientWindow != platform::NullWindow)
         platform::SendMessage(s.clientWindow, platform::RegisterWindowMessage("QM_NEWFREC"), kHz,
                               static_cast<platform::LPARAM>(kHz));
+    return true;
 }
 
 void timerTick() {
@@ -93,11 +99,7 @@ bool fileFrame(DriverState& s, const std::uint8_t* frame, int length) {
         return true;
     case '>':
     case '<': fileSpectrum(s, frame, length, frame[1] == '>'); return true;
-    case 'N':
-        if (length < ReportFrameLength)
-            return false;
-        fileReport(s, frame);
-        return true;
+    case 'N': return length >= ReportFrameLength && fileReport(s, frame);
     default: return false;
     }
 }

@@ -6,6 +6,9 @@
 
 #include <QTimer>
 
+#include <fstream>
+#include <sstream>
+
 using Bytes = std::vector<std::uint8_t>;
 
 TEST_F(DriverFixture, TunesWithTheWorkedFramesInBothCodes) {
@@ -202,4 +205,21 @@ TEST_F(DriverFixture, IdentifyWithoutAnOutputStillUpdatesTheCopy) {
     d.getHardwareVersion(nullptr);
     EXPECT_FLOAT_EQ(driverState().hardwareVersionCopy, 1.8f);
     EXPECT_FLOAT_EQ(d.hardwareVersion, 1.8f);
+}
+
+TEST_F(DriverFixture, EachObjectClosesTheNamedMutexItMade) {
+    const auto mapped = [] {
+        std::ifstream maps("/proc/self/maps");
+        std::stringstream text;
+        text << maps.rdbuf();
+        return text.str().find("sem.QM60_access_mutex") != std::string::npos;
+    };
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        startUnit({"--power-up-stream", "fm"});
+        ASSERT_EQ(driver().init(), 0);
+        EXPECT_NE(qm->mutex, nullptr);
+        EXPECT_TRUE(mapped());
+        qm.reset();
+        EXPECT_FALSE(mapped()) << "cycle " << cycle;
+    }
 }
