@@ -117,15 +117,16 @@ bool writeFileAtomic(const std::string& path, const std::string& data) {
     int fd = mkstemp(tmpl.data());
     if (fd < 0)
         return false;
+    // The first failure's errno is what the caller gets to see.
+    int error = 0;
     const char* p = data.data();
     size_t left = data.size();
-    bool ok = true;
     while (left > 0) {
         ssize_t n = write(fd, p, left);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            ok = false;
+            error = n < 0 ? errno : ENOSPC;
             break;
         }
         p += n;
@@ -134,10 +135,15 @@ bool writeFileAtomic(const std::string& path, const std::string& data) {
     struct stat st {};
     // Keep the permissions of the file being replaced; a new file gets the usual 0644.
     fchmod(fd, stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-    ok = ok && fsync(fd) == 0;
-    ok = (close(fd) == 0) && ok;
-    if (!ok || rename(tmpl.c_str(), path.c_str()) != 0) {
+    if (!error && fsync(fd) != 0)
+        error = errno;
+    if (close(fd) != 0 && !error)
+        error = errno;
+    if (!error && rename(tmpl.c_str(), path.c_str()) != 0)
+        error = errno;
+    if (error) {
         unlink(tmpl.c_str());
+        errno = error;
         return false;
     }
     return true;

@@ -27,6 +27,7 @@ FileText readFileText(const std::string& path);
 // Writes `data` to a temporary file in the same folder and renames it over
 // `path`, so a crash or a full disk leaves the previous contents in place.
 // The temporary files that killed processes left in the folder go first.
+// False, with errno telling why, when the new contents could not be written.
 bool writeFileAtomic(const std::string& path, const std::string& data);
 
 // Whether a file name is a temporary file of writeFileAtomic, and of which
