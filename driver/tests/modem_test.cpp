@@ -81,8 +81,11 @@ protected:
         return d;
     }
 
-    // Nothing more arrives at the line within a short while.
+    // Nothing more arrives at the line within a short while, once the unit's log caught up with
+    // what did (on a busy machine it can lag).
     void expectNothingMoreSent(std::size_t before) {
+        for (int i = 0; i < 200 && unit->received().size() < before; ++i)
+            platform::Sleep(10);
         platform::Sleep(150);
         EXPECT_EQ(unit->received().size(), before);
     }
