@@ -16,7 +16,8 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$root" -B "$root/build-asan" -DQM_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
 cmake --build "$root/build-asan" -j "$(nproc)"
-# A fault ends the program with its report, leaks included; undefined behaviour shows its stack too.
-export UBSAN_OPTIONS=print_stacktrace=1
-(cd "$root/build-asan" && dbus-run-session -- ctest --output-on-failure -j "$(nproc)" --timeout 300) || status=1
+# A fault ends the program with its report, leaks included. Fewer at once: the sanitized programs
+# are slower, and the driver's tests wait on the simulated unit in real time.
+jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
+(cd "$root/build-asan" && dbus-run-session -- ctest --output-on-failure -j "$jobs" --timeout 300) || status=1
 exit $status

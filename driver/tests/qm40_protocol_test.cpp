@@ -56,7 +56,9 @@ TEST_F(DriverFixture, ACommandFromInsideAWaitIsRefusedAsBusyAndSendsNothing) {
 }
 
 TEST_F(DriverFixture, AbortEndsTheCommandWithFiveAndTheNextOneRuns) {
-    startUnit({"--no-answer", "3"});
+    // Unpaced, so that no handler runs while a frame goes out: the abort lands in an answer wait,
+    // not between two waits (where only the next try would see it).
+    startUnit({"--no-answer", "3"}, "stopBytes=10\r\npace=0\r\n");
     QM40& d = driver();
     ASSERT_TRUE(d.port->openPort());
     d.port->linkState = LinkDirect;
@@ -152,7 +154,8 @@ TEST_F(DriverFixture, StopOnASilentUnitTakesOnePass) {
 }
 
 TEST_F(DriverFixture, StopOnAUnitThatNeverFallsSilentGivesFour) {
-    startUnit({"--power-up-stream", "fm", "--ignore-bursts", "all", "--period", "20"},
+    // Streaming every 5 ms, so that only a very long stall of the unit looks like silence.
+    startUnit({"--power-up-stream", "fm", "--ignore-bursts", "all", "--period", "5"},
               "stopBytes=1\r\npace=0\r\n");
     QM40& d = driver();
     ASSERT_TRUE(d.port->openPort());
