@@ -14,7 +14,9 @@ status=0
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S "$root" -B "$root/build-asan" -DQM_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+# -O1 with line tables only: quicker to build, and still fast enough for the tests that wait in real time.
+cmake -S "$root" -B "$root/build-asan" -DQM_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+  "${launcher[@]}" >/dev/null
 cmake --build "$root/build-asan" -j "$(nproc)"
 # A fault ends the program with its report, leaks included. Fewer at once: the sanitized programs
 # are slower, and the driver's tests wait on the simulated unit in real time.
