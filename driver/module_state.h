@@ -77,9 +77,9 @@ struct DriverState {
     std::uint8_t spectrumMode = 0;
     DeviationHistory deviationHistory;
 
-    // Statistics timing. Spans (silence, inversions) are measured on the
-    // monotonic tick counter so that a step of the wall clock cannot fake
-    // one; the hour marks are keyed by date and hour (date code x 24 + hour,
+    // Statistics timing. Spans (silence, inversions) are measured in whole
+    // seconds of the monotonic tick counter so that a step of the wall clock
+    // cannot fake one; the hour marks are keyed by date and hour (date code x 24 + hour,
     // -1 for none), so a new day is seen even after a night without samples.
     std::optional<std::uint32_t> silenceStart;              // tick count, ms
     std::uint32_t lastInversion = platform::GetTickCount(); // tick count, ms; load time at first

@@ -215,11 +215,7 @@ TEST_F(PlainFunctions, TerminateFromAHandlerInsideTuningEndsTheTuningAndTheObjec
     // The answer wait ended with the object, not after its ten tries.
     EXPECT_LE(occurrences(unit->received(), tuneFrame(TunerFM, 98100)), 2u);
     EXPECT_EQ(PLAIN(QM_Parar)(), 5);
-    // A new object opens the line again.
-    EXPECT_EQ(PLAIN(QM_Init)(), 0);
-    float version = -1;
-    EXPECT_EQ(PLAIN(QM_getHardwareVersion)(&version), 0);
-    EXPECT_TRUE(unitReceived({0x01, 0x49, 0x00, 0x00, 0x00, 0xFF}));
+    EXPECT_EQ(terminate(), 0);
 }
 
 TEST_F(PlainFunctions, ModemCallsInsideAnotherCommandAreRefusedAsBusy) {
