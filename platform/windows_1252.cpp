@@ -24,7 +24,60 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
+// The length of the UTF-8 sequence a lead byte starts and the bits it
+// holds; 0 for a byte that starts none.
+int sequenceLength(std::uint8_t lead) {
+    if (lead < 0x80)
+        return 1;
+    if ((lead & 0xE0) == 0xC0)
+        return 2;
+    if ((lead & 0xF0) == 0xE0)
+        return 3;
+    if ((lead & 0xF8) == 0xF0)
+        return 4;
+    return 0;
+}
+
+char byteOf(char32_t c, char missing) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<char>(c);
+    for (int i = 0; i < 32; ++i)
+        if (High[i] == c)
+            return static_cast<char>(0x80 + i);
+    return missing;
+}
+
 } // namespace
+
+std::string utf8ToWindows1252(std::string_view text, char missing) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<std::uint8_t>(text[i]);
+        const int length = sequenceLength(lead);
+        if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) {
+            out += missing;
+            ++i;
+            continue;
+        }
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        bool valid = true;
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<std::uint8_t>(text[i + static_cast<std::size_t>(k)]);
+            valid = valid && (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if (!valid) {
+            out += missing;
+            ++i;
+            continue;
+        }
+        out += byteOf(c, missing);
+        i += static_cast<std::size_t>(length);
+    }
+    return out;
+}
 
 std::string windows1252ToUtf8(std::string_view bytes) {
     std::string out;

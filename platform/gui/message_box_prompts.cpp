@@ -22,6 +22,17 @@ std::vector<Choice> choicesOf(Buttons buttons) {
     return {{QMessageBox::Ok, IDOK}};
 }
 
+QMessageBox::Icon iconOf(Icon icon) {
+    switch (icon) {
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::Exclamation: return QMessageBox::Warning;
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
 } // namespace
 
 MessageBoxPrompts::MessageBoxPrompts() {
@@ -38,6 +49,7 @@ int MessageBoxPrompts::ask(const Prompt& prompt) {
     box.setWindowTitle(prompt.caption.empty() ? QApplication::applicationName()
                                               : QString::fromStdString(prompt.caption));
     box.setText(QString::fromStdString(prompt.text));
+    box.setIcon(iconOf(prompt.icon));
     QMessageBox::StandardButtons buttons;
     for (const Choice& c : choices)
         buttons |= c.button;

@@ -11,6 +11,7 @@
 #include "analyzer/main/seven_segment.h"
 #include "analyzer/main/tests/fake_driver_control.h"
 #include "analyzer/main/tests/startup_fixture.h"
+#include "analyzer/main/tests/texts_fit.h"
 #include "platform/gui/picture_button.h"
 
 #include <QApplication>
@@ -417,22 +418,6 @@ TEST_F(TuningPanel, RemoteHidesThePanelsAndTheKeypadsCloseShowsThemAgain) {
               static_cast<QWidget*>(&panels->formC()), static_cast<QWidget*>(&panels->formD())})
             EXPECT_FALSE(panel->isHidden()) << panel->objectName().toStdString();
     }
-}
-
-// Every caption and button text of the tuning panel and the keypad fits
-// its box, in both languages and with the widest readouts.
-void expectTextsFit(const QWidget& window) {
-    for (const QLabel* label : window.findChildren<QLabel*>()) {
-        if (label->isHidden() && label->parentWidget()->isVisible())
-            continue;
-        const int flags = static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
-        const QRect needed = label->fontMetrics().boundingRect(label->contentsRect(), flags, label->text());
-        EXPECT_LE(needed.width(), label->contentsRect().width()) << label->objectName().toStdString();
-        EXPECT_LE(needed.height(), label->contentsRect().height()) << label->objectName().toStdString();
-    }
-    for (const QPushButton* button : window.findChildren<QPushButton*>())
-        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width() - 4)
-            << button->objectName().toStdString();
 }
 
 class TuningLanguage : public TuningPanel,
