@@ -4,7 +4,6 @@
 #include "analyzer/tools/form_d4a.h"
 #include "platform/testing/temp_dir.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 
@@ -37,11 +36,3 @@ void OpenOverTenYearsOfLogs(benchmark::State& state) {
 BENCHMARK(OpenOverTenYearsOfLogs)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -1,17 +1,17 @@
 #pragma once
-// Text fields of the original's files are Windows-1252, one byte a
-// character.
+// Text fields of the Windows files hold one byte a character in the
+// Windows-1252 code page; in memory the programs keep UTF-8.
 #include <string>
 #include <string_view>
 
 namespace platform {
 
-// The UTF-8 text of Windows-1252 bytes; the five bytes the code page leaves
-// undefined read as the control characters of the same value.
-std::string windows1252ToUtf8(std::string_view bytes);
+// Characters the code page lacks, and malformed UTF-8, become '?'.
+std::string utf8ToWindows1252(std::string_view utf8);
 
-// The Windows-1252 bytes of UTF-8 text, one a character; a character the
-// code page lacks, and a byte that is no valid UTF-8, becomes `missing`.
-std::string utf8ToWindows1252(std::string_view text, char missing = '?');
+// The five bytes the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90,
+// 0x9D) become the C1 controls of the same value, as Windows reads them, so
+// every byte string survives a round trip.
+std::string windows1252ToUtf8(std::string_view bytes);
 
 } // namespace platform

@@ -5,6 +5,8 @@
 #
 #   bash scripts/run.sh           # on a desktop ($DISPLAY or $WAYLAND_DISPLAY)
 #   bash scripts/run.sh --xvfb    # on a virtual X display, through xvfb-run
+#   bash scripts/run.sh --alerts  # also the alert panel, in the same folder, so
+#                                 # the driver reads the limits the panel saves
 #
 # Other options go to the simulated unit (see unitsim/README.md), for
 # example --version 1.5 or --overmodulation.
@@ -12,9 +14,14 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 xvfb=0
+alerts=0
 unit_options=()
 for option in "$@"; do
-  if [ "$option" = "--xvfb" ]; then xvfb=1; else unit_options+=("$option"); fi
+  case "$option" in
+    --xvfb) xvfb=1 ;;
+    --alerts) alerts=1 ;;
+    *) unit_options+=("$option") ;;
+  esac
 done
 
 bash "$root/scripts/install-deps.sh"
@@ -55,9 +62,19 @@ for _ in $(seq 50); do
 done
 
 echo "The simulated unit answers on $link (COM2 in $work/serial.ini); its traffic goes to $work/unitsim.log."
-echo "Starting Sondrel in $work. Ctrl-C stops both."
+programs=("$root/build/analyzer/main/sondrel")
+if [ "$alerts" -eq 1 ]; then
+  echo "Starting Rostrel in $work: the driver reads the alarm limits it saves (Minimize) at its next start."
+  programs=("$root/build/alertpanel/rostrel" "${programs[@]}")
+fi
+echo "Starting Sondrel in $work. Ctrl-C stops them all."
+# Every program after the first runs in the background; the last one holds the terminal.
+launch='for p in "${@:1:$#-1}"; do "$p" & done; "${@: -1}"; status=$?; kill $(jobs -p) 2>/dev/null; exit $status'
+# The driver's alarms reach the panel over the session bus: give them one where there is none.
+bus=()
+if [ "$alerts" -eq 1 ] && [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then bus=(dbus-run-session --); fi
 if [ "$xvfb" -eq 1 ]; then
-  xvfb-run -a -s "-screen 0 1280x800x24" "$root/build/analyzer/main/sondrel"
+  xvfb-run -a -s "-screen 0 1280x800x24" "${bus[@]}" bash -c "$launch" launch "${programs[@]}"
 else
-  "$root/build/analyzer/main/sondrel"
+  "${bus[@]}" bash -c "$launch" launch "${programs[@]}"
 fi

@@ -12,9 +12,15 @@ namespace platform::testing {
 
 class ChildProgram {
 public:
+    // With `mergeErrors` its standard error reads as part of its output.
     ChildProgram(const QString& path, const QStringList& args,
-                 const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+                 const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+                 bool mergeErrors = false, const QString& workingDirectory = QString()) {
         process_.setProcessEnvironment(env);
+        if (mergeErrors)
+            process_.setProcessChannelMode(QProcess::MergedChannels);
+        if (!workingDirectory.isEmpty())
+            process_.setWorkingDirectory(workingDirectory);
         process_.start(path, args);
         started_ = process_.waitForStarted(5000);
     }
@@ -48,6 +54,7 @@ public:
         return out_;
     }
     std::string err() { return process_.readAllStandardError().toStdString(); }
+    bool running() const { return process_.state() == QProcess::Running; }
 
 private:
     QProcess process_;

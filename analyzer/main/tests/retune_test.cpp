@@ -13,6 +13,7 @@
 #include "analyzer/main/tests/startup_fixture.h"
 #include "analyzer/main/tests/texts_fit.h"
 #include "platform/gui/picture_button.h"
+#include "platform/testing/captions_fit.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -22,6 +23,8 @@
 #include <QTimer>
 
 namespace {
+
+using platform::testing::expectTextsFit;
 
 // Preset 1 on, peak, L/R, no daily log; line 8 kept by every rewrite.
 const char* const Settings = "5\r\n0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n-3\r\n";

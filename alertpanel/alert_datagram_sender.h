@@ -1,0 +1,78 @@
+#pragma once
+// Sends alert lines as UDP datagrams, one at a time: the line's bytes and
+// nothing else, to a host at [Settings] `port` of the settings file, read
+// at each send. A host name is looked up first, without blocking the
+// window; a send that would block waits until the socket can write.
+// Datagrams that come while one is under way wait their turn in order.
+// Failures are reported in boxes; none is retried.
+#include <QHostAddress>
+#include <QObject>
+#include <QTimer>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+class QHostInfo;
+class QSocketNotifier;
+class QUdpSocket;
+
+class AlertDatagramSender : public QObject {
+    Q_OBJECT
+
+public:
+    enum SendState { Idle, Resolving, Sending };
+
+    // Datagrams that may wait behind the one under way; a further one is
+    // reported and dropped.
+    static constexpr std::size_t MaxWaiting = 8;
+    static constexpr int DefaultLookupTimeLimitMs = 10000;
+
+    explicit AlertDatagramSender(QObject* parent = nullptr);
+    ~AlertDatagramSender() override;
+
+    void SendDatagram(const std::string& host, const std::string& line);
+
+    SendState state() const { return state_; }
+    std::size_t waiting() const { return waiting_.size(); }
+    void setLookupTimeLimit(int ms) { lookupLimit_.setInterval(ms); }
+
+signals:
+    // A send ended, written or not, and the sender is Idle.
+    void linkClosed();
+
+protected:
+    // Starts the lookup of a host name, which ends in EvHostInfoNotify; its id.
+    virtual int startLookup(const QString& host);
+    void EvHostInfoNotify(const QHostInfo& info);
+
+private:
+    struct Datagram {
+        std::string host;
+        std::string line;
+    };
+
+    void sendNextWaiting();
+    void start(const Datagram& datagram);
+    void EvSocketNotify();
+    void lookupTimedOut();
+    void WriteDatagram();
+    void CloseLink();
+    // Closes the link, reports `reason` when there is one, then goes on
+    // with the datagrams that wait.
+    void endSend(const std::string& reason = {}, const char* caption = "Error");
+    void report(const std::string& reason, const char* caption);
+
+    SendState state_ = Idle;
+    bool written_ = true;
+    bool reporting_ = false;
+    std::deque<Datagram> waiting_;
+    std::string line_;
+    QHostAddress remote_;
+    std::uint16_t port_ = 0;
+    std::unique_ptr<QUdpSocket> socket_;
+    std::unique_ptr<QSocketNotifier> writeReady_;
+    int lookupId_ = -1;
+    QTimer lookupLimit_;
+};

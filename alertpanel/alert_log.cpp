@@ -1,0 +1,3 @@
+#include "alertpanel/alert_log.h"
+
+Q_LOGGING_CATEGORY(lcAlert, "rostrel.alert", QtWarningMsg)

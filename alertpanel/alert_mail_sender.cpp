@@ -1,0 +1,90 @@
+#include "alertpanel/alert_mail_sender.h"
+
+#include "alertpanel/ci_mapi.h"
+#include "alertpanel/rostrel_settings.h"
+#include "platform/files.h"
+#include "platform/profile.h"
+#include "platform/prompt.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QWidget>
+
+namespace {
+
+// The working folder's "SendEmail.exe" in any letter case, else Debian's sendemail.
+QString outsideMailer() {
+    const QFileInfo local(QString::fromStdString(platform::resolvePath("SendEmail.exe")));
+    if (local.isFile() && local.isExecutable())
+        return local.absoluteFilePath();
+    return QStandardPaths::findExecutable("sendemail");
+}
+
+} // namespace
+
+AlertMailSender::AlertMailSender(QWidget* owner, const QLineEdit* fromUser, const QLineEdit* smtpServer)
+    : fromUser_(fromUser), smtpServer_(smtpServer), queue_(owner) {
+    QObject::connect(&queue_, &MailQueue::busyChanged, owner, [owner](bool busy) {
+        if (busy)
+            owner->setCursor(Qt::WaitCursor);
+        else
+            owner->unsetCursor();
+    });
+}
+
+void AlertMailSender::SendMail(const QString& recipient, const QString& subject, const QString& body) {
+    if (platform::Profile(rostrel::SettingsSection, rostrel::SettingsFile).GetInt("useOutlook", 0) != 0)
+        SendMailMapi(recipient, subject, body);
+    else
+        SendMailExe(recipient, subject, body);
+}
+
+void AlertMailSender::SendMailExe(const QString& recipient, const QString& subject, const QString& body) {
+    const QString sender = fromUser_->text().left(rostrel::TextMax);
+    const QString server = smtpServer_->text().left(rostrel::TextMax);
+    // Each mail keeps the account in the file; a value already there is not
+    // written again, which would only rewrite the same file.
+    platform::Profile settings(rostrel::SettingsSection, rostrel::SettingsFile);
+    for (const auto& [key, value] : {std::pair{"fromUser", sender}, std::pair{"SMTPServer", server}})
+        if (settings.read(key) != value.toStdString())
+            settings.WriteString(key, value.toStdString());
+
+    // Each field is one argument; one that starts with '-' would still be
+    // read as an option.
+    const struct {
+        const char* name;
+        const QString& value;
+    } fields[] = {
+        {"sender", sender}, {"recipient", recipient}, {"SMTP server", server}, {"subject", subject}};
+    for (const auto& field : fields) {
+        if (field.value.startsWith('-')) {
+            platform::MessageBox(QString("The mail to %1 was not sent: its %2 \"%3\" starts with '-'.")
+                                     .arg(recipient, field.name, field.value)
+                                     .toStdString(),
+                                 "Send Failed");
+            return;
+        }
+    }
+    const QString mailer = outsideMailer();
+    if (mailer.isEmpty()) {
+        platform::MessageBox(QString("The mail to %1 was not sent: there is no SendEmail.exe in %2 and no "
+                                     "sendemail on the PATH.")
+                                 .arg(recipient, QDir::currentPath())
+                                 .toStdString(),
+                             "Send Failed");
+        return;
+    }
+    queue_.add({mailer, {"-f", sender, "-t", recipient, "-s", server, "-u", subject, "-m", body}, {}, {}});
+}
+
+void AlertMailSender::SendMailMapi(const QString& recipient, const QString& subject, const QString& body) {
+    CIMapi mapi(queue_);
+    if (mapi.TakeError() != CIMapi::NoError)
+        return;
+    mapi.AddRecipients(recipient);
+    mapi.SetSubject(subject);
+    mapi.SetBody(body);
+    mapi.Send(0);
+}

@@ -1,0 +1,55 @@
+#include "alertpanel/ci_mapi.h"
+
+#include "alertpanel/mail_queue.h"
+#include "platform/prompt.h"
+
+#include <QStandardPaths>
+
+namespace {
+
+QString findSendmail() {
+    const QString onPath = QStandardPaths::findExecutable("sendmail");
+    if (!onPath.isEmpty())
+        return onPath;
+    return QStandardPaths::findExecutable("sendmail", {"/usr/sbin", "/usr/lib"});
+}
+
+// A header field stays on its one line.
+QString headerValue(QString text) {
+    text.replace('\r', ' ');
+    text.replace('\n', ' ');
+    return text;
+}
+
+} // namespace
+
+CIMapi::CIMapi(MailQueue& queue) : queue_(queue), sendmail_(findSendmail()) {
+    if (sendmail_.isEmpty()) {
+        platform::MessageBox("Failed to load MAPI.DLL", "Atention");
+        error_ = LoadFailed;
+    }
+}
+
+int CIMapi::TakeError() {
+    const int error = error_;
+    error_ = NoError;
+    return error;
+}
+
+bool CIMapi::AddRecipients(const QString& text) {
+    for (const QString& piece : text.split(';', Qt::SkipEmptyParts))
+        recipients_.append(piece);
+    return true;
+}
+
+bool CIMapi::Send(int) {
+    if (sendmail_.isEmpty())
+        return false;
+    QStringList to;
+    for (const QString& recipient : recipients_)
+        to.append(headerValue(recipient));
+    const QString message =
+        "To: " + to.join(',') + "\nSubject: " + headerValue(subject_) + "\n\n" + body_ + "\n";
+    queue_.add({sendmail_, {"-t", "-i"}, message.toUtf8(), "AFX_IDP_FAILED_MAPI_SEND", "Atention"});
+    return true;
+}

@@ -1,0 +1,13 @@
+// Rostrel, the alert panel: edits the alarm limits the driver reads and
+// turns the driver's alarms into alerts.
+#include "alertpanel/t_rostrel_app.h"
+#include "platform/gui/message_box_prompts.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication qt(argc, argv);
+    platform::gui::MessageBoxPrompts prompts;
+    TRostrelApp app;
+    return app.Run();
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The panel's settings file and the keys of its three alarm kinds
+// (0 modulation, 1 carrier, 2 silence).
+#include <array>
+
+namespace rostrel {
+
+// Written under this name when new; found in any letter case.
+inline constexpr const char* SettingsFile = "rostrel.INI";
+inline constexpr const char* SettingsSection = "Settings";
+inline constexpr const char* SmsServersSection = "smsServers";
+
+struct KindKeys {
+    const char* limit;
+    const char* limitDefault;
+    const char* check;
+    const char* host;
+    const char* email;
+    const char* cellPhone;
+    const char* subject;
+    const char* subjectDefault;
+    const char* smsServer;
+};
+
+inline constexpr std::array<KindKeys, 3> Kinds{{
+    {"maxModLevel", "100", "pCheck_Overmodulation", "Host", "pEmail1", "pCellPhone", "pMsg",
+     "Overmodulation alert", "smsServer1"},
+    {"minCarrierLevel", "50", "pCheck_Carrier", "Host2", "pEmail2", "pCellPhone2", "pMsg2",
+     "Carrier intensity alter", "smsServer2"},
+    {"maxSilenceTime", "30", "pCheck_Silence", "Host3", "pEmail3", "pCellPhone3", "pMsg3", "Silence alert",
+     "smsServer3"},
+}};
+
+// Every text value counts up to this many characters.
+inline constexpr int TextMax = 255;
+
+} // namespace rostrel

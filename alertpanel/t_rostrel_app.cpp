@@ -1,0 +1,26 @@
+#include "alertpanel/t_rostrel_app.h"
+
+#include "alertpanel/alert_log.h"
+#include "alertpanel/t_sdi_dec_frame.h"
+
+#include <QApplication>
+
+TRostrelApp::TRostrelApp() {
+    QApplication::setApplicationName("Rostrel");
+    // The window may be hidden or minimised while the tray icon stays.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+TRostrelApp::~TRostrelApp() = default;
+
+void TRostrelApp::InitMainWindow() {
+    frame_ = std::make_unique<TSDIDecFrame>(QApplication::applicationName());
+}
+
+int TRostrelApp::Run() {
+    if (!frame_)
+        InitMainWindow();
+    frame_->show();
+    qCInfo(lcAlert, "started, %s", broadcasts_.connected() ? "taking alarms" : "without a session bus");
+    return QApplication::exec();
+}

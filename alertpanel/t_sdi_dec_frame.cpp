@@ -1,0 +1,44 @@
+#include "alertpanel/t_sdi_dec_frame.h"
+
+#include "alertpanel/t_rostrel_dlg_client.h"
+#include "platform/gui/alert_pictures.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QVBoxLayout>
+
+#include <climits>
+
+TSDIDecFrame::TSDIDecFrame(const QString& title) : client_(new TRostrelDlgClient(this)) {
+    setWindowTitle(title);
+    setWindowIcon(platform::gui::alertIcon("1001"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(client_);
+    // The dialog's controls stand where the template puts them; a smaller
+    // window shows only part of them.
+    client_->setMinimumSize(0, 0);
+    setMinimumSize(1, 1);
+    resize(TRostrelDlgClient::templateSize());
+    client_->SetupWindow();
+}
+
+TSDIDecFrame::~TSDIDecFrame() = default;
+
+void TSDIDecFrame::EvAlarm(platform::WPARAM wParam, platform::LPARAM lParam) {
+    // The bus carries 64 bits: a kind that does not fit must not wrap onto a real one.
+    const int kind = wParam <= static_cast<platform::WPARAM>(INT_MAX) ? static_cast<int>(wParam) : -1;
+    client_->Alert(kind, static_cast<std::int32_t>(lParam));
+}
+
+platform::LRESULT TSDIDecFrame::windowProc(platform::UINT msg, platform::WPARAM wParam,
+                                           platform::LPARAM lParam) {
+    if (msg == platform::RegisterWindowMessage("Beltower"))
+        EvAlarm(wParam, lParam);
+    return 0;
+}
+
+void TSDIDecFrame::closeEvent(QCloseEvent* event) {
+    event->accept();
+    QCoreApplication::quit();
+}

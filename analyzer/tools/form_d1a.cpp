@@ -1,0 +1,189 @@
+#include "analyzer/tools/form_d1a.h"
+
+#include "analyzer/main/declares.h"
+#include "analyzer/main/form_b.h"
+#include "analyzer/main/module1.h"
+#include "analyzer/main/panel_stack.h"
+#include "analyzer/tools/daily_log_print.h"
+#include "analyzer/tools/tool_helpers.h"
+#include "platform/gui/fonts.h"
+#include "platform/gui/picture_box.h"
+#include "platform/gui/twips.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTime>
+#include <QTimer>
+
+using platform::gui::twipsRect;
+
+FormD1a::FormD1a(PanelStack& panels)
+    : ToolWindow(panels, "FormD1a", "Modulation Bandwidth Graph", QSize(11190, 7695)) {
+    QWidget* back = background();
+    QPalette bp = back->palette();
+    bp.setColor(QPalette::Window, QColor(192, 192, 192));
+    back->setPalette(bp);
+
+    Label1 = new QLabel("Modulation Bandwidth Graph", back);
+    Label1->setObjectName("Label1");
+    Label1->setGeometry(twipsRect(600, 180, 5175, 495));
+    const QFont title = platform::gui::designFont("Arial", 18, true);
+    Label1->setFont(title);
+
+    auto* frame = new QWidget(back);
+    frame->setObjectName("Panel3D1");
+    frame->setGeometry(twipsRect(260, 720, 10605, 6255));
+    frame->setAutoFillBackground(true);
+    QPalette fp = frame->palette();
+    fp.setColor(QPalette::Window, QColor(160, 160, 160));
+    frame->setPalette(fp);
+    Picture1 = new platform::gui::PictureBox(frame, "Picture1");
+    Picture1->setGeometry(twipsRect(60, 60, 10485, 6135));
+
+    const auto button = [&](const char* name, const char* text, int left) {
+        auto* b = new QPushButton(text, back);
+        b->setObjectName(name);
+        b->setGeometry(twipsRect(left, 7080, 1695, 495));
+        return b;
+    };
+    Command3D1 = button("Command3D1", "Run", 360);
+    SSCommand1 = button("SSCommand1", "Print Mode", 3360);
+    Command3D2 = button("Command3D2", "&Cancel", 9120);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+
+    connect(Command3D1, &QPushButton::clicked, this, [this] { Command3D1_Click(); });
+    connect(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });
+    connect(Command3D2, &QPushButton::clicked, this, [this] { Command3D2_Click(); });
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+}
+
+float FormD1a::tunedFrequency() const {
+    return static_cast<float>(leadingNumber(Module1.station().Frequency));
+}
+
+void FormD1a::Form_Load() {
+    Picture1->clear();
+    graph_ = std::make_unique<ModulationGraph>(*Picture1);
+    graph_->GraphClean();
+    graph_->GraphRepaint();
+    Declares::QM_Parar();
+    Declares::QM_getHardwareVersion(&UnitHardwareVersion);
+}
+
+void FormD1a::writeTopStrip(QPointF at, const QString& text) {
+    Picture1->setForeColor(Qt::black);
+    Picture1->print(at, text);
+}
+
+void FormD1a::Command3D1_Click() {
+    StationRecord& station = Module1.station();
+    if (station.DemoFlag == "si")
+        return;
+    Declares::DataOutputs outputs{};
+    Declares::QM_Data(outputs);
+    const float field = outputs[13];
+    Declares::QM_Parar();
+
+    if (Command3D1->text() == "Run") {
+        if (!Command3D2->isEnabled())
+            return;
+        SampleCount = 0;
+        Command3D1->setText("Stop");
+        Command3D2->setEnabled(false);
+        for (int i = 1; i <= 6; ++i)
+            HeldModulation[i] = 0;
+        OffsetLevels[0] = 0;
+        Picture1->setForeColor(Qt::white);
+        Picture1->fillBox({800, 300}, {Picture1->scaleWidth(), 0});
+        const QString now = QLocale().toString(QTime::currentTime(), QLocale::ShortFormat);
+        writeTopStrip({800, 20}, "Start Time: " + now);
+        writeTopStrip({4740, 20}, "Samples: ");
+        writeTopStrip({5500, 20}, "0");
+
+        FormD1a* self = this;
+        Form_B& tuning = panels().formB();
+        tuning.GuardoModo_LR();
+        tuning.cambfre();
+        Declares::QM_Parar();
+        const float f = self->tunedFrequency();
+        if (hasHardwareSweep(UnitHardwareVersion)) {
+            float level = 0;
+            Declares::QM_Super(f, &level);
+            OffsetLevels[0] = level > field - 1 ? level : field - 10;
+            Declares::QM_StartEspectro(f + 0.25f, f + 1.5f, 0);
+            Timer1->setInterval(50);
+        } else {
+            OffsetLevels[0] = field;
+            Timer1->setInterval(200);
+        }
+        Timer1->start();
+        return;
+    }
+
+    Command3D1->setText("Run");
+    Timer1->stop();
+    writeTopStrip({2700, 20}, "Stop Time: " + QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
+    if (!TickBusy) {
+        panels().formB().cambfre();
+        Command3D2->setEnabled(true);
+    }
+}
+
+void FormD1a::Timer1_Timer() {
+    if (TickBusy)
+        return;
+    const bool sweep = hasHardwareSweep(UnitHardwareVersion);
+    if (Declares::QM_TramaEspectroRecibida() == 0 && sweep)
+        return;
+    ++SampleCount;
+    bool changed = false;
+    {
+        BusyGuard busy(TickBusy);
+        graph_->GraficoMuestras(SampleCount);
+        const float f = tunedFrequency();
+        for (int i = 1; i <= 6; ++i) {
+            const float at = f + 0.25f * i;
+            if (sweep)
+                Declares::QM_GetEspectro(at, &OffsetLevels[i]);
+            else
+                Declares::QM_Super(at, &OffsetLevels[i]);
+        }
+        for (int i = 1; i <= 6; ++i) {
+            const float percent = modulationTable(std::max(OffsetLevels[0] - OffsetLevels[i], 0.0f));
+            if (HeldModulation[i] < percent) {
+                HeldModulation[i] = percent;
+                changed = true;
+            }
+        }
+    }
+    if (!Timer1->isActive()) { // Stop came while this tick read the levels
+        panels().formB().cambfre();
+        Command3D2->setEnabled(true);
+    }
+    if (changed) {
+        HeldModulation[0] = 100;
+        HeldModulation[7] = 0;
+        graph_->RebuildCurve(HeldModulation);
+    }
+}
+
+void FormD1a::Command3D2_Click() {
+    if (!Command3D2->isEnabled())
+        return;
+    panels().formB().cambfre();
+    showMainPanels();
+    closeWindow();
+}
+
+void FormD1a::closeRequested() {
+    Command3D2_Click();
+}
+
+void FormD1a::SSCommand1_Click() {}
+
+QString modulationPrintHeader(const std::string& stationName, const std::string& frequencyText, QDate date) {
+    return QString::fromStdString(stationName + " " + strText(leadingNumber(frequencyText) / 10) + " mhz  ") +
+           QLocale().toString(date, "dddd d, MMMM yyyy");
+}

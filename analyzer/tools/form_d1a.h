@@ -1,0 +1,57 @@
+#pragma once
+// The modulation-bandwidth graph: while a run is active, the levels at six
+// offsets above the carrier turn into held percents of modulation, drawn as
+// a smoothed curve.
+#include "analyzer/tools/modulation_bandwidth.h"
+#include "analyzer/tools/tool_window.h"
+
+#include <QDate>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace platform::gui {
+class PictureBox;
+}
+class QLabel;
+class QPushButton;
+class QTimer;
+
+class FormD1a : public ToolWindow {
+public:
+    explicit FormD1a(PanelStack& panels);
+
+    void Form_Load();
+    void Command3D1_Click();
+    void Timer1_Timer();
+    void Command3D2_Click();
+    void SSCommand1_Click();
+
+    platform::gui::PictureBox* Picture1;
+    QLabel* Label1;
+    QPushButton* Command3D1;
+    QPushButton* SSCommand1;
+    QPushButton* Command3D2;
+    QTimer* Timer1;
+
+    std::array<float, 8> HeldModulation{};
+    std::array<float, 7> OffsetLevels{};
+    // Counted in 32 bits: 16 would overflow after half an hour of frames.
+    std::int32_t SampleCount = 0;
+    bool TickBusy = false;
+    float UnitHardwareVersion = 0;
+
+protected:
+    void closeRequested() override;
+
+private:
+    void writeTopStrip(QPointF at, const QString& text);
+    float tunedFrequency() const;
+
+    std::unique_ptr<ModulationGraph> graph_;
+};
+
+// The print page's header: name, Str(frequency text / 10), " mhz  ", the
+// long date in the user's locale ("Thursday 10, December 2026").
+QString modulationPrintHeader(const std::string& stationName, const std::string& frequencyText, QDate date);

@@ -1,0 +1,14 @@
+#include "analyzer/tools/probability_cells.h"
+
+#include <cmath>
+
+std::optional<int> probabilityPaletteIndex(double count, int acquisitions) {
+    if (acquisitions == 0)
+        return std::nullopt;
+    double v = count / acquisitions * 5280.0;
+    if (v > 1280.0)
+        v = 1280.0;
+    if (!(v >= 1.0))
+        return std::nullopt;
+    return static_cast<int>(std::nearbyint(1280.0 - v));
+}

@@ -1,0 +1,25 @@
+#include "analyzer/tools/probability_view.h"
+
+#include "analyzer/main/class1.h"
+#include "analyzer/tools/probability_cells.h"
+#include "analyzer/tools/spectral_density.h"
+#include "analyzer/tools/spectrum_plots.h"
+#include "platform/gui/picture_box.h"
+
+void ShowSpectrum_3D(platform::gui::PictureBox& picture, const SpectralDensity& store) {
+    Class1 graph;
+    setProbabilityPlot(graph, picture);
+    graph.GraphInit();
+    UpdateSpectrogram(graph, store);
+}
+
+void UpdateSpectrogram(Class1& graph, const SpectralDensity& store) {
+    if (store.CurrentSessionName.empty())
+        return;
+    forEachProbabilityCell(store.DensityTable, store.MeasurementHeader.Acquisitions, store.LevelPalette,
+                           [&](int column, int row, std::uint32_t colour) {
+                               graph.GraphPixel(static_cast<std::int16_t>(column),
+                                                static_cast<std::int16_t>(row),
+                                                static_cast<std::int32_t>(colour));
+                           });
+}
