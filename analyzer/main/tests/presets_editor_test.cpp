@@ -7,9 +7,9 @@
 #include "analyzer/main/form_b_set_memories.h"
 #include "analyzer/main/tests/fake_driver_control.h"
 #include "analyzer/main/tests/startup_fixture.h"
-#include "analyzer/main/tests/texts_fit.h"
 #include "platform/gui/picture_button.h"
 #include "platform/gui/twips.h"
+#include "platform/testing/captions_fit.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -98,11 +98,11 @@ TEST_F(PresetsEditor, SetOpensTheEditorOnTheCurrentPresetOverTheHiddenPanels) {
     EXPECT_FALSE(editor->label_dbCorrection->isEnabled());
     EXPECT_EQ(editor->label_dbCorrection->text(), "1.5");
     EXPECT_EQ(editor->width(), platform::gui::twipsToPixels(4445));
-    expectTextsFit(*editor);
+    platform::testing::expectTextsFit(*editor);
     editor->SSCommand19_Click();
     EXPECT_EQ(editor->SSCommand19->text(), "Optimize <<");
     EXPECT_EQ(editor->width(), platform::gui::twipsToPixels(7700));
-    expectTextsFit(*editor);
+    platform::testing::expectTextsFit(*editor);
     editor->SSCommand19_Click();
     EXPECT_EQ(editor->SSCommand19->text(), "Advanced >>");
     EXPECT_EQ(editor->width(), platform::gui::twipsToPixels(4445));

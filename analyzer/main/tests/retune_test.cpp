@@ -11,7 +11,6 @@
 #include "analyzer/main/seven_segment.h"
 #include "analyzer/main/tests/fake_driver_control.h"
 #include "analyzer/main/tests/startup_fixture.h"
-#include "analyzer/main/tests/texts_fit.h"
 #include "platform/gui/picture_button.h"
 #include "platform/testing/captions_fit.h"
 
