@@ -21,6 +21,8 @@ public:
 
     void Form_Load();
     void Form_Resize();
+    // The print button: Form6's logo and the four panels on a landscape page.
+    void Image9_MouseUp();
 
     // Field intensity and multipath of the tuned frequency, redrawn by
     // every retune.

@@ -4,6 +4,7 @@
 // panel keeps its own visible state and its top in twips; the window takes
 // the size of the panels, shows while any of them is visible and hides when
 // none is. Minimising and restoring the window are resizes of Form1.
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -12,6 +13,9 @@ class Form_B;
 class Form_C;
 class Form_D;
 class Form3;
+class Form6;
+class Form7;
+class FormD1aP;
 class PanelStack;
 
 class StackedPanel : public QWidget {
@@ -44,6 +48,11 @@ public:
     Form_C& formC() const { return *formC_; }
     Form_D& formD() const { return *formD_; }
     Form3& form3() const { return *form3_; }
+    // The print pages, top-level windows made hidden (and loaded) on first
+    // use. Printing unloads a page; the next use makes it anew.
+    Form6& form6();
+    Form7& form7();
+    FormD1aP& formD1aP();
 
     // Form1.Show: loads Form1 the first time (which may end the program),
     // shows it, and runs the resize of its showing.
@@ -66,5 +75,8 @@ private:
     Form_C* formC_;
     Form_D* formD_;
     Form3* form3_;
+    QPointer<Form6> form6_;
+    QPointer<Form7> form7_;
+    QPointer<FormD1aP> formD1aP_;
     bool form1Loaded_ = false;
 };

@@ -1,0 +1,54 @@
+#include "analyzer/main/form7.h"
+
+#include "platform/gui/chart_control.h"
+#include "platform/gui/fonts.h"
+#include "platform/gui/twips.h"
+
+#include <QFrame>
+#include <QLabel>
+
+using platform::gui::twipsRect;
+
+namespace {
+
+const PrintPageDesign Design{"Form7",
+                             {10815, 8055},
+                             "Label3",
+                             "      FM Frecuency Response",
+                             {1920, 480},
+                             8.25,
+                             "   FM    Frecuency Response",
+                             {1920, 2040, 7815, 330},
+                             {6720, 960},
+                             5760,
+                             {360, 5760, 1335, 375},
+                             {360, 6240, 1335, 375},
+                             {2400, 7320, 7095, 525},
+                             false};
+
+QLabel* axisLabel(QWidget* parent, const char* name, const char* text, QRect twips) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(twipsRect(twips.left(), twips.top(), twips.width(), twips.height()));
+    label->setFont(platform::gui::designFont("Arial", 8.25, true));
+    return label;
+}
+
+} // namespace
+
+Form7::Form7() : PrintPage(Design) {
+    auto* frame = new QFrame(SSPanel1);
+    frame->setObjectName("Picture1");
+    frame->setFrameShape(QFrame::Box);
+    frame->setGeometry(twipsRect(2040, 2520, 7695, 4530));
+    frame->setAutoFillBackground(true);
+    QPalette white = frame->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    frame->setPalette(white);
+    Picture1 = frame;
+    addBorderedWhilePrinting(frame);
+    Graph1 = new platform::gui::ChartControl(frame, "Graph1", 8, 1);
+    Graph1->setGeometry(frame->rect().adjusted(2, 2, -2, -2));
+    Label4 = axisLabel(SSPanel1, "Label4", "dB", QRect(1560, 2520, 420, 255));
+    Label5 = axisLabel(SSPanel1, "Label5", "hz", QRect(9780, 6840, 420, 255));
+}
