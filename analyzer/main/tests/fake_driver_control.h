@@ -80,6 +80,15 @@ public:
         return lines;
     }
 
+    // The QM_Normal calls: the tunes.
+    std::vector<std::string> normals() const {
+        std::vector<std::string> tuned;
+        for (std::string& line : calls())
+            if (line.rfind("QM_Normal", 0) == 0)
+                tuned.push_back(std::move(line));
+        return tuned;
+    }
+
     // The calls that command the unit: all but the readouts' QM_Data and
     // QM_DataRDS polls, which the refresh timers make at their own pace.
     std::vector<std::string> commands() const {

@@ -57,14 +57,6 @@ protected:
             .substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1));
     }
 
-    std::vector<std::string> normals() {
-        std::vector<std::string> tuned;
-        for (const std::string& call : fake.calls())
-            if (call.rfind("QM_Normal", 0) == 0)
-                tuned.push_back(call);
-        return tuned;
-    }
-
     bool mainPanelsShown() { return !panels->form1().isHidden() && !panels->formB().isHidden(); }
 
     // Lit segments of the editor's memory number.
@@ -115,7 +107,7 @@ TEST_F(PresetsEditor, SaveStoresTheTypedFrequencyInPlaceAndRetunes) {
     startWith();
     openEditor();
     editor->PresetButtons[3]->click();
-    EXPECT_TRUE(normals().empty()) << "an empty preset does not retune";
+    EXPECT_TRUE(fake.normals().empty()) << "an empty preset does not retune";
     EXPECT_TRUE(editor->EmptyPresetShown);
     editor->Text1->setText("98.15");
     editor->Text2->clear();
@@ -127,7 +119,7 @@ TEST_F(PresetsEditor, SaveStoresTheTypedFrequencyInPlaceAndRetunes) {
     EXPECT_EQ(virtualBytes(49, 64), "-ABC      -9815 ");
     const std::string expected = presetsFile().replace(48, 16, "-ABC      -9815 ");
     EXPECT_EQ(dir.read("virtual.dat"), expected) << "every other byte, past 300 too";
-    EXPECT_EQ(normals(), (std::vector<std::string>{"QM_Normal(981.5, 1, 0, 0, 0)"}));
+    EXPECT_EQ(fake.normals(), (std::vector<std::string>{"QM_Normal(981.5, 1, 0, 0, 0)"}));
     EXPECT_TRUE(hiddenInside);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(editor->Text1->text(), "98.15");
@@ -166,7 +158,7 @@ TEST_F(PresetsEditor, AWrongFrequencyBringsTheBoxAndWritesNothing) {
             EXPECT_EQ(dir.read("virtual.dat"), presetsFile()) << typed;
         }
     }
-    EXPECT_TRUE(normals().empty());
+    EXPECT_TRUE(fake.normals().empty());
 }
 
 struct Offer {
@@ -195,7 +187,7 @@ TEST_P(OfferAfterManualTune, AnEmptyPresetTakesTheOfferedFrequency) {
     QTest::keyClicks(editor->Text2, "nueva");
     editor->PresetButtons[7]->click();
     EXPECT_EQ(virtualBytes(113, 128), std::string("-NUEVA    -") + GetParam().stored);
-    EXPECT_FALSE(normals().empty()) << "the stored preset is tuned";
+    EXPECT_FALSE(fake.normals().empty()) << "the stored preset is tuned";
     EXPECT_EQ(editor->Text2->text(), "");
     EXPECT_EQ(Module1.station().NewPreset, "0");
 }
@@ -320,7 +312,7 @@ TEST_F(PresetsEditor, APresetButtonRecallsThroughTheTuningPanel) {
     editor->PresetButtons[2]->click();
     EXPECT_EQ(editor->Text1->text(), "98.15");
     EXPECT_EQ(editor->Text2->text(), "DOS");
-    EXPECT_EQ(normals(), (std::vector<std::string>{"QM_Normal(981.5, 1, 0, 0, 0)"}));
+    EXPECT_EQ(fake.normals(), (std::vector<std::string>{"QM_Normal(981.5, 1, 0, 0, 0)"}));
     EXPECT_EQ(panels->formB().PresetIndex, 2);
     EXPECT_EQ(Module1.station().Frequency, "981.5");
     EXPECT_TRUE(editor->isVisible());

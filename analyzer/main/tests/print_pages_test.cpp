@@ -14,24 +14,19 @@
 #include "platform/gui/picture_button.h"
 #include "platform/gui/twips.h"
 #include "platform/testing/captions_fit.h"
+#include "platform/testing/poppler.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
 namespace {
 
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess p;
-    p.start(program, arguments);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using platform::testing::runTool;
 
 // Where a colour lies on an image: its bounding box, empty when absent.
 QRect boxOf(const QImage& image, const std::function<bool(QRgb)>& wanted) {
@@ -67,10 +62,11 @@ protected:
     }
 
     QStringList pdfs() const { return QDir(pdfDir).entryList({"*.pdf"}, QDir::Files, QDir::Name); }
-    QString pdfText(const QString& name) { return run("pdftotext", {"-layout", pdfDir + "/" + name, "-"}); }
+    QString pdfText(const QString& name) {
+        return runTool("pdftotext", {"-layout", pdfDir + "/" + name, "-"});
+    }
     QImage pdfImage(const QString& name) {
-        run("pdftoppm", {"-r", "72", "-png", "-singlefile", pdfDir + "/" + name, pdfDir + "/probe"});
-        return QImage(pdfDir + "/probe.png");
+        return platform::testing::pdfPageImage(pdfDir + "/" + name, 72, pdfDir + "/probe");
     }
 
     QString pdfDir;
