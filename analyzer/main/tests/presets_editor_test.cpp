@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -304,6 +305,23 @@ TEST_F(PresetsEditor, TheCorrectionBoxTakesNumberKeysOnly) {
     QTest::keyClick(editor->label_dbCorrection, Qt::Key_Backspace);
     EXPECT_EQ(editor->label_dbCorrection->text(), "-2.");
     EXPECT_EQ(beeps, 2);
+}
+
+TEST_F(PresetsEditor, BothTitlePanelsDragTheWindow) {
+    startWith();
+    openEditor();
+    editor->move(100, 50);
+    for (QWidget* strip : {editor->SSPanel1, editor->SSPanel9}) {
+        const QPoint start = editor->pos();
+        const auto moveOver = [&](QPoint at, Qt::MouseButtons buttons) {
+            QMouseEvent move(QEvent::MouseMove, at, strip->mapToGlobal(at), Qt::NoButton, buttons,
+                             Qt::NoModifier);
+            QCoreApplication::sendEvent(strip, &move);
+        };
+        moveOver({5, 5}, Qt::NoButton);
+        moveOver({15, 8}, Qt::LeftButton);
+        EXPECT_EQ(editor->pos(), start + QPoint(10, 3)) << strip->objectName().toStdString();
+    }
 }
 
 TEST_F(PresetsEditor, APresetButtonRecallsThroughTheTuningPanel) {

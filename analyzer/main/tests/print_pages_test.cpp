@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -197,6 +198,23 @@ TEST_F(PrintPages, CancelHidesThePageAndKeepsItsContent) {
     EXPECT_TRUE(again.isHidden()) << "the window manager's close is a Cancel";
     EXPECT_EQ(&panels->formD1aP(), &page);
     EXPECT_TRUE(pdfs().isEmpty());
+}
+
+TEST_F(PrintPages, ThePanelDragsThePage) {
+    makeWindows();
+    Form6& page = panels->form6();
+    page.move(100, 50);
+    page.showPage();
+    const auto moveOver = [&](QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent move(QEvent::MouseMove, at, page.SSPanel1->mapToGlobal(at), Qt::NoButton, buttons,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(page.SSPanel1, &move);
+    };
+    moveOver({40, 40}, Qt::NoButton);
+    moveOver({70, 45}, Qt::NoButton);
+    EXPECT_EQ(page.pos(), QPoint(100, 50)) << "a move without a button only remembers the point";
+    moveOver({90, 65}, Qt::LeftButton);
+    EXPECT_EQ(page.pos(), QPoint(120, 70));
 }
 
 // A failed print once unloaded the page as if printed: the comment was lost.
