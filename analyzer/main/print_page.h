@@ -56,8 +56,6 @@ public:
     // Shown, not modal, in front.
     void showPage();
 
-    const PrintPageDesign& design() const { return design_; }
-
     QWidget* SSPanel1;
     // White page background while printing.
     QLabel* Label1;
