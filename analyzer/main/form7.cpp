@@ -1,6 +1,6 @@
 #include "analyzer/main/form7.h"
 
-#include "platform/gui/chart_control.h"
+#include "analyzer/main/response_chart.h"
 #include "platform/gui/fonts.h"
 #include "platform/gui/twips.h"
 
@@ -47,8 +47,7 @@ Form7::Form7() : PrintPage(Design) {
     frame->setPalette(white);
     Picture1 = frame;
     addBorderedWhilePrinting(frame);
-    Graph1 = new platform::gui::ChartControl(frame, "Graph1", 8, 1);
-    Graph1->setGeometry(frame->rect().adjusted(2, 2, -2, -2));
+    Graph1 = response_chart::make(frame, frame->rect().adjusted(2, 2, -2, -2));
     Label4 = axisLabel(SSPanel1, "Label4", "dB", QRect(1560, 2520, 420, 255));
     Label5 = axisLabel(SSPanel1, "Label5", "hz", QRect(9780, 6840, 420, 255));
 }

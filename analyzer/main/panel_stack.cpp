@@ -8,6 +8,7 @@
 #include "analyzer/main/form_c.h"
 #include "analyzer/main/form_d.h"
 #include "analyzer/main/form_d1a_p.h"
+#include "analyzer/main/form_dd3.h"
 #include "platform/gui/twips.h"
 #include "platform/pump.h"
 
@@ -63,9 +64,16 @@ PanelStack::PanelStack() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint
 PanelStack::~PanelStack() {
     for (QWidget* panel : std::initializer_list<QWidget*>{form1_, formB_, formC_, formD_, form3_})
         panel->removeEventFilter(this);
+    delete formDd3_.data();
     delete form6_.data();
     delete form7_.data();
     delete formD1aP_.data();
+}
+
+Form_Dd3& PanelStack::formDd3() {
+    if (!formDd3_)
+        formDd3_ = new Form_Dd3(*this);
+    return *formDd3_;
 }
 
 Form6& PanelStack::form6() {
@@ -99,6 +107,7 @@ void PanelStack::showMainPanels() {
 void PanelStack::showForm1() {
     if (!form1Loaded_) {
         form1Loaded_ = true;
+        formD_->Form_Load();
         form1_->Form_Load();
         if (platform::quitRequested())
             return;

@@ -16,6 +16,7 @@ class Form3;
 class Form6;
 class Form7;
 class FormD1aP;
+class Form_Dd3;
 class PanelStack;
 
 class StackedPanel : public QWidget {
@@ -48,6 +49,8 @@ public:
     Form_C& formC() const { return *formC_; }
     Form_D& formD() const { return *formD_; }
     Form3& form3() const { return *form3_; }
+    // The frequency-response chart window, made hidden on first use.
+    Form_Dd3& formDd3();
     // The print pages, top-level windows made hidden (and loaded) on first
     // use. Printing unloads a page; the next use makes it anew.
     Form6& form6();
@@ -78,6 +81,7 @@ private:
     Form_C* formC_;
     Form_D* formD_;
     Form3* form3_;
+    QPointer<Form_Dd3> formDd3_;
     QPointer<Form6> form6_;
     QPointer<Form7> form7_;
     QPointer<FormD1aP> formD1aP_;
