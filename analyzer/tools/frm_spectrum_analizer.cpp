@@ -3,6 +3,7 @@
 #include "analyzer/main/class1.h"
 #include "analyzer/main/declares.h"
 #include "analyzer/main/form1.h"
+#include "analyzer/main/form6.h"
 #include "analyzer/main/form_b.h"
 #include "analyzer/main/module1.h"
 #include "analyzer/main/panel_stack.h"
@@ -18,6 +19,7 @@
 #include "analyzer/tools/tool_language.h"
 #include "analyzer/tools/zoom_geometry.h"
 #include "analyzer/tools/zoom_view.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/gui/fonts.h"
 #include "platform/gui/picture_box.h"
@@ -27,6 +29,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDate>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -674,7 +677,16 @@ void frmSpectrumAnalizer::picDelMeasurement_Click() {
     Form_Load();
 }
 
-void frmSpectrumAnalizer::SSCommand1_Click() {}
+// The page takes the visible picture as it lies in the viewport, scrolled.
+void frmSpectrumAnalizer::SSCommand1_Click() {
+    Form6& page = panels().form6();
+    const platform::LocalTime today = platform::clock().localNow();
+    page.Label2->setText(QLocale().toString(QDate(today.year, today.month, today.day), "dddd d, MMMM yyyy"));
+    const platform::gui::PictureBox* source = zoomViewShown() ? PictureZoom : Picture3d;
+    page.Picture1->setGeometry(source->x(), page.Picture1->y(), source->width(), page.Picture1->height());
+    page.Picture1->setImage(source->image());
+    page.showPage();
+}
 
 frmEditMeasurement* frmSpectrumAnalizer::editor() const {
     return editor_;

@@ -2,15 +2,19 @@
 // span sweep dialog.
 #include "analyzer/tools/tests/spectrum_analyzer_fixture.h"
 
+#include "analyzer/main/form6.h"
 #include "analyzer/tools/frm_edit_measurement.h"
 #include "analyzer/tools/frm_spectrum_analizer_span.h"
+#include "platform/gui/picture_box.h"
 #include "platform/gui/picture_button.h"
 #include "platform/testing/captions_fit.h"
+#include "platform/testing/fixed_local_time.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <filesystem>
@@ -278,6 +282,31 @@ TEST_F(SpectrumSessions, AStopBelowTheStartIsRefused) {
     EXPECT_TRUE(e.isVisible());
     EXPECT_FALSE(spectralDensity().AcquiringFlag);
     EXPECT_EQ(sessionFiles(), (std::vector<std::string>{"A.3Ds", "B.3Ds", "B.spc"}));
+}
+
+TEST_F(SpectrumSessions, PrintHandsTheVisiblePictureAsScrolledToThePage) {
+    openWithSessions();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    platform::testing::FixedLocalTime clock({2026, 12, 10, 9, 30, 0, 0});
+    window->butSpecMode_Click(); // the probability view
+    window->HScroll1->setValue(30);
+    window->SSCommand1_Click();
+    Form6& page = panels->form6();
+    EXPECT_TRUE(page.isVisible());
+    EXPECT_EQ(page.Label2->text(), "Thursday 10, December 2026");
+    const platform::gui::PictureBox& source = *window->Picture3d;
+    EXPECT_LT(source.x(), 0);
+    EXPECT_EQ(page.Picture1->x(), source.x());
+    EXPECT_EQ(page.Picture1->width(), source.width());
+    const QRect drawn(0, 0, source.width(), std::min(source.height(), page.Picture1->height()));
+    EXPECT_EQ(page.Picture1->image().copy(drawn).convertToFormat(QImage::Format_RGB32),
+              source.image().copy(drawn).convertToFormat(QImage::Format_RGB32));
+
+    window->butSpecMode_Click(); // the zoom view, at its own place
+    window->SSCommand1_Click();
+    EXPECT_EQ(page.Picture1->x(), window->PictureZoom->x());
+    EXPECT_EQ(page.Picture1->width(), window->PictureZoom->width());
+    EXPECT_NE(window->PictureZoom->x(), source.x());
 }
 
 std::vector<std::string> crlfLines(const std::string& text) {
