@@ -223,7 +223,7 @@ void frmEditMeasurement::PicOk_Click(int index) {
     if (analyzer_->acquiring()) {
         platform::MessageBox("Para poder comenzar un nuevo Archivo de Medición hay que primero detener el "
                              "Analizador (botón verde con símbolo de 'pausa')",
-                             "Atención!");
+                             "Atención!", platform::Buttons::Ok, platform::IDOK, platform::Icon::Information);
         return;
     }
     const std::string name = cleanSessionName(MeasurementNameField->text().toStdString());

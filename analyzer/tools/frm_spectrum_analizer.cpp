@@ -619,7 +619,8 @@ void frmSpectrumAnalizer::HScroll1_Change() {
 }
 
 void frmSpectrumAnalizer::refuseWhileAcquiring(bool choosing) {
-    platform::MessageBox(choosing ? ChooseWhileAcquiring : NewWhileAcquiring, AttentionTitle);
+    platform::MessageBox(choosing ? ChooseWhileAcquiring : NewWhileAcquiring, AttentionTitle,
+                         platform::Buttons::Ok, platform::IDOK, platform::Icon::Information);
 }
 
 void frmSpectrumAnalizer::cboCurrentMeasurementFile_Click() {

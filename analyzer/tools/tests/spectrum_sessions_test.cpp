@@ -87,6 +87,7 @@ TEST_F(SpectrumSessions, WhileAcquiringChoosingCreatingEditingAndDeletingAreRefu
     for (const auto& p : prompts.seen) {
         EXPECT_EQ(p.caption, "Atención!");
         EXPECT_EQ(p.buttons, platform::Buttons::Ok);
+        EXPECT_EQ(p.icon, platform::Icon::Information);
     }
     for (std::size_t k = 1; k < 4; ++k)
         EXPECT_EQ(prompts.seen[k].text, NewMessage);
@@ -100,6 +101,7 @@ TEST_F(SpectrumSessions, DeleteAsksAndRemovesBothFilesOnOk) {
     ASSERT_EQ(prompts.seen.size(), 1u);
     EXPECT_EQ(prompts.seen[0].caption, "ATENCION!");
     EXPECT_EQ(prompts.seen[0].buttons, platform::Buttons::OkCancel);
+    EXPECT_EQ(prompts.seen[0].icon, platform::Icon::None);
     EXPECT_EQ(prompts.seen[0].text,
               "Está seguro que desea borrar la sesión de mediciones 'B.3Ds' con todas las "
               "mediciones que ella incluye?");
