@@ -23,9 +23,6 @@ using platform::gui::twipsRect;
 FormD1a::FormD1a(PanelStack& panels)
     : ToolWindow(panels, "FormD1a", "Modulation Bandwidth Graph", QSize(11190, 7695)) {
     QWidget* back = background();
-    QPalette bp = back->palette();
-    bp.setColor(QPalette::Window, QColor(192, 192, 192));
-    back->setPalette(bp);
 
     Label1 = new QLabel("Modulation Bandwidth Graph", back);
     Label1->setObjectName("Label1");

@@ -2,9 +2,8 @@
 // program's start-up has tuned 98.1 MHz.
 #include "analyzer/main/form_d1a_p.h"
 #include "analyzer/main/panel_stack.h"
-#include "analyzer/main/tests/fake_driver_control.h"
-#include "analyzer/main/tests/startup_fixture.h"
 #include "analyzer/tools/form_d1a.h"
+#include "analyzer/tools/tests/tool_fixture.h"
 #include "platform/gui/picture_box.h"
 #include "platform/testing/poppler.h"
 
@@ -18,32 +17,22 @@
 
 namespace {
 
-class ModulationWindow : public StartupFixture {
+class ModulationWindow : public ToolFixture {
 protected:
     void open(float version) {
-        dir.write("qm-40.dat", "1\r\n0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n0\r\n");
-        dir.write("virtual.dat", std::string(16, ' ') + "-RADIO    -981  " + std::string(300, ' '));
-        fake.setHardwareVersion(version);
-        start();
-        ASSERT_TRUE(firstTuneDone());
+        startTuned("981", version, 0);
         window = new FormD1a(*panels);
         window->Form_Load();
         window->show();
-        mark_ = fake.calls().size();
+        fake.newCalls();
     }
     void TearDown() override {
         delete window.data();
-        StartupFixture::TearDown();
+        ToolFixture::TearDown();
     }
-    std::vector<std::string> newCalls() {
-        const auto all = fake.calls();
-        std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(mark_), all.end());
-        mark_ = all.size();
-        return fresh;
-    }
+    std::vector<std::string> newCalls() { return fake.newCalls(); }
     static long count(const std::vector<std::string>& calls, const std::string& prefix) {
-        return std::count_if(calls.begin(), calls.end(),
-                             [&](const auto& c) { return c.rfind(prefix, 0) == 0; });
+        return static_cast<long>(only(calls, prefix).size());
     }
     std::array<float, 16> field(float f) {
         std::array<float, 16> data{};
@@ -51,9 +40,7 @@ protected:
         return data;
     }
 
-    FakeDriver fake;
     QPointer<FormD1a> window;
-    std::size_t mark_ = 0;
 };
 
 TEST_F(ModulationWindow, HardwareSweepRunsOneSweepAndReadsSixPointsAFrame) {

@@ -4,11 +4,10 @@
 #include "analyzer/main/form6.h"
 #include "analyzer/main/form_b.h"
 #include "analyzer/main/panel_stack.h"
-#include "analyzer/main/tests/fake_driver_control.h"
-#include "analyzer/main/tests/startup_fixture.h"
 #include "analyzer/tools/form_d1.h"
 #include "analyzer/tools/form_d1a.h"
 #include "analyzer/tools/form_new_spectro.h"
+#include "analyzer/tools/tests/tool_fixture.h"
 #include "analyzer/tools/zoom_spectrum.h"
 #include "platform/gui/picture_box.h"
 #include "platform/testing/captions_fit.h"
@@ -57,37 +56,15 @@ TEST(ZoomSpectrumFormat, OnlyFilesTheViewCanDrawAreRead) {
         EXPECT_FALSE(zoom_spectrum::parse(bad)) << bad;
 }
 
-class ZoomSpectrum : public StartupFixture {
+class ZoomSpectrum : public ToolFixture {
 protected:
-    void startAt(const char* code) {
-        dir.write("qm-40.dat", "1\r\n0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n0\r\n");
-        dir.write("virtual.dat", std::string(16, ' ') + "-RADIO    -" + std::string(code) +
-                                     std::string(5 - std::strlen(code), ' ') + std::string(300, ' '));
-        fake.setHardwareVersion(1.7f);
-        start();
-        ASSERT_TRUE(firstTuneDone());
-        std::array<float, 16> data{};
-        data[13] = 60;
-        fake.setData(data);
-        mark_ = fake.calls().size();
-    }
+    void startAt(const char* code) { startTuned(code); }
     void TearDown() override {
         delete Form_NewSpectro::loaded();
         delete Form_D1::loaded();
-        StartupFixture::TearDown();
+        ToolFixture::TearDown();
     }
-    std::vector<std::string> newCalls() {
-        const auto all = fake.calls();
-        std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(mark_), all.end());
-        mark_ = all.size();
-        return fresh;
-    }
-    static std::vector<std::string> only(const std::vector<std::string>& calls, const std::string& prefix) {
-        std::vector<std::string> out;
-        std::copy_if(calls.begin(), calls.end(), std::back_inserter(out),
-                     [&](const auto& c) { return c.rfind(prefix, 0) == 0; });
-        return out;
-    }
+    std::vector<std::string> newCalls() { return fake.newCalls(); }
     void run() {
         Form_NewSpectro& dialog = Form_NewSpectro::load(*panels);
         dialog.Command3D1_Click();
@@ -99,9 +76,6 @@ protected:
             texts.push_back(t.text);
         return texts;
     }
-
-    FakeDriver fake;
-    std::size_t mark_ = 0;
 };
 
 TEST_F(ZoomSpectrum, TheFirstEntryMeasures17PointsAndStoresThem) {
