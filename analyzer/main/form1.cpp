@@ -271,3 +271,5 @@ void Form1::Form_Resize() {
 void Form1::RefrescoIntensidadDeCampo() {}
 
 void Form1::DrawMultyPath() {}
+
+void Form1::ActualizarModulacion() {}

@@ -26,6 +26,9 @@ public:
     // every retune.
     void RefrescoIntensidadDeCampo();
     void DrawMultyPath();
+    // The modulation markers, from the live and held modulation of the
+    // station record.
+    void ActualizarModulacion();
 
     // 2 first start, 1 being minimised by the panel's own button, 0 normal.
     int ResizeState = 0;

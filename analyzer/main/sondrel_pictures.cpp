@@ -15,6 +15,8 @@ constexpr QSize ButtonSize(36, 22);
 // The tuning panel's buttons, 735 x 255 twips, and the tool panel's icons, 975 x 315.
 constexpr QSize TuningButtonSize(49, 17);
 constexpr QSize IconSize(65, 21);
+// The stereo panel's reset buttons, 540 x 360 twips.
+constexpr QSize ResetSize(36, 24);
 
 void paintButtonFace(QPainter& p, const QSize& s, bool pressed) {
     const QRectF r(0.5, 0.5, s.width() - 1, s.height() - 1);
@@ -73,6 +75,8 @@ void addTuningButtons() {
     addWordButton("SetA", "Set", true, TuningButtonSize);
     addWordButton("RemoteN", "Remote", false, TuningButtonSize);
     addWordButton("RemoteA", "Remote", true, TuningButtonSize);
+    addWordButton("ResN", "Reset", false, ResetSize);
+    addWordButton("ResA", "Reset", true, ResetSize);
     // The capture switch of the tool panel: its lamp lit while armed.
     addLampButton("OffN", "CAPTURE", QColor(255, 60, 60), false, IconSize);
     addLampButton("OffA", "CAPTURE", QColor(255, 60, 60), true, IconSize);

@@ -50,6 +50,9 @@ public:
     void setResponse(const std::array<std::int32_t, 16>& values) {
         fn<decltype(&fake_setResponse)>("fake_setResponse")(values.data());
     }
+    void setDataRDS(float frequencyError, float level) {
+        fn<decltype(&fake_setDataRDS)>("fake_setDataRDS")(frequencyError, level);
+    }
     void setLevel(float level) { fn<decltype(&fake_setLevel)>("fake_setLevel")(level); }
     void setResult(const char* function, std::int32_t result) {
         fn<decltype(&fake_setResult)>("fake_setResult")(function, result);
@@ -77,6 +80,16 @@ public:
         for (std::string line; std::getline(in, line);)
             lines.push_back(line);
         return lines;
+    }
+
+    // The calls that command the unit: all but the readouts' QM_Data and
+    // QM_DataRDS polls, which the refresh timers make at their own pace.
+    std::vector<std::string> commands() const {
+        std::vector<std::string> kept;
+        for (std::string& line : calls())
+            if (line != "QM_Data()" && line != "QM_DataRDS()")
+                kept.push_back(std::move(line));
+        return kept;
     }
 
 private:

@@ -8,6 +8,7 @@
 #include "analyzer/main/form_b_tuner.h"
 #include "analyzer/main/form_c.h"
 #include "analyzer/main/form_d.h"
+#include "analyzer/main/level_bar.h"
 #include "analyzer/main/seven_segment.h"
 #include "analyzer/main/tests/fake_driver_control.h"
 #include "analyzer/main/tests/startup_fixture.h"
@@ -37,12 +38,12 @@ protected:
         fake.setHardwareVersion(1.7f);
         start();
         ASSERT_TRUE(firstTuneDone());
-        mark_ = fake.calls().size();
+        mark_ = fake.commands().size();
     }
 
     // The driver calls since the start-up, or since the last look.
     std::vector<std::string> newCalls() {
-        const std::vector<std::string> all = fake.calls();
+        const std::vector<std::string> all = fake.commands();
         std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(mark_), all.end());
         mark_ = all.size();
         return fresh;
@@ -111,7 +112,7 @@ TEST_F(TuningPanel, StartUpRecallsTheStoredPresetWithTheTimersOffInsideTheDriver
     start();
 
     ASSERT_TRUE(firstTuneDone());
-    EXPECT_EQ(fake.calls(),
+    EXPECT_EQ(fake.commands(),
               (std::vector<std::string>{"QM_Init()", "QM_getHardwareVersion()", "QM_setSintoMode(0)",
                                         "QM_Parar()", "QM_Normal(981, 1, 0, 0, 1)"}));
     EXPECT_TRUE(timersOffInside);
@@ -135,10 +136,12 @@ TEST_F(TuningPanel, StartUpRecallsTheStoredPresetWithTheTimersOffInsideTheDriver
     EXPECT_EQ(station().ModulationText, "0");
     EXPECT_EQ(tuning().ManualTuneFlag, 0);
     // The first tune lays out the level-bar segments.
-    ASSERT_EQ(tuning().LineAudL.size(), 62u);
-    EXPECT_EQ(tuning().LineAudL[1], 50);
-    EXPECT_EQ(tuning().LineAudL[61], 2750);
-    EXPECT_EQ(tuning().LineAudR, tuning().LineAudL);
+    for (const LevelBar* bar : {tuning().LineAudL, tuning().LineAudR}) {
+        ASSERT_EQ(bar->segmentCount(), 62);
+        EXPECT_EQ(bar->segmentX(0), 0);
+        EXPECT_EQ(bar->segmentX(1), 50);
+        EXPECT_EQ(bar->segmentX(61), 2750);
+    }
 }
 
 class BottomPreset : public TuningPanel, public ::testing::WithParamInterface<const char*> {};
@@ -149,7 +152,7 @@ TEST_P(BottomPreset, FirstTuneRunsAlsoWhenThePresetIsAtPositionZero) {
     EXPECT_TRUE(timersRunning());
     EXPECT_TRUE(panels->form3().isHidden());
     EXPECT_EQ(tuning().HScroll1->value(), 0);
-    EXPECT_EQ(fake.calls().back(),
+    EXPECT_EQ(fake.commands().back(),
               "QM_Normal(" + std::string(field == "875" ? "875" : "875.5") + ", 0, 0, 0, 0)");
 }
 
@@ -209,7 +212,7 @@ TEST_F(TuningPanel, RecallByNumberTunesOnlyAPresetThatHoldsAFrequency) {
 
 TEST_F(TuningPanel, WithEveryPresetEmptyNextAndPreviousTuneTheCurrentPositionOnce) {
     startWith(std::string(300, ' '));
-    EXPECT_EQ(fake.calls().back(), "QM_Normal(875, 0, 0, 0, 0)");
+    EXPECT_EQ(fake.commands().back(), "QM_Normal(875, 0, 0, 0, 0)");
     for (QPushButton* button : {tuning().SSCommand1, tuning().SSCommand2}) {
         button->click();
         EXPECT_EQ(newCalls(), (std::vector<std::string>{"QM_Parar()", "QM_Normal(875, 0, 0, 0, 0)"}));
@@ -221,7 +224,7 @@ TEST_F(TuningPanel, WithEveryPresetEmptyNextAndPreviousTuneTheCurrentPositionOnc
 
 TEST_F(TuningPanel, HalfStepPresetsTuneTheFiftyKilohertzStep) {
     startWith(virtualDat({{5, {"HALF", "9815"}}, {6, {"ODD", "9817"}}}));
-    EXPECT_EQ(fake.calls().back(), "QM_Normal(981.5, 0, 0, 0, 0)");
+    EXPECT_EQ(fake.commands().back(), "QM_Normal(981.5, 0, 0, 0, 0)");
     EXPECT_EQ(station().HalfStep, "5");
     EXPECT_EQ(station().FrequencyText, "981.5");
     EXPECT_EQ(station().Frequency, "981.5");
@@ -298,8 +301,9 @@ TEST_F(TuningPanel, SettingsThatAreNoNumbersPassTheirDefaults) {
 TEST_F(TuningPanel, FirstChangeRestoresTheCaptureAndTheNextDisarmsIt) {
     dir.write("Qm-res.dat", "1\r\n-12.5\r\n 18 \r\n");
     startWith(virtualDat({{5, {"RADIO UNO", "981"}}}), settingsWithLine7("1"));
-    EXPECT_EQ(fake.calls().back(), "QM_Normal(981, 0, 0, 1, 0)");
-    EXPECT_EQ(station().CaptureState, "si");
+    EXPECT_EQ(fake.commands().back(), "QM_Normal(981, 0, 0, 1, 0)");
+    // Armed by the tune, taken over by the stereo panel's refresh after it.
+    EXPECT_EQ(station().CaptureState, "sisi");
     EXPECT_EQ(station().ReferenceShown, "si");
     EXPECT_EQ(panels->formD().Image5->picture(), "OffA");
     EXPECT_EQ(dir.read("qm-40.dat"), settingsWithLine7("0"));
@@ -308,7 +312,7 @@ TEST_F(TuningPanel, FirstChangeRestoresTheCaptureAndTheNextDisarmsIt) {
     // cambfre keeps the capture armed.
     tuning().cambfre();
     EXPECT_EQ(newCalls().back(), "QM_Normal(981, 0, 0, 1, 0)");
-    EXPECT_EQ(station().CaptureState, "si");
+    EXPECT_EQ(station().CaptureState, "sisi");
 
     tuning().HScroll1->setValue(125);
     EXPECT_EQ(newCalls().back(), "QM_Normal(1000, 0, 0, 0, 0)");
@@ -361,13 +365,13 @@ TEST_F(TuningPanel, InDemoModeOnlyTheModeButtonStopsTheUnit) {
     poll->start(10);
     start();
     ASSERT_TRUE(firstTuneDone());
-    const std::size_t before = fake.calls().size();
+    const std::size_t before = fake.commands().size();
     EXPECT_EQ(station().Frequency, "981");
     EXPECT_TRUE(timersRunning());
     EXPECT_EQ(tuning().HideDuringRetune, "1");
 
     tuning().Image2_MouseDown();
-    const std::vector<std::string> calls = fake.calls();
+    const std::vector<std::string> calls = fake.commands();
     EXPECT_EQ(std::vector<std::string>(calls.begin() + static_cast<std::ptrdiff_t>(before), calls.end()),
               std::vector<std::string>{"QM_Parar()"});
     EXPECT_EQ(dir.read("qm-40.dat"), settingsWithLine7("1"));

@@ -92,7 +92,7 @@ TEST_P(NoUnit, DialogSpeaksTheUsersLanguageAndExitEndsWithoutTouchingAFile) {
 
     EXPECT_TRUE(platform::quitRequested());
     EXPECT_EQ(platform::quitExitCode(), 0);
-    EXPECT_EQ(fake.calls(),
+    EXPECT_EQ(fake.commands(),
               (std::vector<std::string>{"QM_Init()", "QM_getHardwareVersion()", "QM_Terminate()"}));
     EXPECT_EQ(files(), before);
     EXPECT_TRUE(panels->isHidden());
@@ -122,7 +122,7 @@ TEST_F(Startup, DemoChoiceRunsOnInDemoMode) {
     EXPECT_EQ(station.HardwareText, "0");
     EXPECT_EQ(Module1.HardwareVersion, 0.0f);
     // Once from the dialog's button, once from the top panel's load.
-    EXPECT_EQ(fake.calls(), (std::vector<std::string>{"QM_Init()", "QM_getHardwareVersion()", "QM_DemoMode()",
+    EXPECT_EQ(fake.commands(), (std::vector<std::string>{"QM_Init()", "QM_getHardwareVersion()", "QM_DemoMode()",
                                                       "QM_DemoMode()", "QM_setSintoMode(0)"}));
 }
 
@@ -137,7 +137,7 @@ TEST_F(Startup, UnitPresentLoadsTheSettingsAndStacksThePanels) {
     ASSERT_TRUE(firstTuneDone());
     EXPECT_TRUE(prompts.seen.empty());
     // No presets: the first tune is that of the tuning position, 87.5 MHz.
-    EXPECT_EQ(fake.calls(),
+    EXPECT_EQ(fake.commands(),
               (std::vector<std::string>{"QM_Init()", "QM_getHardwareVersion()", "QM_setSintoMode(0)",
                                         "QM_Parar()", "QM_Normal(875, 0, 0, 0, 1)"}));
     EXPECT_EQ(Module1.TitleText, "Sondrel");
@@ -176,17 +176,18 @@ TEST_F(Startup, UnitPresentLoadsTheSettingsAndStacksThePanels) {
     EXPECT_EQ(tools.Text3->text(), "4");
     EXPECT_EQ(tools.Text4->text(), "2");
 
-    // Each panel under the one before, all 1024 pixels wide.
+    // Each panel under the one before, all 1024 pixels wide; the stereo panel
+    // tall enough for its digits.
     const StackedPanel* order[] = {&top, &panels->formB(), &panels->formC(), &tools};
-    const int tops[] = {0, 3090, 5370, 6645};
-    const QRect pixels[] = {{0, 0, 1024, 206}, {0, 206, 1024, 152}, {0, 358, 1024, 85}, {0, 443, 1024, 163}};
+    const int tops[] = {0, 3090, 5370, 7410};
+    const QRect pixels[] = {{0, 0, 1024, 206}, {0, 206, 1024, 152}, {0, 358, 1024, 136}, {0, 494, 1024, 163}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(order[i]->twipsTop(), tops[i]) << order[i]->objectName().toStdString();
         EXPECT_EQ(order[i]->geometry(), pixels[i]) << order[i]->objectName().toStdString();
         EXPECT_FALSE(order[i]->isHidden()) << order[i]->objectName().toStdString();
     }
     EXPECT_FALSE(panels->isHidden());
-    EXPECT_EQ(panels->size(), QSize(1024, 606));
+    EXPECT_EQ(panels->size(), QSize(1024, 657));
     // The wait notice stood where the tuning panel goes until the first tune.
     const Form3& notice = panels->form3();
     EXPECT_TRUE(notice.isHidden());
@@ -217,7 +218,7 @@ TEST_F(Startup, ResizesRestackFromFormOneAndTuneOnlyOnce) {
     start();
     ASSERT_TRUE(firstTuneDone());
     Form1& top = panels->form1();
-    const auto tuned = fake.calls();
+    const auto tuned = fake.commands();
 
     // Minimised and restored from outside after the first tune: neither the
     // notice nor a second recall.
@@ -225,7 +226,7 @@ TEST_F(Startup, ResizesRestackFromFormOneAndTuneOnlyOnce) {
     EXPECT_TRUE(panels->form3().isHidden());
     panels->setWindowState(Qt::WindowNoState);
     EXPECT_TRUE(panels->form3().isHidden());
-    EXPECT_EQ(fake.calls(), tuned);
+    EXPECT_EQ(fake.commands(), tuned);
     EXPECT_EQ(top.ResizeState, 2);
 
     // The panel's own minimise: the panels below stay hidden while minimised,
@@ -239,12 +240,12 @@ TEST_F(Startup, ResizesRestackFromFormOneAndTuneOnlyOnce) {
     EXPECT_TRUE(panels->formB().isHidden());
     top.setTwipsTop(150);
     panels->setWindowState(Qt::WindowNoState);
-    EXPECT_EQ(fake.calls(), tuned);
+    EXPECT_EQ(fake.commands(), tuned);
     EXPECT_TRUE(panels->form3().isHidden());
     EXPECT_FALSE(panels->formB().isHidden());
     EXPECT_EQ(panels->formB().twipsTop(), 3240);
     EXPECT_EQ(panels->formC().twipsTop(), 5520);
-    EXPECT_EQ(panels->formD().twipsTop(), 6795);
+    EXPECT_EQ(panels->formD().twipsTop(), 7560);
 }
 
 TEST_F(Startup, WindowFollowsThePanelsVisibility) {
