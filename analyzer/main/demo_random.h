@@ -6,7 +6,8 @@
 
 class DemoRandom {
 public:
-    DemoRandom() : engine_(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())) {}
+    DemoRandom()
+        : engine_(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())) {}
 
     void seed(unsigned value) { engine_.seed(value); }
     // 32 random bits over 2^32: never 1.

@@ -72,16 +72,18 @@ void drawPilot(DigitRenderer& draw, double m, double blankFirst, double blankSec
 
 Form_C::Form_C(PanelStack& stack) : StackedPanel(stack, "Form_C", QRect(45, 4080, 15360, PanelHeight)) {
     registerSondrelPictures();
-    Label_57KhzError = captionLabel(this, "Label_57KhzError", "Error Frec. 57Khz", QRect(600, 240, 1320, 450));
+    Label_57KhzError =
+        captionLabel(this, "Label_57KhzError", "Error Frec. 57Khz", QRect(600, 240, 1320, 450));
     Label_NivelRDS = captionLabel(this, "Label_NivelRDS", "Nivel RDS", QRect(600, 720, 1320, 450));
     Label_ErrorFrecuencia19Khz =
         captionLabel(this, "Label_ErrorFrecuencia19Khz", "Error Frec. 19Khz", QRect(3480, 240, 1320, 450));
-    Label_NivelPiloto = captionLabel(this, "Label_NivelPiloto", "Nivel tono piloto", QRect(3360, 720, 1440, 450));
+    Label_NivelPiloto =
+        captionLabel(this, "Label_NivelPiloto", "Nivel tono piloto", QRect(3360, 720, 1440, 450));
     Label_PisoDeRuido = captionLabel(this, "Label_PisoDeRuido", "Piso de ruido", QRect(7440, 120, 2400, 330));
     Label_DistorsionArmonica =
         captionLabel(this, "Label_DistorsionArmonica", "Distorsion armonica", QRect(10080, 120, 2220, 330));
-    Label_SeparacionDeCanales =
-        captionLabel(this, "Label_SeparacionDeCanales", "Separacion de canales", QRect(12480, 120, 2760, 330));
+    Label_SeparacionDeCanales = captionLabel(this, "Label_SeparacionDeCanales", "Separacion de canales",
+                                             QRect(12480, 120, 2760, 330));
 
     Label_57K_FrecError = valueLabel(this, "Label_57K_FrecError", QRect(1920, 240, 1260, 375));
     Label_RDSLevel = valueLabel(this, "Label_RDSLevel", QRect(1920, 720, 1260, 375));

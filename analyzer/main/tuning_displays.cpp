@@ -31,8 +31,8 @@ const QColor SegmentGrey(64, 64, 64);
 const QColor LabelRed(255, 0, 0);
 const QColor VectorRed(255, 0, 0);
 // Line2 to Line6, ever darker.
-const std::array<QColor, 5> TrailColors{QColor(192, 0, 0), QColor(157, 6, 2), QColor(124, 4, 1), QColor(86, 3, 1),
-                                        QColor(64, 0, 0)};
+const std::array<QColor, 5> TrailColors{QColor(192, 0, 0), QColor(157, 6, 2), QColor(124, 4, 1),
+                                        QColor(86, 3, 1), QColor(64, 0, 0)};
 
 constexpr int LastSegment = 61;
 constexpr int RedAbove = 50;
@@ -64,7 +64,8 @@ std::int16_t toInt16(double value) {
 // degrees: 0 right, 45 up, 90 left.
 QLine phaseLine(double phase, double pi) {
     const double angle = (90 - 2 * phase) / 360 * 2 * pi;
-    return QLine(Pivot.x(), Pivot.y(), static_cast<int>(std::lround(Pivot.x() + VectorLength * std::sin(angle))),
+    return QLine(Pivot.x(), Pivot.y(),
+                 static_cast<int>(std::lround(Pivot.x() + VectorLength * std::sin(angle))),
                  static_cast<int>(std::lround(Pivot.y() - VectorLength * std::cos(angle))));
 }
 
@@ -110,18 +111,20 @@ void Form_B::buildDisplays() {
     PromR = levelLabel(this, "PromR", 1210);
 
     Picture10 = new PhaseDial(this, "Picture10", Pivot, VectorLength);
-    Picture10->setGeometry(twipsRect(PhaseArea.left(), PhaseArea.top(), PhaseArea.width(), PhaseArea.height()));
+    Picture10->setGeometry(
+        twipsRect(PhaseArea.left(), PhaseArea.top(), PhaseArea.width(), PhaseArea.height()));
     const QLine design(Pivot.x(), Pivot.y(), Pivot.x() + VectorLength, Pivot.y());
     // The oldest trail line first, so the newer ones and the vector lie on top.
     for (int k = 4; k >= 0; --k)
-        TrailLines[static_cast<std::size_t>(k)] =
-            new LineShape(Picture10, QString("Line%1").arg(k + 2), design, 2, TrailColors[static_cast<std::size_t>(k)]);
+        TrailLines[static_cast<std::size_t>(k)] = new LineShape(
+            Picture10, QString("Line%1").arg(k + 2), design, 2, TrailColors[static_cast<std::size_t>(k)]);
     Line1 = new LineShape(Picture10, "Line1", design, 3, VectorRed);
     Picture14 = new QWidget(Picture10);
     Picture14->setObjectName("Picture14");
     Picture14->setGeometry(twipsRect(960, 1110, 615, 350));
     Picture12 = digit_displays::makePanel(Picture14, u"Form_B", u"Picture12");
-    phaseDigits_ = std::make_unique<DigitRenderer>(digit_displays::makeRenderer(u"Form_B", u"RefrescoFase", this));
+    phaseDigits_ =
+        std::make_unique<DigitRenderer>(digit_displays::makeRenderer(u"Form_B", u"RefrescoFase", this));
 
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
     connect(Timer3, &QTimer::timeout, this, [this] { Timer3_Timer(); });
@@ -130,7 +133,8 @@ void Form_B::buildDisplays() {
 void Form_B::levelTick(float output, double& level, std::int16_t& maxLevel, double& peak, LevelBar& bar,
                        QLabel& label, bool lastOfTick) {
     const bool demo = Module1.station().DemoFlag == "si";
-    level = demo ? std::floor((Rnd() * 24 + maxLevel + 40) / 2) : std::floor(static_cast<double>(output) + 64);
+    level =
+        demo ? std::floor((Rnd() * 24 + maxLevel + 40) / 2) : std::floor(static_cast<double>(output) + 64);
 
     if (LevelLabelTicks == 5) {
         const int t = maxLevel - 64;
