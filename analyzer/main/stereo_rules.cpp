@@ -17,8 +17,8 @@ QString twoDecimals(double value) {
     return QLocale().toString(value, 'f', 2);
 }
 
-QString errorLabel(double error, double level) {
-    if (!(level > 0.3))
+QString errorLabel(double error, float level) {
+    if (!(level > 0.3f))
         return "----";
     return error > 0 ? "+" + oneDecimal(error) : oneDecimal(error);
 }

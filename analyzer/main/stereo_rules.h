@@ -13,8 +13,9 @@ QString oneDecimal(double value);
 QString twoDecimals(double value);
 
 // A frequency error as its label shows it: "+" before an error above 0,
-// "----" while the level of its signal is 0.3 or less.
-QString errorLabel(double error, double level);
+// "----" while the level of its signal is 0.3 or less. The level is
+// compared as the driver's float, so its 0.3 counts as 0.3.
+QString errorLabel(double error, float level);
 
 // Noise on the digits: the lower of the live and the stored value, the
 // stored one also when the live value is 0; "xx" stores none, "0" only
