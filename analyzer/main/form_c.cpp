@@ -3,6 +3,7 @@
 #include "analyzer/main/declares.h"
 #include "analyzer/main/digit_displays.h"
 #include "analyzer/main/digit_panel.h"
+#include "analyzer/main/driver_turn.h"
 #include "analyzer/main/form_b.h"
 #include "analyzer/main/module1.h"
 #include "analyzer/main/panel_art.h"
@@ -248,27 +249,25 @@ void Form_C::Command13() {
 
 void Form_C::resetMeasurement(platform::gui::PictureImage* button, int kind) {
     button->setPicture(ResN->picture());
-    // A second reset while one waits for the driver would only be refused.
-    if (resetting_)
-        return;
-    resetting_ = true;
-    Declares::QM_Parar();
-    Declares::QM_Reset(kind);
-    Declares::QM_Parar();
-    StationRecord& station = Module1.station();
-    switch (kind) {
-    case 1:
-        station.NoiseLeft = "xx";
-        station.NoiseRight = "xx";
-        break;
-    case 2: station.Distortion = "0"; break;
-    default:
-        station.SeparationLeft = "0";
-        station.SeparationRight = "0";
-        break;
-    }
-    stack().formB().cambfre();
-    resetting_ = false;
+    // Pressed while another handler waits for the driver: it follows.
+    DriverTurn::runWhenFree(this, [this, kind] {
+        Declares::QM_Parar();
+        Declares::QM_Reset(kind);
+        Declares::QM_Parar();
+        StationRecord& station = Module1.station();
+        switch (kind) {
+        case 1:
+            station.NoiseLeft = "xx";
+            station.NoiseRight = "xx";
+            break;
+        case 2: station.Distortion = "0"; break;
+        default:
+            station.SeparationLeft = "0";
+            station.SeparationRight = "0";
+            break;
+        }
+        stack().formB().cambfre();
+    });
 }
 
 void Form_C::Image_Reset1_MouseDown() {

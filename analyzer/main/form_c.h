@@ -90,5 +90,4 @@ private:
     std::unique_ptr<DigitRenderer> Command10_;
     std::unique_ptr<DigitRenderer> Command12_;
     std::unique_ptr<DigitRenderer> Command2_;
-    bool resetting_ = false;
 };

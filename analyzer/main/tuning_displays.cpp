@@ -4,6 +4,7 @@
 #include "analyzer/main/declares.h"
 #include "analyzer/main/digit_displays.h"
 #include "analyzer/main/digit_panel.h"
+#include "analyzer/main/driver_turn.h"
 #include "analyzer/main/form1.h"
 #include "analyzer/main/form_b.h"
 #include "analyzer/main/level_bar.h"
@@ -169,10 +170,11 @@ void Form_B::levelTick(float output, double& level, std::int16_t& maxLevel, doub
 }
 
 void Form_B::Timer2_Timer() {
-    // The driver's waits run timers: a tick inside a tick's call is dropped.
-    if (inTimer2_)
+    // The driver's waits run timers: a tick inside another handler's driver
+    // call is dropped.
+    const DriverTurn turn;
+    if (!turn)
         return;
-    inTimer2_ = true;
     Declares::DataOutputs o{};
     Declares::QM_Data(o);
     StationRecord& station = Module1.station();
@@ -180,7 +182,6 @@ void Form_B::Timer2_Timer() {
     if (demo) {
         if (DemoTickSkip == 1) {
             DemoTickSkip = 0;
-            inTimer2_ = false;
             return;
         }
         DemoTickSkip = 1;
@@ -225,7 +226,6 @@ void Form_B::Timer2_Timer() {
 
     RefrescoFase();
     top.DrawMultyPath();
-    inTimer2_ = false;
 }
 
 void Form_B::Timer3_Timer() {

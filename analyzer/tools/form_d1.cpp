@@ -8,6 +8,7 @@
 #include "analyzer/tools/form_new_spectro.h"
 #include "analyzer/tools/tool_controls.h"
 #include "analyzer/tools/zoom_spectrum.h"
+#include "platform/gui/fonts.h"
 #include "platform/gui/picture_box.h"
 
 namespace {
@@ -56,9 +57,7 @@ Form_D1::Form_D1(PanelStack& panels) : ToolWindow(panels, "Form_D1", "Spectrum",
     bp.setColor(QPalette::Window, QColor(192, 192, 192));
     back->setPalette(bp);
     Label1 = toolLabel(back, "Label1", "Channel Spectrum", QRect(720, 200, 3615, 495));
-    QFont title("DejaVu Sans");
-    title.setPointSize(18);
-    title.setBold(true);
+    const QFont title = platform::gui::designFont("Arial", 18, true);
     Label1->setFont(title);
     QWidget* frame = toolFrame(back, "Panel3D1", QRect(280, 720, 10605, 6255));
     Picture1 = new platform::gui::PictureBox(frame, "Picture1");

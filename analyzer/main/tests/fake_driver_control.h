@@ -44,6 +44,7 @@ public:
         fn<decltype(&fake_reset)>("fake_reset")();
     }
     void setHardwareVersion(float v) { fn<decltype(&fake_setHardwareVersion)>("fake_setHardwareVersion")(v); }
+    void setDriverVersion(float v) { fn<decltype(&fake_setDriverVersion)>("fake_setDriverVersion")(v); }
     void setData(const std::array<float, 16>& values) {
         fn<decltype(&fake_setData)>("fake_setData")(values.data());
     }

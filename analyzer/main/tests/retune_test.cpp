@@ -13,6 +13,7 @@
 #include "analyzer/main/tests/fake_driver_control.h"
 #include "analyzer/main/tests/startup_fixture.h"
 #include "platform/gui/picture_button.h"
+#include "platform/testing/captions_fit.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -22,6 +23,8 @@
 #include <QTimer>
 
 namespace {
+
+using platform::testing::expectTextsFit;
 
 // Preset 1 on, peak, L/R, no daily log; line 8 kept by every rewrite.
 const char* const Settings = "5\r\n0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n-3\r\n";
@@ -421,22 +424,6 @@ TEST_F(TuningPanel, RemoteHidesThePanelsAndTheKeypadsCloseShowsThemAgain) {
               static_cast<QWidget*>(&panels->formC()), static_cast<QWidget*>(&panels->formD())})
             EXPECT_FALSE(panel->isHidden()) << panel->objectName().toStdString();
     }
-}
-
-// Every caption and button text of the tuning panel and the keypad fits
-// its box, in both languages and with the widest readouts.
-void expectTextsFit(const QWidget& window) {
-    for (const QLabel* label : window.findChildren<QLabel*>()) {
-        if (label->isHidden() && label->parentWidget()->isVisible())
-            continue;
-        const int flags = static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
-        const QRect needed = label->fontMetrics().boundingRect(label->contentsRect(), flags, label->text());
-        EXPECT_LE(needed.width(), label->contentsRect().width()) << label->objectName().toStdString();
-        EXPECT_LE(needed.height(), label->contentsRect().height()) << label->objectName().toStdString();
-    }
-    for (const QPushButton* button : window.findChildren<QPushButton*>())
-        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width() - 4)
-            << button->objectName().toStdString();
 }
 
 class TuningLanguage : public TuningPanel,

@@ -280,13 +280,19 @@ TEST_F(StereoPanel, ResetsStopResetStopAndRetuneWithTheStoredFieldsCleared) {
     }
 }
 
-TEST_F(StereoPanel, AResetAskedForInsideAResetsDriverCallIsNotRunTwice) {
+TEST_F(StereoPanel, AResetAskedForInsideAResetsDriverCallFollowsIt) {
     startUnit();
     fake.reset();
     fake.inside("QM_Reset", 1, [this] { c().Image2_MouseUp(); });
     c().Image_Reset1_MouseUp();
-    EXPECT_EQ(fake.commands(), (std::vector<std::string>{"QM_Parar()", "QM_Reset(1)", "QM_Parar()",
-                                                         "QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)"}));
+    const std::vector<std::string> one{"QM_Parar()", "QM_Reset(1)", "QM_Parar()", "QM_Parar()",
+                                       "QM_Normal(981, 0, 0, 0, 0)"};
+    EXPECT_EQ(fake.commands(), one);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return fake.commands().size() == 10; }, 2000));
+    std::vector<std::string> both = one;
+    both.insert(both.end(),
+                {"QM_Parar()", "QM_Reset(2)", "QM_Parar()", "QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)"});
+    EXPECT_EQ(fake.commands(), both);
 }
 
 TEST_F(StereoPanel, DemoDigitsShowTheirFixedValues) {

@@ -138,6 +138,8 @@ TEST_F(TuningDisplays, LabelsShowTheHighestLevelOfTheFiveTicksBeforeEverySixth) 
 
 TEST_F(TuningDisplays, ModulationIsKeptUpTo160AndARiseEnablesTheTopPanelsTimer) {
     StationRecord& station = Module1.station();
+    // As after the top panel's first refresh following a tune.
+    station.ModulationText = "5";
     station.ModulationPeak = 0;
     levels(0, 0, 0, 175.3f);
     ticks(1);
@@ -234,11 +236,17 @@ TEST_F(TuningDisplays, DemoModeSkipsEverySecondTickAndMovesRandomly) {
 }
 
 TEST_F(TuningDisplays, ATickInsideATicksDriverCallIsDropped) {
+    const auto reads = [this] {
+        const std::vector<std::string> calls = fake.calls();
+        return std::count(calls.begin(), calls.end(), "QM_Data()");
+    };
+    fake.reset();
+    b().Timer2_Timer();
+    const auto alone = reads();
     fake.reset();
     fake.inside("QM_Data", 1, [this] { b().Timer2_Timer(); });
     b().Timer2_Timer();
-    const std::vector<std::string> calls = fake.calls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "QM_Data()"), 1);
+    EXPECT_EQ(reads(), alone);
 }
 
 } // namespace

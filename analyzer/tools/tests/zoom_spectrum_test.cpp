@@ -10,6 +10,7 @@
 #include "analyzer/tools/form_new_spectro.h"
 #include "analyzer/tools/zoom_spectrum.h"
 #include "platform/gui/picture_box.h"
+#include "platform/testing/captions_fit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -227,6 +228,19 @@ TEST_F(ZoomSpectrum, AFailedWriteIsReportedAndNotCalledOk) {
     EXPECT_EQ(Form_D1::loaded()->Command3D2->text(), "&Cancel");
     ASSERT_EQ(prompts.seen.size(), 1u);
     EXPECT_NE(prompts.seen[0].text.find("0985.spc"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ZoomSpectrum, CaptionsOfTheThreeWindowsFit) {
+    startAt("985");
+    Form_D1& view = Form_D1::load(*panels);
+    platform::testing::expectTextsFit(view);
+    platform::testing::expectTextsFit(Form_NewSpectro::load(*panels));
+    FormD1a bandwidth(*panels);
+    platform::testing::expectTextsFit(bandwidth);
 }
 
 } // namespace
