@@ -39,13 +39,13 @@ void PhaseDial::paintEvent(QPaintEvent*) {
     band(20, 45, QColor(200, 160, 40));
     band(45, 90, QColor(180, 50, 40));
 
-    p.setFont(panel_art::verdana(9, false));
+    p.setFont(panel_art::verdana(8, false));
     for (int d = 0; d <= 90; d += 5) {
         const bool major = d % 15 == 0;
         p.setPen(QPen(major ? panel_art::CaptionColor : QColor(110, 120, 135), 1));
         p.drawLine(at(d, r - (major ? 7 : 3)), at(d, r));
         if (major) {
-            const QPointF t = at(d, r + 13);
+            const QPointF t = at(d, r + 10);
             p.drawText(QRectF(t.x() - 12, t.y() - 7, 24, 14), Qt::AlignCenter, QString::number(d));
         }
     }
