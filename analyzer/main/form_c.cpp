@@ -31,15 +31,7 @@ namespace {
 constexpr int PanelHeight = 2040;
 
 QLabel* valueLabel(QWidget* parent, const char* name, QRect twips) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setGeometry(twipsRect(twips.left(), twips.top(), twips.width(), twips.height()));
-    label->setFont(panel_art::verdana(14, true));
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, panel_art::Cyan);
-    label->setPalette(p);
-    return label;
+    return panel_art::value(parent, name, QString(), twips, panel_art::verdana(14, true));
 }
 
 QLabel* captionLabel(QWidget* parent, const char* name, const char* text, QRect twips) {
