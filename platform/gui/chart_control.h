@@ -52,6 +52,11 @@ public:
         update();
     }
 
+    // Numbers on the value axis, at the ends of the range and at each of
+    // `divisions` - 1 grid lines between them (5 divisions unless set).
+    void setValueAxisLabels(bool shown, int divisions = 5);
+    bool valueAxisLabels() const { return axisLabels_; }
+
     // Where the bar of a cell is drawn, in widget pixels (empty for a value
     // at the bottom of the axis); for probes and print layouts.
     QRect barRect(int row, int column) const;
@@ -64,6 +69,7 @@ protected:
 
 private:
     std::pair<double, double> axis() const;
+    QString axisText(double value) const;
     double& cell(int row, int column) { return values_[(row - 1) * columns_ + (column - 1)]; }
     double cell(int row, int column) const { return values_[(row - 1) * columns_ + (column - 1)]; }
     void resizeCells(int rows, int columns);
@@ -76,6 +82,8 @@ private:
     QVector<QString> labels_;
     QVector<QColor> colors_;
     std::optional<std::pair<double, double>> range_;
+    bool axisLabels_ = false;
+    int divisions_ = 5;
 };
 
 } // namespace platform::gui
