@@ -436,9 +436,10 @@ TEST_F(TopPanel, ASwitchOffInsideARetuneComesAfterIt) {
     fake.inside("QM_Normal", 1, [this] { top().Image_Power_MouseUp(); });
     panels->formB().Image2_MouseDown();
 
-    const std::vector<std::string> retune = fake.calls();
+    // Commands only: the tuning panel's display timer reads the driver while the test waits.
+    const std::vector<std::string> retune = fake.commands();
     ASSERT_TRUE(QTest::qWaitFor([] { return platform::quitRequested(); }, 1000));
-    const std::vector<std::string> all = fake.calls();
+    const std::vector<std::string> all = fake.commands();
     ASSERT_EQ(all.size(), retune.size() + 2);
     EXPECT_EQ(std::vector<std::string>(all.end() - 2, all.end()),
               (std::vector<std::string>{"QM_Parar()", "QM_Terminate()"}));
