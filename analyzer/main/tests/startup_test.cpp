@@ -122,8 +122,9 @@ TEST_F(Startup, DemoChoiceRunsOnInDemoMode) {
     EXPECT_EQ(station.HardwareText, "0");
     EXPECT_EQ(Module1.HardwareVersion, 0.0f);
     // Once from the dialog's button, once from the top panel's load.
-    EXPECT_EQ(fake.commands(), (std::vector<std::string>{"QM_Init()", "QM_getHardwareVersion()", "QM_DemoMode()",
-                                                      "QM_DemoMode()", "QM_setSintoMode(0)"}));
+    EXPECT_EQ(fake.commands(),
+              (std::vector<std::string>{"QM_Init()", "QM_getHardwareVersion()", "QM_DemoMode()",
+                                        "QM_DemoMode()", "QM_setSintoMode(0)"}));
 }
 
 TEST_F(Startup, UnitPresentLoadsTheSettingsAndStacksThePanels) {
