@@ -19,6 +19,7 @@
 
 class DigitPanel;
 class DigitRenderer;
+class Form_bSetMemories;
 class Form_bTuner;
 class LevelBar;
 class PhaseDial;
@@ -70,6 +71,9 @@ public:
     void Image1_MouseDown();
     void Image2_MouseDown();
 
+    // Set: the presets editor over the hidden panels, handed the memory
+    // number and offered the tuned frequency after a manual tune.
+    void Image3_MouseUp();
     void Image4_MouseUp();
 
     // The display ticks: level bars, modulation markers and phase every
@@ -164,6 +168,8 @@ public:
     QPushButton* SSCommand2;
     // The keypad tuner while it is open.
     QPointer<Form_bTuner> Tuner;
+    // The presets editor while it is open.
+    QPointer<Form_bSetMemories> Memories;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
