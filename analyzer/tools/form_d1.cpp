@@ -1,7 +1,10 @@
 #include "analyzer/tools/form_d1.h"
 
 #include "analyzer/main/class1.h"
+#include "analyzer/main/form6.h"
 #include "analyzer/main/module1.h"
+#include "analyzer/main/panel_stack.h"
+#include "analyzer/main/print_header.h"
 #include "analyzer/main/settings_files.h"
 #include "analyzer/main/stored_results.h"
 #include "analyzer/tools/form_d1a.h"
@@ -10,6 +13,8 @@
 #include "analyzer/tools/zoom_spectrum.h"
 #include "platform/gui/fonts.h"
 #include "platform/gui/picture_box.h"
+
+#include <QLabel>
 
 namespace {
 Form_D1* instance = nullptr;
@@ -143,6 +148,14 @@ void Form_D1::Command3D2_Click() {
 void Form_D1::SSCommand1_Click() {
     if (running())
         return;
+    const StationRecord& station = Module1.station();
+    Form6& page = panels().form6();
+    page.Label2->setText(printHeader(station.StationName, station.FrequencyText, Today()));
+    page.Picture1->setImage(Picture1->image());
+    page.Picture1B->setImage(Picture2->image());
+    const QPoint inPanel = page.Picture1->pos();
+    page.Picture1->setGeometry(Picture1->x(), inPanel.y(), Picture1->width(), page.Picture1->height());
+    page.showPage();
 }
 
 void Form_D1::SSCommand2_Click() {

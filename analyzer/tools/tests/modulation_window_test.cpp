@@ -1,10 +1,15 @@
 // The modulation-bandwidth window against the fake driver, after the
 // program's start-up has tuned 98.1 MHz.
+#include "analyzer/main/form_d1a_p.h"
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/tests/fake_driver_control.h"
 #include "analyzer/main/tests/startup_fixture.h"
 #include "analyzer/tools/form_d1a.h"
 #include "platform/gui/picture_box.h"
+#include "platform/testing/poppler.h"
+
+#include <QDir>
+#include <QLabel>
 
 #include <QPushButton>
 #include <QTimer>
@@ -158,11 +163,32 @@ TEST_F(ModulationWindow, DemoRunDoesNothingAndCancelRetunesAndShowsThePanels) {
     EXPECT_TRUE(panels->formB().isVisibleTo(panels.get()));
 }
 
-TEST(ModulationPrintHeader, NameFrequencyAndTheLongDate) {
+TEST_F(ModulationWindow, PrintModeHandsTheGraphToItsPageUnderTheHeader) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(modulationPrintHeader("RADIO", "981", QDate(2026, 12, 10)),
-              "RADIO  98.1 mhz  Thursday 10, December 2026");
-    QLocale::setDefault(QLocale::c());
+    open(1.5f);
+    Module1.station().StationName = "RADIO";
+    window->Today = [] { return QDate(2026, 12, 10); };
+    window->SSCommand1_Click();
+    FormD1aP& page = panels->formD1aP();
+    EXPECT_TRUE(page.isVisible());
+    EXPECT_EQ(page.Label2->text(), "RADIO  98.1 mhz  Thursday 10, December 2026");
+    EXPECT_EQ(page.Picture1->image(), window->Picture1->image());
+
+    qputenv("QM40_PRINT_PDF", QByteArray::fromStdString(dir.path()));
+    EXPECT_TRUE(page.SSCommand2_Click());
+    qunsetenv("QM40_PRINT_PDF");
+    const QString text = platform::testing::pdfText(dir.path());
+    EXPECT_TRUE(text.contains("Thursday 10, December 2026")) << text.toStdString();
+    // The graph went with the page: its grey grid is on the printed page.
+    const QString pdf = QDir(QString::fromStdString(dir.path()))
+                            .filePath(QDir(QString::fromStdString(dir.path())).entryList({"*.pdf"}).value(0));
+    const QImage printed = platform::testing::pdfPageImage(pdf, 40, QString::fromStdString(dir.file("page")));
+    int grey = 0;
+    for (int y = 0; y < printed.height(); ++y)
+        for (int x = 0; x < printed.width(); ++x)
+            grey += std::abs(qRed(printed.pixel(x, y)) - 128) < 24 &&
+                    qRed(printed.pixel(x, y)) == qBlue(printed.pixel(x, y));
+    EXPECT_GT(grey, 100);
 }
 
 } // namespace
