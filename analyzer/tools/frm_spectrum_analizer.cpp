@@ -99,7 +99,6 @@ frmSpectrumAnalizer::frmSpectrumAnalizer(PanelStack& panels)
     pics::registerAll();
     QWidget* back = background();
     back->setFont(platform::gui::designFont("MS Sans Serif", 8.25));
-    setColour(back, QPalette::Window, QColor(192, 192, 192));
 
     LabelMode = toolLabel(back, "LabelMode", ZoomModeText, QRect(600, 120, 6000, 405));
     LabelMode->setFont(platform::gui::designFont("Arial", 12, true));

@@ -6,9 +6,6 @@
 #include <QGroupBox>
 
 StepDialogControls makeStepDialog(QWidget* back, const char* stepName) {
-    QPalette bp = back->palette();
-    bp.setColor(QPalette::Window, QColor(192, 192, 192));
-    back->setPalette(bp);
     toolLabel(back, "Label3", "Values for NEW spectrum run:", QRect(120, 120, 2775, 255));
     StepDialogControls c{};
     c.Combo1 = new QComboBox(back);

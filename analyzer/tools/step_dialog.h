@@ -1,6 +1,6 @@
 #pragma once
-// The design the zoom spectrum dialog and the span sweep dialog share: a
-// grey dialog with the step list, the step in kHz in a white box, New Run
+// The design the zoom spectrum dialog and the span sweep dialog share: the
+// step list, the step in kHz in a white box, New Run
 // and Cancel.
 class QComboBox;
 class QLabel;

@@ -3,11 +3,10 @@
 // start-up has tuned 98.1 MHz; sessions are made in the working folder's
 // "Logs".
 #include "analyzer/main/panel_stack.h"
-#include "analyzer/main/tests/fake_driver_control.h"
-#include "analyzer/main/tests/startup_fixture.h"
 #include "analyzer/tools/frm_spectrum_analizer.h"
 #include "analyzer/tools/session_file.h"
 #include "analyzer/tools/spectral_density.h"
+#include "analyzer/tools/tests/tool_fixture.h"
 #include "platform/files.h"
 
 #include <QCoreApplication>
@@ -17,15 +16,9 @@
 #include <string>
 #include <vector>
 
-class SpectrumAnalyzerFixture : public StartupFixture {
+class SpectrumAnalyzerFixture : public ToolFixture {
 protected:
-    void startProgram(float version) {
-        dir.write("qm-40.dat", "1\r\n0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n0\r\n");
-        dir.write("virtual.dat", std::string(16, ' ') + "-RADIO    -981  " + std::string(300, ' '));
-        fake.setHardwareVersion(version);
-        start();
-        ASSERT_TRUE(firstTuneDone());
-    }
+    void startProgram(float version) { startTuned("981", version); }
     void open(float version) {
         startProgram(version);
         if (HasFatalFailure())
@@ -74,7 +67,6 @@ protected:
     }
     void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    FakeDriver fake;
     QPointer<frmSpectrumAnalizer> window;
     std::size_t mark_ = 0;
 };
