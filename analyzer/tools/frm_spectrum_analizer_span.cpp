@@ -8,6 +8,7 @@
 #include "analyzer/tools/frm_spectrum_analizer.h"
 #include "analyzer/tools/session_spectrum_file.h"
 #include "analyzer/tools/spectral_density.h"
+#include "analyzer/tools/spectrum_plots.h"
 #include "analyzer/tools/spectrum_sweep.h"
 #include "analyzer/tools/step_dialog.h"
 #include "platform/files.h"
@@ -90,17 +91,8 @@ void frmSpectrumAnalizerSpan::Command3D1_Click() {
     const double fullSpan = 2 * SpanKHz;
     const int points = roundHalfEven(fullSpan / step);
     Class1& graph = *SpanGraph;
-    graph.GraphMode = 2;
-    graph.RangeX = static_cast<std::int16_t>(points);
-    graph.RangeY = 70;
-    graph.GraphPicture = analyzer_->PictureZoom;
-    graph.BackgroundColor = "0";
-    graph.TraceColor = "49152";
-    graph.LabelColor = "16777215";
-    graph.GridColor = "8421504";
-    graph.MarginRight = 10;
-    graph.MarginLeft = 300;
-    graph.MarginTop = 400;
+    // The analyzer's zoom plot with a lower bottom margin.
+    setZoomPlot(graph, *analyzer_->PictureZoom, static_cast<std::int16_t>(points));
     graph.MarginBottom = 490;
     graph.LabelFlag = points > 25;
     graph.StepX = static_cast<std::int16_t>(roundHalfEven(step));
