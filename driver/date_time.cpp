@@ -53,14 +53,20 @@ std::time_t localCalendarTime(std::int32_t code, std::int32_t t) {
 
 } // namespace
 
-std::int32_t TimeOfDay() {
-    const platform::LocalTime now = platform::clock().localNow();
+std::int32_t TimeOfDay(const platform::LocalTime& now) {
     return now.hour * HundredthsPerHour + now.minute * 6000 + now.second * 100 + now.hundredths;
 }
 
-std::int32_t DateCode() {
-    const platform::LocalTime now = platform::clock().localNow();
+std::int32_t DateCode(const platform::LocalTime& now) {
     return now.year * 372 + (now.month - 1) * 31 + (now.day - 1);
+}
+
+std::int32_t TimeOfDay() {
+    return TimeOfDay(platform::clock().localNow());
+}
+
+std::int32_t DateCode() {
+    return DateCode(platform::clock().localNow());
 }
 
 bool IsNonNegative(std::int32_t value) {

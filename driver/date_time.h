@@ -4,12 +4,18 @@
 // local midnight, and a date code with 31 days to every month and 372 to
 // every year (year x 372 + (month - 1) x 31 + (day - 1)). Every division
 // truncates towards zero, as in the original.
+#include "platform/clock.h"
+
 #include <cstdint>
 
 // Hundredths of a second since local midnight on platform::clock().
 std::int32_t TimeOfDay();
 // Date code of today's local date on platform::clock().
 std::int32_t DateCode();
+// The same of one reading of the clock, so that a date and a time taken
+// together cannot straddle midnight.
+std::int32_t TimeOfDay(const platform::LocalTime& now);
+std::int32_t DateCode(const platform::LocalTime& now);
 
 bool IsNonNegative(std::int32_t value);
 // A real date of the years 1900 to 3000; February 29 in every year divisible

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   dbus-daemon dbus-bin socat
   xvfb xauth poppler-utils fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 locales
-  sendemail python3-aiosmtpd
+  sendemail python3-aiosmtpd fonts-symbola
 )
 
 missing=()

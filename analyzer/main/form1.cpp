@@ -11,13 +11,16 @@
 #include "analyzer/main/settings_files.h"
 #include "analyzer/main/sondrel_pictures.h"
 #include "analyzer/main/startup_log.h"
+#include "analyzer/main/top_panel_layout.h"
 #include "platform/gui/language.h"
 #include "platform/gui/picture_button.h"
 #include "platform/gui/twips.h"
+#include "platform/gui/window_drag.h"
 #include "platform/pump.h"
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
@@ -25,33 +28,20 @@
 using platform::gui::twipsRect;
 using platform::gui::twipsToPixels;
 
+using namespace top_panel_layout;
+
 namespace {
-
-// The title strip and the readout columns, in twips of the panel.
-constexpr int StripHeight = 600;
-constexpr int ButtonTop = 60;
-constexpr int ReadoutLeft = 7830;
-constexpr int ReadoutPitch = 1470;
-constexpr int ReadoutWidth = 1380;
-constexpr int CaptionTop = 690;
-constexpr int WellTop = 1170;
-constexpr int WellHeight = 630;
-// The modulation bar: 48 twips a percent from 0 at 230 twips, up to 150 %.
-constexpr int BarZero = 230;
-constexpr int BarTwipsPerPercent = 48;
-
-constexpr int readoutColumn(int k) {
-    return ReadoutLeft + k * ReadoutPitch;
-}
 
 // The panel's background picture: the title strip, the wells of the
 // readouts and the scale of the modulation bar; it is the handle by which
 // the panels are dragged.
 class Background : public QWidget {
 public:
-    explicit Background(QWidget* parent) : QWidget(parent) { setObjectName("Picture3"); }
+    explicit Background(Form1& panel) : QWidget(&panel), panel_(panel) { setObjectName("Picture3"); }
 
 protected:
+    void mouseDoubleClickEvent(QMouseEvent*) override { panel_.Picture3_DblClick(); }
+
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         panel_art::paintFace(p, rect());
@@ -59,9 +49,12 @@ protected:
         for (int k = 0; k < 5; ++k)
             panel_art::paintWell(p, twipsRect(readoutColumn(k), WellTop, ReadoutWidth, WellHeight));
         paintBarScale(p);
+        paintMultipathWell(p);
     }
 
 private:
+    Form1& panel_;
+
     void paintStrip(QPainter& p) {
         const QRect strip(0, 0, width(), twipsToPixels(StripHeight));
         QLinearGradient shade(strip.topLeft(), strip.bottomLeft());
@@ -95,7 +88,8 @@ private:
 
     void paintBarScale(QPainter& p) {
         const auto x = [](int percent) { return twipsToPixels(BarZero + BarTwipsPerPercent * percent); };
-        panel_art::paintWell(p, QRect(x(0) - 6, twipsToPixels(870), x(150) - x(0) + 12, twipsToPixels(660)));
+        panel_art::paintWell(
+            p, QRect(x(0) - 6, twipsToPixels(BarWellTop), x(150) - x(0) + 12, twipsToPixels(BarWellHeight)));
         const int base = twipsToPixels(1560);
         p.setFont(panel_art::verdana(10, false));
         for (int percent = 0; percent <= 150; percent += 5) {
@@ -106,6 +100,17 @@ private:
                 p.drawText(QRect(x(percent) - 20, base + 7, 40, 14), Qt::AlignHCenter | Qt::AlignTop,
                            QString::number(percent));
         }
+    }
+
+    void paintMultipathWell(QPainter& p) {
+        const QRect well =
+            twipsRect(MultipathWellLeft, MultipathWellTop, MultipathWellWidth, MultipathWellHeight);
+        panel_art::paintWell(p, well);
+        p.setFont(panel_art::verdana(11, true));
+        p.setPen(panel_art::CaptionColor);
+        p.drawText(twipsRect(MultipathWellLeft + 120, MultipathTop, GoodLeft - MultipathWellLeft - 120,
+                             MultipathHeight),
+                   Qt::AlignLeft | Qt::AlignVCenter, "MULTIPATH");
     }
 };
 
@@ -118,7 +123,8 @@ QLabel* readoutCaption(QWidget* parent, const char* name, const char* text, int 
 
 Form1::Form1(PanelStack& stack) : StackedPanel(stack, "Form1", QRect(45, 90, 15360, 3090)) {
     registerSondrelPictures();
-    Picture3 = new Background(this);
+    Picture3 = new Background(*this);
+    Picture3Drag = platform::gui::WindowDrag::attach(Picture3);
     Picture3->setGeometry(rect());
 
     Label_NivelDeModulacion =
@@ -133,7 +139,7 @@ Form1::Form1(PanelStack& stack) : StackedPanel(stack, "Form1", QRect(45, 90, 153
 
     Label_Bad_CarrierDev = new QLabel("BAD", this);
     Label_Bad_CarrierDev->setObjectName("Label_Bad_CarrierDev");
-    Label_Bad_CarrierDev->setGeometry(twipsRect(readoutColumn(4) + 390, 1860, 600, 285));
+    Label_Bad_CarrierDev->setGeometry(twipsRect(readoutColumn(4) + 390, BadTop, 600, 285));
     Label_Bad_CarrierDev->setAlignment(Qt::AlignCenter);
     Label_Bad_CarrierDev->setFont(panel_art::verdana(12, true));
     Label_Bad_CarrierDev->setStyleSheet("color: rgb(255, 0, 0); background: rgb(192, 192, 192);");
@@ -164,12 +170,20 @@ Form1::Form1(PanelStack& stack) : StackedPanel(stack, "Form1", QRect(45, 90, 153
     SSbAMmode->setFocusPolicy(Qt::NoFocus);
     SSbAMmode->setStyleSheet(panel_art::KeyButtonStyle);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName("Timer1");
-    Timer1->setInterval(100);
-    Timer4 = new QTimer(this);
-    Timer4->setObjectName("Timer4");
-    Timer4->setInterval(100);
+    buildReadouts();
+    connect(Image_Average, &platform::gui::PictureImage::mouseDown, this,
+            [this](Qt::MouseButton) { Image_Average_MouseDown(); });
+    connect(Image6, &platform::gui::PictureImage::mouseDown, this,
+            [this](Qt::MouseButton) { Image6_MouseDown(); });
+    connect(Image7, &platform::gui::PictureImage::mouseDown, this,
+            [this](Qt::MouseButton) { Image7_MouseDown(); });
+    connect(Image7, &platform::gui::PictureImage::mouseUp, this,
+            [this](Qt::MouseButton) { Image7_MouseUp(); });
+    connect(Image_Power, &platform::gui::PictureImage::mouseDown, this,
+            [this](Qt::MouseButton) { Image_Power_MouseDown(); });
+    connect(Image_Power, &platform::gui::PictureImage::mouseUp, this,
+            [this](Qt::MouseButton) { Image_Power_MouseUp(); });
+    connect(SSbAMmode, &QPushButton::clicked, this, &Form1::SSbAMmode_Click);
 }
 
 void Form1::Form_Load() {
@@ -209,6 +223,7 @@ void Form1::Form_Load() {
     // The help file the program names; F1 help has no reader here.
     QCoreApplication::instance()->setProperty("HelpFile", "qm-40.hlp");
 
+    Needle.NeedleValue = 115.0;
     Image_Average->setPicture("msN");
     Image6->setPicture("PeakN");
     Image7->setPicture("MinN");
@@ -223,12 +238,7 @@ void Form1::Form_Load() {
     station.CaptureState = "0";
     station.ModulationText = "5";
 
-    const settings::HourSummaryFields summary = settings::readHourSummary();
-    Form_D& toolPanel = stack().formD();
-    toolPanel.Text1->setText(QString::fromStdString(summary.radiatedPower));
-    toolPanel.Text2->setText(QString::fromStdString(summary.maxModulation));
-    toolPanel.Text3->setText(QString::fromStdString(summary.silences));
-    toolPanel.Text4->setText(QString::fromStdString(summary.inversions));
+    fillHourSummary();
 
     const std::vector<std::string> lines = settings::readQm40Dat();
     station.PresetNumber = std::to_string(settings::presetNumberOf(lines[settings::PresetLine - 1]));
@@ -241,7 +251,10 @@ void Form1::Form_Load() {
 
     if (Module1.BrandName == "Quibex")
         Label1->hide();
+    Held.HeldModulation = 0.0f;
+    Held.HoldTicks = 0;
     Label_Bad_CarrierDev->hide();
+    Timer5->start();
 }
 
 void Form1::Form_Resize() {
@@ -267,7 +280,3 @@ void Form1::Form_Resize() {
         tuning.InicioForm();
     tuning.showPanel();
 }
-
-void Form1::RefrescoIntensidadDeCampo() {}
-
-void Form1::DrawMultyPath() {}

@@ -9,6 +9,7 @@
 #include "analyzer/main/form_d.h"
 #include "analyzer/main/module1.h"
 #include "analyzer/main/panel_art.h"
+#include "analyzer/main/power_meter.h"
 #include "analyzer/main/sondrel_pictures.h"
 #include "platform/gui/language.h"
 #include "platform/gui/picture_button.h"
@@ -73,10 +74,18 @@ Form_B::Form_B(PanelStack& stack) : StackedPanel(stack, "Form_B", QRect(45, 1785
                                                             "Potencia relativa del procesador de audio",
                                                             QRect(7800, 120, 2415, 495), 12, Qt::AlignCenter);
 
+    Picture13 = new PowerMeter(this);
+    LinePo = Picture13->LinePo;
+    powerDigits_ = std::make_unique<DigitRenderer>(
+        digit_displays::makeRenderer(u"Form_B", u"Command_DibujoLCD_Potencia", this));
+
     Label_MemoryNumber = tuningReadout(this, "Label_MemoryNumber", "", QRect(11280, 640, 615, 375));
     Label_RadioName = tuningReadout(this, "Label_RadioName", "RadioName", QRect(12480, 645, 2175, 375));
     Label_FrecRadio = tuningReadout(this, "Label_FrecRadio", "100.0", QRect(13080, 1350, 975, 375));
     SSPanel10 = digit_displays::makePanel(this, u"Form_B", u"SSPanel10");
+    // The memory number's panel lies where the meter stands; the meter and
+    // its power readout stay whole in front of it.
+    Picture13->raise();
     memoryDigits_ =
         std::make_unique<DigitRenderer>(digit_displays::makeRenderer(u"Form_B", u"Command4", this));
 
@@ -187,13 +196,27 @@ void Form_B::Image4_MouseUp() {
     Tuner->activateWindow();
 }
 
+void Form_B::RefrescoPotencia(std::int16_t& power) {
+    readouts::holdPower(Power, power);
+    const int tens = Power.HeldPower / 10;
+    PowerDigitPosition = 1;
+    PowerDigitValue = tens;
+    Command_DibujoLCD_Potencia();
+    PowerDigitPosition = 2;
+    PowerDigitValue = Power.HeldPower - 10 * tens;
+    Command_DibujoLCD_Potencia();
+}
+
+void Form_B::Command_DibujoLCD_Potencia() {
+    powerDigits_->draw(PowerDigitPosition, PowerDigitValue);
+}
+
 void Form_B::paintEvent(QPaintEvent*) {
     QPainter p(this);
     panel_art::paintFace(p, rect());
-    // The level bars, the phase area, the power meter and the tuning display.
+    // The level bars, the phase area and the tuning display.
     panel_art::paintWell(p, twipsRect(1110, 600, 2535, 255));
     panel_art::paintWell(p, twipsRect(1110, 1200, 2535, 255));
     panel_art::paintWell(p, twipsRect(4560, 600, 2580, 1470));
-    panel_art::paintWell(p, twipsRect(7680, 600, 2535, 1425));
     panel_art::paintWell(p, twipsRect(11100, 480, 3960, 1560));
 }

@@ -2,8 +2,10 @@
 // The tuning panel, second of the four: the tuned frequency, the station
 // name and the memory number, the retune that every change of frequency or
 // restart of measuring ends in, the recall of the stored presets, and the
-// stereo-mode, Set and Remote buttons.
+// stereo-mode, Set and Remote buttons, and the power meter that the top
+// panel's Timer1 drives.
 #include "analyzer/main/panel_stack.h"
+#include "analyzer/main/readout_rules.h"
 
 #include <QColor>
 #include <QPointer>
@@ -16,11 +18,13 @@
 class DigitPanel;
 class DigitRenderer;
 class Form_bTuner;
+class PowerMeter;
 class QLabel;
 class QPushButton;
 class QScrollBar;
 class QTimer;
 namespace platform::gui {
+class LineShape;
 class PictureButton;
 class PictureImage;
 } // namespace platform::gui
@@ -89,6 +93,18 @@ public:
     double DigitValue = 0;
     double DigitPosition = 0;
 
+    // The power readout, `power` in tenths: held, then drawn.
+    void RefrescoPotencia(std::int16_t& power);
+    // Draws position PowerDigitPosition of the power readout with
+    // PowerDigitValue.
+    void Command_DibujoLCD_Potencia();
+    double PowerDigitValue = 0;
+    double PowerDigitPosition = 0;
+    readouts::PowerHold Power;
+    // The meter with its needle LinePo and the readout's panel SSPanel26.
+    PowerMeter* Picture13;
+    platform::gui::LineShape* LinePo;
+
     // The memory number's digit cell and leading one.
     DigitPanel* SSPanel10;
     QScrollBar* HScroll1;
@@ -128,6 +144,7 @@ private:
     void selectStereoMode();
 
     std::unique_ptr<DigitRenderer> memoryDigits_;
+    std::unique_ptr<DigitRenderer> powerDigits_;
     bool loaded_ = false;
     bool retuning_ = false;
     Request deferred_ = Request::None;

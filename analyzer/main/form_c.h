@@ -6,9 +6,13 @@ class Form_C : public StackedPanel {
 public:
     explicit Form_C(PanelStack& stack);
 
-    // Pilot frequency error and pilot level, redrawn by every retune.
+    // The stereo readouts the top panel's Timer4 refreshes and every retune
+    // redraws; they show nothing until the stereo panel's displays are built.
     void Command4();
     void Command6();
+    void Command11();
+    void Command13();
+    void Command1();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -8,6 +8,7 @@
 #include "platform/gui/twips.h"
 #include "platform/pump.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 
 using platform::gui::twipsToPixels;
@@ -96,6 +97,17 @@ void PanelStack::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange && form1Loaded_)
         form1_->Form_Resize();
     QWidget::changeEvent(event);
+}
+
+void PanelStack::closeEvent(QCloseEvent* event) {
+    if (form1Loaded_ && !platform::quitRequested())
+        form1_->Image_Power_MouseUp();
+    // A switch-off that waits for a running driver call ends the program
+    // itself; until then the window stays.
+    if (platform::quitRequested())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void PanelStack::followPanels() {

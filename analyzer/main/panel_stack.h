@@ -57,6 +57,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // The window manager's close switches the program off as the power
+    // button does.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void followPanels();

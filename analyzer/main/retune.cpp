@@ -2,6 +2,7 @@
 // position, built from four blocks (select the frequency, load its stored
 // results, restart measuring, refresh the panels).
 #include "analyzer/main/declares.h"
+#include "analyzer/main/driver_turn.h"
 #include "analyzer/main/form1.h"
 #include "analyzer/main/form3.h"
 #include "analyzer/main/form_b.h"
@@ -77,6 +78,8 @@ void Form_B::restartMeasuring(std::int32_t average, std::int32_t stereoMode, std
     Timer2->stop();
     Timer3->stop();
     StationRecord& station = Module1.station();
+    // A button that talks to the driver waits until these calls are done.
+    const DriverTurn turn;
     if (station.DemoFlag != "si") {
         const bool hide = HideDuringRetune == "1";
         if (hide)

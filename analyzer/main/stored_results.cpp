@@ -8,8 +8,8 @@
 
 namespace retune {
 
-std::string frequencyFileName(double tunedFrequency) {
-    return (tunedFrequency < 1000 ? "0" : "") + numberText(tunedFrequency) + ".dat";
+std::string frequencyFileName(double tunedFrequency, std::string_view extension) {
+    return (tunedFrequency < 1000 ? "0" : "") + numberText(tunedFrequency) + std::string(extension);
 }
 
 StoredResults storedResultsOf(const std::optional<std::string>& text) {

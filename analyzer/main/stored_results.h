@@ -10,8 +10,9 @@
 namespace retune {
 
 // The per-frequency file of a frequency in tenths of MHz, with .5 for the
-// half step: 0981.dat, 0981.5.dat, 1000.dat.
-std::string frequencyFileName(double tunedFrequency);
+// half step: 0981.dat, 0981.5.dat, 1000.dat (or the same with another
+// extension: 0981.spc, 0981.res).
+std::string frequencyFileName(double tunedFrequency, std::string_view extension = ".dat");
 
 // Lines 18 to 22 of the per-frequency file: noise left and right as
 // stored, the separations as the whole numbers not above them, the

@@ -1,6 +1,7 @@
 #include "analyzer/tools/daily_log_print.h"
 
 #include "analyzer/main/settings_files.h"
+#include "analyzer/main/stored_results.h"
 #include "analyzer/tools/daily_log.h"
 #include "analyzer/tools/form4.h"
 #include "platform/gui/print_preview.h"
@@ -85,11 +86,6 @@ std::string strText(double value) {
     return (value < 0 ? "" : " ") + numberText(value);
 }
 
-std::string frequencyDataFile(const std::string& frequencyText) {
-    const double value = leadingNumber(frequencyText);
-    return (value < 1000 ? "0" : "") + numberText(value) + ".dat";
-}
-
 int seriesPointY(int series, double v) {
     const auto clamp = [](double a, double lo, double hi) { return std::clamp(a, lo, hi); };
     double y = 0;
@@ -169,7 +165,8 @@ void DailyLogPrint::begin() {
 
     // The tuned station's stored measurements, lines 16 to 24.
     std::vector<std::string> lines(25);
-    if (const auto text = settings::readFile(frequencyDataFile(station.FrequencyText))) {
+    if (const auto text =
+            settings::readFile(retune::frequencyFileName(leadingNumber(station.FrequencyText)))) {
         std::size_t n = 0, at = 0;
         while (at < text->size() && ++n <= 24) {
             std::size_t end = text->find('\n', at);

@@ -34,7 +34,5 @@ private:
 
 // The y of a series point on the page, rounded halves to even.
 int seriesPointY(int series, double value);
-// The per-frequency data file of a frequency text: "0981.dat", "0981.5.dat", "1015.dat".
-std::string frequencyDataFile(const std::string& frequencyText);
 // A number as Str writes it: a blank for the sign of a number not negative.
 std::string strText(double value);

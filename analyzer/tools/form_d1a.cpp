@@ -6,6 +6,7 @@
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/tools/daily_log_print.h"
 #include "analyzer/tools/tool_helpers.h"
+#include "platform/gui/fonts.h"
 #include "platform/gui/picture_box.h"
 #include "platform/gui/twips.h"
 
@@ -27,9 +28,7 @@ FormD1a::FormD1a(PanelStack& panels)
     Label1 = new QLabel("Modulation Bandwidth Graph", back);
     Label1->setObjectName("Label1");
     Label1->setGeometry(twipsRect(600, 180, 5175, 495));
-    QFont title("DejaVu Sans");
-    title.setPointSize(18);
-    title.setBold(true);
+    const QFont title = platform::gui::designFont("Arial", 18, true);
     Label1->setFont(title);
 
     auto* frame = new QWidget(back);

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/pump.h"
 #include "platform/testing/child_program.h"
+#include "platform/testing/fixed_local_time.h"
 #include "platform/testing/pump_until.h"
 
 #include <QDBusConnection>
@@ -20,18 +21,6 @@ namespace {
 
 using platform::testing::ChildProgram;
 using platform::testing::pumpUntil;
-
-// Real ticks, and a local time that stays at 10:15: one hour of day, with no hourly write.
-class QuarterPastTenClock final : public platform::Clock {
-public:
-    explicit QuarterPastTenClock(platform::Clock& ticks) : ticks_(ticks) { platform::setClock(this); }
-    ~QuarterPastTenClock() override { platform::setClock(nullptr); }
-    std::uint32_t tickMs() override { return ticks_.tickMs(); }
-    platform::LocalTime localNow() override { return {2024, 3, 5, 10, 15, 0, 0}; }
-
-private:
-    platform::Clock& ticks_;
-};
 
 // The values of the "Beltower" signals of kind `kind` that `sender` put on the bus, as dbus-monitor shows
 // them.
@@ -62,7 +51,8 @@ TEST_F(DriverFixture, AnOverModulatedStationRaisesTheAlarmInOtherPrograms) {
     const std::string self = QDBusConnection::sessionBus().baseService().toStdString();
     ASSERT_FALSE(self.empty());
 
-    QuarterPastTenClock clock(platform::clock());
+    // Real ticks, and a local time that stays at 10:15: one hour of day, with no hourly write.
+    const platform::testing::FixedLocalTime clock({2024, 3, 5, 10, 15, 0, 0});
     dir.write("ROSTREL.INI", "[Settings]\r\nmaxModLevel=100\r\npCheck_Overmodulation=1\r\n");
     startUnit({"--power-up-stream", "fm", "--period", "20", "--overmodulation"});
     QM40& d = driver();

@@ -22,6 +22,14 @@ std::vector<Choice> choicesOf(Buttons buttons) {
     return {{QMessageBox::Ok, IDOK}};
 }
 
+// Windows breaks a message box's line at CR alone as at CR LF; Qt only at LF.
+QString displayedText(const std::string& text) {
+    QString shown = QString::fromStdString(text);
+    shown.replace("\r\n", "\n");
+    shown.replace('\r', '\n');
+    return shown;
+}
+
 } // namespace
 
 MessageBoxPrompts::MessageBoxPrompts() {
@@ -37,7 +45,7 @@ int MessageBoxPrompts::ask(const Prompt& prompt) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(prompt.caption.empty() ? QApplication::applicationName()
                                               : QString::fromStdString(prompt.caption));
-    box.setText(QString::fromStdString(prompt.text));
+    box.setText(displayedText(prompt.text));
     QMessageBox::StandardButtons buttons;
     for (const Choice& c : choices)
         buttons |= c.button;

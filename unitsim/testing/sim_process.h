@@ -107,6 +107,16 @@ public:
     // Every byte written to the line so far (the unit's, and with --modem its answers), in order.
     std::vector<std::uint8_t> sent() const { return bytesTagged("TX"); }
 
+    // The same once at least `count` bytes are logged, or when `timeoutMs`
+    // has passed: the unit logs a byte after it reads or writes it, so a test
+    // that has just seen the byte on the line can be ahead of the log.
+    std::vector<std::uint8_t> receivedAtLeast(std::size_t count, int timeoutMs = 2000) const {
+        return waitForBytes("RX", count, timeoutMs);
+    }
+    std::vector<std::uint8_t> sentAtLeast(std::size_t count, int timeoutMs = 2000) const {
+        return waitForBytes("TX", count, timeoutMs);
+    }
+
     // With --modem: the AT command lines it has read so far ("ATD5551234"),
     // without their CR; bytes outside printable ASCII read \xNN.
     std::vector<std::string> modemCommands() const {
@@ -123,6 +133,16 @@ public:
     }
 
 private:
+    std::vector<std::uint8_t> waitForBytes(const char* tag, std::size_t count, int timeoutMs) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            auto bytes = bytesTagged(tag);
+            if (bytes.size() >= count || std::chrono::steady_clock::now() >= deadline)
+                return bytes;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
     void readFirstLine(std::chrono::milliseconds timeout) {
         std::string line;
         const auto end = std::chrono::steady_clock::now() + timeout;

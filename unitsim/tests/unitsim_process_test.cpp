@@ -68,8 +68,8 @@ TEST(UnitsimProcess, IdentifyOverTheRealPty) {
     ASSERT_TRUE(port.ok()) << sim.devicePath();
     port.write(kIdentify);
     EXPECT_EQ(port.read(6, 2000), (Bytes{0x01, 0x49, 0x01, 0x08, 0x02, 0xFF}));
-    EXPECT_EQ(sim.received(), kIdentify);
-    EXPECT_EQ(sim.sent(), (Bytes{0x01, 0x49, 0x01, 0x08, 0x02, 0xFF}));
+    EXPECT_EQ(sim.receivedAtLeast(6), kIdentify);
+    EXPECT_EQ(sim.sentAtLeast(6), (Bytes{0x01, 0x49, 0x01, 0x08, 0x02, 0xFF}));
 }
 
 TEST(UnitsimProcess, PortSurvivesCloseAndReopenAndLinkNamesIt) {

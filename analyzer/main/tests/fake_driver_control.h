@@ -44,6 +44,7 @@ public:
         fn<decltype(&fake_reset)>("fake_reset")();
     }
     void setHardwareVersion(float v) { fn<decltype(&fake_setHardwareVersion)>("fake_setHardwareVersion")(v); }
+    void setDriverVersion(float v) { fn<decltype(&fake_setDriverVersion)>("fake_setDriverVersion")(v); }
     void setData(const std::array<float, 16>& values) {
         fn<decltype(&fake_setData)>("fake_setData")(values.data());
     }
@@ -87,6 +88,16 @@ public:
         for (std::string line; std::getline(in, line);)
             lines.push_back(line);
         return lines;
+    }
+
+    // The calls that command the unit: all but the readouts' QM_Data and
+    // QM_DataRDS polls, which the refresh timers make at their own pace.
+    std::vector<std::string> commands() const {
+        std::vector<std::string> kept;
+        for (std::string& line : calls())
+            if (line != "QM_Data()" && line != "QM_DataRDS()")
+                kept.push_back(std::move(line));
+        return kept;
     }
 
 private:

@@ -12,6 +12,7 @@
 #include "analyzer/main/tests/fake_driver_control.h"
 #include "analyzer/main/tests/startup_fixture.h"
 #include "platform/gui/picture_button.h"
+#include "platform/testing/captions_fit.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -21,6 +22,8 @@
 #include <QTimer>
 
 namespace {
+
+using platform::testing::expectTextsFit;
 
 // Preset 1 on, peak, L/R, no daily log; line 8 kept by every rewrite.
 const char* const Settings = "5\r\n0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n-3\r\n";
@@ -37,12 +40,12 @@ protected:
         fake.setHardwareVersion(1.7f);
         start();
         ASSERT_TRUE(firstTuneDone());
-        mark_ = fake.calls().size();
+        mark_ = fake.commands().size();
     }
 
     // The driver calls since the start-up, or since the last look.
     std::vector<std::string> newCalls() {
-        const std::vector<std::string> all = fake.calls();
+        const std::vector<std::string> all = fake.commands();
         std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(mark_), all.end());
         mark_ = all.size();
         return fresh;
@@ -111,7 +114,7 @@ TEST_F(TuningPanel, StartUpRecallsTheStoredPresetWithTheTimersOffInsideTheDriver
     start();
 
     ASSERT_TRUE(firstTuneDone());
-    EXPECT_EQ(fake.calls(),
+    EXPECT_EQ(fake.commands(),
               (std::vector<std::string>{"QM_Init()", "QM_getHardwareVersion()", "QM_setSintoMode(0)",
                                         "QM_Parar()", "QM_Normal(981, 1, 0, 0, 1)"}));
     EXPECT_TRUE(timersOffInside);
@@ -149,7 +152,7 @@ TEST_P(BottomPreset, FirstTuneRunsAlsoWhenThePresetIsAtPositionZero) {
     EXPECT_TRUE(timersRunning());
     EXPECT_TRUE(panels->form3().isHidden());
     EXPECT_EQ(tuning().HScroll1->value(), 0);
-    EXPECT_EQ(fake.calls().back(),
+    EXPECT_EQ(fake.commands().back(),
               "QM_Normal(" + std::string(field == "875" ? "875" : "875.5") + ", 0, 0, 0, 0)");
 }
 
@@ -209,7 +212,7 @@ TEST_F(TuningPanel, RecallByNumberTunesOnlyAPresetThatHoldsAFrequency) {
 
 TEST_F(TuningPanel, WithEveryPresetEmptyNextAndPreviousTuneTheCurrentPositionOnce) {
     startWith(std::string(300, ' '));
-    EXPECT_EQ(fake.calls().back(), "QM_Normal(875, 0, 0, 0, 0)");
+    EXPECT_EQ(fake.commands().back(), "QM_Normal(875, 0, 0, 0, 0)");
     for (QPushButton* button : {tuning().SSCommand1, tuning().SSCommand2}) {
         button->click();
         EXPECT_EQ(newCalls(), (std::vector<std::string>{"QM_Parar()", "QM_Normal(875, 0, 0, 0, 0)"}));
@@ -221,7 +224,7 @@ TEST_F(TuningPanel, WithEveryPresetEmptyNextAndPreviousTuneTheCurrentPositionOnc
 
 TEST_F(TuningPanel, HalfStepPresetsTuneTheFiftyKilohertzStep) {
     startWith(virtualDat({{5, {"HALF", "9815"}}, {6, {"ODD", "9817"}}}));
-    EXPECT_EQ(fake.calls().back(), "QM_Normal(981.5, 0, 0, 0, 0)");
+    EXPECT_EQ(fake.commands().back(), "QM_Normal(981.5, 0, 0, 0, 0)");
     EXPECT_EQ(station().HalfStep, "5");
     EXPECT_EQ(station().FrequencyText, "981.5");
     EXPECT_EQ(station().Frequency, "981.5");
@@ -298,7 +301,7 @@ TEST_F(TuningPanel, SettingsThatAreNoNumbersPassTheirDefaults) {
 TEST_F(TuningPanel, FirstChangeRestoresTheCaptureAndTheNextDisarmsIt) {
     dir.write("Qm-res.dat", "1\r\n-12.5\r\n 18 \r\n");
     startWith(virtualDat({{5, {"RADIO UNO", "981"}}}), settingsWithLine7("1"));
-    EXPECT_EQ(fake.calls().back(), "QM_Normal(981, 0, 0, 1, 0)");
+    EXPECT_EQ(fake.commands().back(), "QM_Normal(981, 0, 0, 1, 0)");
     EXPECT_EQ(station().CaptureState, "si");
     EXPECT_EQ(station().ReferenceShown, "si");
     EXPECT_EQ(panels->formD().Image5->picture(), "OffA");
@@ -361,13 +364,13 @@ TEST_F(TuningPanel, InDemoModeOnlyTheModeButtonStopsTheUnit) {
     poll->start(10);
     start();
     ASSERT_TRUE(firstTuneDone());
-    const std::size_t before = fake.calls().size();
+    const std::size_t before = fake.commands().size();
     EXPECT_EQ(station().Frequency, "981");
     EXPECT_TRUE(timersRunning());
     EXPECT_EQ(tuning().HideDuringRetune, "1");
 
     tuning().Image2_MouseDown();
-    const std::vector<std::string> calls = fake.calls();
+    const std::vector<std::string> calls = fake.commands();
     EXPECT_EQ(std::vector<std::string>(calls.begin() + static_cast<std::ptrdiff_t>(before), calls.end()),
               std::vector<std::string>{"QM_Parar()"});
     EXPECT_EQ(dir.read("qm-40.dat"), settingsWithLine7("1"));
@@ -417,22 +420,6 @@ TEST_F(TuningPanel, RemoteHidesThePanelsAndTheKeypadsCloseShowsThemAgain) {
               static_cast<QWidget*>(&panels->formC()), static_cast<QWidget*>(&panels->formD())})
             EXPECT_FALSE(panel->isHidden()) << panel->objectName().toStdString();
     }
-}
-
-// Every caption and button text of the tuning panel and the keypad fits
-// its box, in both languages and with the widest readouts.
-void expectTextsFit(const QWidget& window) {
-    for (const QLabel* label : window.findChildren<QLabel*>()) {
-        if (label->isHidden() && label->parentWidget()->isVisible())
-            continue;
-        const int flags = static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
-        const QRect needed = label->fontMetrics().boundingRect(label->contentsRect(), flags, label->text());
-        EXPECT_LE(needed.width(), label->contentsRect().width()) << label->objectName().toStdString();
-        EXPECT_LE(needed.height(), label->contentsRect().height()) << label->objectName().toStdString();
-    }
-    for (const QPushButton* button : window.findChildren<QPushButton*>())
-        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width() - 4)
-            << button->objectName().toStdString();
 }
 
 class TuningLanguage : public TuningPanel,

@@ -92,7 +92,7 @@ TEST_P(NoUnit, DialogSpeaksTheUsersLanguageAndExitEndsWithoutTouchingAFile) {
 
     EXPECT_TRUE(platform::quitRequested());
     EXPECT_EQ(platform::quitExitCode(), 0);
-    EXPECT_EQ(fake.calls(),
+    EXPECT_EQ(fake.commands(),
               (std::vector<std::string>{"QM_Init()", "QM_getHardwareVersion()", "QM_Terminate()"}));
     EXPECT_EQ(files(), before);
     EXPECT_TRUE(panels->isHidden());
@@ -122,7 +122,7 @@ TEST_F(Startup, DemoChoiceRunsOnInDemoMode) {
     EXPECT_EQ(station.HardwareText, "0");
     EXPECT_EQ(Module1.HardwareVersion, 0.0f);
     // Once from the dialog's button, once from the top panel's load.
-    EXPECT_EQ(fake.calls(), (std::vector<std::string>{"QM_Init()", "QM_getHardwareVersion()", "QM_DemoMode()",
+    EXPECT_EQ(fake.commands(), (std::vector<std::string>{"QM_Init()", "QM_getHardwareVersion()", "QM_DemoMode()",
                                                       "QM_DemoMode()", "QM_setSintoMode(0)"}));
 }
 
@@ -137,7 +137,7 @@ TEST_F(Startup, UnitPresentLoadsTheSettingsAndStacksThePanels) {
     ASSERT_TRUE(firstTuneDone());
     EXPECT_TRUE(prompts.seen.empty());
     // No presets: the first tune is that of the tuning position, 87.5 MHz.
-    EXPECT_EQ(fake.calls(),
+    EXPECT_EQ(fake.commands(),
               (std::vector<std::string>{"QM_Init()", "QM_getHardwareVersion()", "QM_setSintoMode(0)",
                                         "QM_Parar()", "QM_Normal(875, 0, 0, 0, 1)"}));
     EXPECT_EQ(Module1.TitleText, "Sondrel");
@@ -217,7 +217,7 @@ TEST_F(Startup, ResizesRestackFromFormOneAndTuneOnlyOnce) {
     start();
     ASSERT_TRUE(firstTuneDone());
     Form1& top = panels->form1();
-    const auto tuned = fake.calls();
+    const auto tuned = fake.commands();
 
     // Minimised and restored from outside after the first tune: neither the
     // notice nor a second recall.
@@ -225,7 +225,7 @@ TEST_F(Startup, ResizesRestackFromFormOneAndTuneOnlyOnce) {
     EXPECT_TRUE(panels->form3().isHidden());
     panels->setWindowState(Qt::WindowNoState);
     EXPECT_TRUE(panels->form3().isHidden());
-    EXPECT_EQ(fake.calls(), tuned);
+    EXPECT_EQ(fake.commands(), tuned);
     EXPECT_EQ(top.ResizeState, 2);
 
     // The panel's own minimise: the panels below stay hidden while minimised,
@@ -239,7 +239,7 @@ TEST_F(Startup, ResizesRestackFromFormOneAndTuneOnlyOnce) {
     EXPECT_TRUE(panels->formB().isHidden());
     top.setTwipsTop(150);
     panels->setWindowState(Qt::WindowNoState);
-    EXPECT_EQ(fake.calls(), tuned);
+    EXPECT_EQ(fake.commands(), tuned);
     EXPECT_TRUE(panels->form3().isHidden());
     EXPECT_FALSE(panels->formB().isHidden());
     EXPECT_EQ(panels->formB().twipsTop(), 3240);

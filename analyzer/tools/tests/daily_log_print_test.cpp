@@ -99,9 +99,6 @@ TEST(DailyLogPrintPoints, SeriesValuesLandOnTheirPanels) {
                  {3, 45, 6300},  {5, 300, 4790},    {6, 10, 7600}, {7, 0, 9600}};
     for (const auto& c : cases)
         EXPECT_EQ(seriesPointY(c.series, c.value), c.y) << c.series << " " << c.value;
-    EXPECT_EQ(frequencyDataFile("981"), "0981.dat");
-    EXPECT_EQ(frequencyDataFile("981.5"), "0981.5.dat");
-    EXPECT_EQ(frequencyDataFile("1015"), "1015.dat");
     EXPECT_EQ(strText(98.15), " 98.15");
     EXPECT_EQ(strText(-3), "-3");
 }

@@ -9,6 +9,7 @@
 #include "analyzer/tools/perforation_strip.h"
 #include "platform/gui/chart_control.h"
 #include "platform/gui/twips.h"
+#include "platform/testing/captions_fit.h"
 #include "platform/testing/scripted_prompts.h"
 #include "platform/testing/temp_dir.h"
 
@@ -192,14 +193,8 @@ TEST_F(DailyLogWindows, CancelShowsTheMainPanelsAndCaptionsFit) {
     dir.write("20261210.log", dayText(2));
     Form_D4A& w = open();
     w.SSCommand2_Click();
-    for (QWidget* form : {static_cast<QWidget*>(&w), static_cast<QWidget*>(w.textMode())}) {
-        for (QLabel* label : form->findChildren<QLabel*>())
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
-                << label->objectName().toStdString();
-        for (QAbstractButton* button : form->findChildren<QAbstractButton*>())
-            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8, button->width())
-                << button->objectName().toStdString();
-    }
+    platform::testing::expectTextsFit(w);
+    platform::testing::expectTextsFit(*w.textMode());
     w.textMode()->SSCommand1_Click();
     QPointer<Form_D4A> guard(&w);
     w.close(); // the window manager's close is Cancel

@@ -72,9 +72,11 @@ TEST_F(ModulationGraphTest, LabelsAndTitlesStandWhereTheGraphPutsThem) {
     ASSERT_NE(yLabel100, picture.texts().end());
     EXPECT_EQ(yLabel100->at, QPointF(40, 300));
     EXPECT_EQ(texts.at("BW=+/-Khz"), QPointF(9200, picture.scaleHeight() - 180));
-    for (const auto& t : picture.texts())
-        if (t.text == "%Mod" || t.text == "BW=+/-Khz")
+    for (const auto& t : picture.texts()) {
+        if (t.text == "%Mod" || t.text == "BW=+/-Khz") {
             EXPECT_TRUE(t.bold);
+        }
+    }
 }
 
 TEST_F(ModulationGraphTest, FillIsLightGreenInBandYellowBeyondUnderABlueCurve) {

@@ -51,6 +51,16 @@ TEST(MessageBoxPrompts, ShowsTextCaptionAndButtonsAndReturnsTheAnswer) {
     EXPECT_EQ(seen.defaultButton, QMessageBox::Yes);
 }
 
+TEST(MessageBoxPrompts, BreaksLinesAtCarriageReturnsAsWindowsDoes) {
+    platform::gui::MessageBoxPrompts prompts;
+    SeenBox seen;
+    answerNextBox(QMessageBox::Ok, seen);
+
+    platform::MessageBox("one\rtwo\r\nthree\nfour", "About");
+
+    EXPECT_EQ(seen.text, "one\ntwo\nthree\nfour");
+}
+
 TEST(MessageBoxPrompts, UninstallsItselfWhenItGoes) {
     { platform::gui::MessageBoxPrompts prompts; }
     // Back on the stderr sink: the default answer comes without a box.

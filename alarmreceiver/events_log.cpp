@@ -1,0 +1,3 @@
+#include "alarmreceiver/events_log.h"
+
+Q_LOGGING_CATEGORY(lcEvents, "beltower.events", QtWarningMsg)

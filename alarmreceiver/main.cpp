@@ -1,0 +1,31 @@
+// Beltower, the alarm event receiver: lists the alert datagrams that alert
+// panels send it, one copy per desktop.
+#include "alarmreceiver/events_log.h"
+#include "alarmreceiver/single_instance.h"
+#include "alarmreceiver/tkordel_app.h"
+#include "alarmreceiver/tsdi_dec_frame.h"
+#include "platform/gui/message_box_prompts.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setApplicationName(TKordelApp::Name);
+    // Hidden to the tray, the program runs on with no window shown.
+    app.setQuitOnLastWindowClosed(false);
+
+    SingleInstance instance;
+    if (!instance.claim())
+        return 0;
+
+    platform::gui::MessageBoxPrompts prompts;
+    TKordelApp kordel;
+    kordel.InitMainWindow();
+    TSDIDecFrame* frame = kordel.GetMainWindow();
+    QObject::connect(&instance, &SingleInstance::showRequested, frame,
+                     [&kordel] { kordel.ShowMainWindow(); });
+    QObject::connect(frame, &TSDIDecFrame::closed, &app, &QApplication::quit, Qt::QueuedConnection);
+    frame->show();
+    qCInfo(lcEvents) << "ready";
+    return app.exec();
+}

@@ -1,0 +1,16 @@
+#include "alarmreceiver/tkordel_app.h"
+
+#include "alarmreceiver/events_log.h"
+#include "alarmreceiver/tsdi_dec_frame.h"
+
+TKordelApp::TKordelApp() = default;
+TKordelApp::~TKordelApp() = default;
+
+void TKordelApp::InitMainWindow() {
+    frame_ = std::make_unique<TSDIDecFrame>(Name);
+}
+
+void TKordelApp::ShowMainWindow() {
+    frame_->show();
+    qCInfo(lcEvents) << "show";
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The receiver application "Beltower": makes the main window.
+#include <memory>
+
+class TSDIDecFrame;
+
+class TKordelApp {
+public:
+    static constexpr const char* Name = "Beltower";
+
+    TKordelApp();
+    ~TKordelApp();
+
+    void InitMainWindow();
+    // What a second start asks for: shown as it is, a minimised window stays minimised.
+    void ShowMainWindow();
+    TSDIDecFrame* GetMainWindow() const { return frame_.get(); }
+
+private:
+    std::unique_ptr<TSDIDecFrame> frame_;
+};

@@ -1,0 +1,23 @@
+#include "alarmreceiver/tsdi_dec_frame.h"
+
+#include "alarmreceiver/kordel_pictures.h"
+#include "alarmreceiver/tkordel_dlg_client.h"
+
+#include <QCloseEvent>
+
+TSDIDecFrame::TSDIDecFrame(const QString& title)
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                           Qt::WindowStaysOnTopHint),
+      client_(new TKordelDlgClient(this)) {
+    setWindowTitle(title);
+    setWindowIcon(kordelIcon());
+    setFixedSize(client_->size());
+    client_->SetupWindow();
+}
+
+void TSDIDecFrame::closeEvent(QCloseEvent* event) {
+    client_->CleanupWindow();
+    event->accept();
+    emit closed();
+}

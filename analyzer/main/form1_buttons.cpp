@@ -1,0 +1,110 @@
+// The top panel's title-strip buttons, its about box and the dragging of
+// the main screen by its background picture.
+#include "analyzer/main/declares.h"
+#include "analyzer/main/driver_turn.h"
+#include "analyzer/main/form1.h"
+#include "analyzer/main/form_b.h"
+#include "analyzer/main/form_c.h"
+#include "analyzer/main/form_d.h"
+#include "analyzer/main/module1.h"
+#include "analyzer/main/settings_files.h"
+#include "platform/gui/picture_button.h"
+#include "platform/gui/twips.h"
+#include "platform/gui/window_drag.h"
+#include "platform/prompt.h"
+#include "platform/pump.h"
+
+#include <QTimer>
+
+namespace {
+
+// A number as Str writes it: a blank in place of the sign of a number that
+// is not negative.
+std::string signedText(float value) {
+    return (value < 0.0f ? "" : " ") + numberText(value);
+}
+
+} // namespace
+
+void Form1::rewriteSettingsLine(int line, const std::string& value) {
+    CorrectionLineText = settings::readQm40Dat()[settings::FieldCorrectionLine - 1];
+    settings::rewriteQm40Dat({{line, value}, {settings::FieldCorrectionLine, CorrectionLineText}});
+}
+
+void Form1::Image_Average_MouseDown() {
+    DriverTurn::runWhenFree(this, [this] {
+        Image_Average->setPicture("msA");
+        Image6->setPicture("PeakN");
+        rewriteSettingsLine(settings::AverageLine, "1");
+        Declares::QM_Parar();
+        stack().formB().cambfre();
+    });
+}
+
+void Form1::Image6_MouseDown() {
+    DriverTurn::runWhenFree(this, [this] {
+        Image6->setPicture("PeakA");
+        Image_Average->setPicture("msN");
+        rewriteSettingsLine(settings::AverageLine, "0");
+        stack().formB().cambfre();
+    });
+}
+
+void Form1::Image7_MouseDown() {
+    Image7->setPicture("MinA");
+}
+
+void Form1::Image7_MouseUp() {
+    Image7->setPicture("MinN");
+    Command9();
+}
+
+void Form1::Command9() {
+    ResizeState = 1;
+    stack().formB().hide();
+    stack().formC().hide();
+    stack().formD().hide();
+    stack().setWindowState(stack().windowState() | Qt::WindowMinimized);
+}
+
+void Form1::Image_Power_MouseDown() {
+    Image_Power->setPicture("PowerA");
+}
+
+void Form1::Image_Power_MouseUp() {
+    DriverTurn::runWhenFree(this, [this] {
+        if (poweredOff_)
+            return;
+        poweredOff_ = true;
+        Timer1->stop();
+        Timer4->stop();
+        Timer5->stop();
+        Declares::QM_Parar();
+        rewriteSettingsLine(settings::PresetLine, Module1.station().PresetNumber);
+        Declares::QM_Terminate();
+        platform::requestQuit(0);
+    });
+}
+
+void Form1::Picture3_DblClick() {
+    DriverTurn::runWhenFree(this, [this] {
+        Declares::QM_getHardwareVersion(&Module1.HardwareVersion);
+        float driverVersion = 0.0f;
+        Declares::QM_getDriverVersion(&driverVersion);
+        const std::string text = "Software Version: 4.5\rDriver Version: " + signedText(driverVersion) +
+                                 "\rHardware Version: " + signedText(Module1.HardwareVersion);
+        // The refreshes go on while the box is up.
+        QTimer::singleShot(0, this,
+                           [text] { platform::MessageBox(text, Module1.TitleText, platform::Buttons::Ok); });
+    });
+}
+
+void Form1::Picture3_MouseMove(int button, int, int x, int y) {
+    using platform::gui::twipsPoint;
+    if (button == 0)
+        Picture3Drag->remember(twipsPoint(x, y));
+    else if (button == 1)
+        Picture3Drag->dragTo(twipsPoint(x, y));
+}
+
+void Form1::SSbAMmode_Click() {}

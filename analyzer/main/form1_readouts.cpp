@@ -1,0 +1,265 @@
+// The top panel's live readouts and the refresh timers that drive them and
+// the tuning panel's power meter.
+#include "analyzer/main/declares.h"
+#include "analyzer/main/driver_turn.h"
+#include "analyzer/main/form1.h"
+#include "analyzer/main/form_b.h"
+#include "analyzer/main/form_c.h"
+#include "analyzer/main/form_d.h"
+#include "analyzer/main/module1.h"
+#include "analyzer/main/panel_art.h"
+#include "analyzer/main/settings_files.h"
+#include "analyzer/main/top_panel_layout.h"
+#include "analyzer/main/top_panel_pictures.h"
+#include "platform/gui/line_shape.h"
+#include "platform/gui/picture_button.h"
+#include "platform/gui/twips.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QTimer>
+
+using platform::gui::twipsRect;
+using namespace top_panel_layout;
+
+namespace {
+
+const QColor OverRed(255, 47, 47);
+const QColor DeviationRed(255, 0, 0);
+const QColor GoodBright(75, 255, 55);
+const QColor GoodDark(19, 96, 27);
+
+QString oneDecimal(double value) {
+    return QLocale().toString(value, 'f', 1);
+}
+
+void setForeColor(QLabel* label, QColor color) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, color);
+    label->setPalette(p);
+}
+
+QColor foreColor(const QLabel* label) {
+    return label->palette().color(QPalette::WindowText);
+}
+
+QLabel* readoutValue(QWidget* parent, const char* name, int column) {
+    auto* label = new QLabel("0", parent);
+    label->setObjectName(name);
+    label->setGeometry(twipsRect(readoutColumn(column), WellTop, ReadoutWidth, WellHeight));
+    label->setFont(panel_art::verdana(24, true));
+    label->setAlignment(Qt::AlignCenter);
+    setForeColor(label, panel_art::Cyan);
+    return label;
+}
+
+bool inDemo() {
+    return Module1.station().DemoFlag == "si";
+}
+
+} // namespace
+
+void Form1::buildReadouts() {
+    registerTopPanelPictures();
+    Label_FMod_Porcentaje = readoutValue(this, "Label_FMod_Porcentaje", 0);
+    Label_FMod = readoutValue(this, "Label_FMod", 1);
+    Label_PicosPorMinuto = readoutValue(this, "Label_PicosPorMinuto", 2);
+    Label_FieldIntensity = readoutValue(this, "Label_FieldIntensity", 3);
+    Label_CarrierDeviation = readoutValue(this, "Label_CarrierDeviation", 4);
+
+    // Designed below the panel's client area, where it was never seen.
+    Label_OVER = new QLabel("Over", this);
+    Label_OVER->setObjectName("Label_OVER");
+    Label_OVER->setGeometry(twipsRect(OverLeft, OverTop, OverWidth, OverHeight));
+    Label_OVER->setAlignment(Qt::AlignCenter);
+    Label_OVER->setFont(panel_art::verdana(12, true));
+    Label_OVER->setStyleSheet("color: rgb(255, 47, 47); background: rgb(64, 64, 64);");
+    Label_OVER->hide();
+
+    Label10 = new QLabel(this);
+    Label10->setObjectName("Label10");
+    Label10->setStyleSheet("background: rgb(158, 158, 158);");
+    Picture1 = new platform::gui::PictureImage(this, "Picture1");
+    Picture1->setPicture("MarkerTop");
+    Picture2 = new platform::gui::PictureImage(this, "Picture2");
+    Picture2->setPicture("MarkerBottom");
+    Line1 = new platform::gui::LineShape(this, "Line1", QLine(BarZero, LineTop, BarZero, LineBottom), 2,
+                                         QColor(255, 255, 255));
+    for (QWidget* w : std::initializer_list<QWidget*>{Label10, Picture1, Picture2})
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Label10->setGeometry(twipsRect(-40, BlockTop, BlockWidth, BlockHeight));
+    Picture1->move(twipsRect(200, MarkerTopY, 0, 0).topLeft());
+    Picture2->move(twipsRect(180, MarkerBottomY, 0, 0).topLeft());
+
+    multygood = new QLabel("GOOD", this);
+    multygood->setObjectName("multygood");
+    multygood->setGeometry(twipsRect(GoodLeft, MultipathTop, GoodWidth, MultipathHeight));
+    multygood->setFont(panel_art::verdana(12, true));
+    multygood->setAlignment(Qt::AlignCenter);
+    setForeColor(multygood, GoodBright);
+    for (std::size_t k = 0; k < multypath.size(); ++k) {
+        multypath[k] = new platform::gui::PictureImage(this, QString("multypath%1").arg(k));
+        multypath[k]->setPicture("multyon");
+        multypath[k]->move(twipsRect(segmentLeft(static_cast<int>(k)), SegmentTop, 0, 0).topLeft());
+    }
+    multybad = new platform::gui::PictureImage(this, "multybad");
+    multybad->setPicture("multybad");
+    multybad->move(twipsRect(BadLeft, MultipathTop, 0, 0).topLeft());
+    multybad->hide();
+
+    // Timer1 and Timer4 run from the first retune on; every retune stops
+    // them around its driver calls.
+    Timer4 = new QTimer(this);
+    Timer4->setObjectName("Timer4");
+    Timer4->setInterval(100);
+    connect(Timer4, &QTimer::timeout, this, &Form1::Timer4_Timer);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+    Timer5 = new QTimer(this);
+    Timer5->setObjectName("Timer5");
+    Timer5->setInterval(60000);
+    connect(Timer5, &QTimer::timeout, this, &Form1::Timer5_Timer);
+}
+
+void Form1::Timer4_Timer() {
+    const DriverTurn turn;
+    if (!turn)
+        return;
+    StationRecord& station = Module1.station();
+    if (SettingsLoaded != "1") {
+        const std::vector<std::string> lines = settings::readQm40Dat();
+        station.PresetNumber = std::to_string(settings::presetNumberOf(lines[settings::PresetLine - 1]));
+        CorrectionLineText = lines[settings::FieldCorrectionLine - 1];
+        station.FieldCorrection = settings::fieldCorrectionOf(CorrectionLineText);
+        const bool average = leadingNumber(lines[settings::AverageLine - 1]) == 1;
+        Image_Average->setPicture(average ? "msA" : "msN");
+        Image6->setPicture(average ? "PeakN" : "PeakA");
+        Form_B& tuning = stack().formB();
+        const bool sumAndDifference = leadingNumber(lines[settings::StereoModeLine - 1]) == 1;
+        if (sumAndDifference) {
+            tuning.Image2->setPicture("LRA");
+            tuning.Image1->setPicture("LyRN");
+        } else {
+            tuning.Image1->setPicture("LyRA");
+            tuning.Image2->setPicture("LRN");
+        }
+        // Through a temporary: GCC 12 warns falsely (-Wrestrict) on a literal here.
+        SettingsLoaded = std::string("1");
+    }
+    if (station.CaptureState == "sisi") {
+        Declares::DataOutputs o{};
+        Declares::QM_Data(o);
+        if (readouts::captureTriggered(o[5], o[6]))
+            respolee();
+    }
+    RefrescoIntensidadDeCampo();
+    ActualizarModulacion_Displays();
+    carrier1();
+    Form_C& stereo = stack().formC();
+    stereo.Command4();
+    stereo.Command6();
+    stereo.Command11();
+    stereo.Command13();
+    stereo.Command1();
+}
+
+void Form1::Timer1_Timer() {
+    const DriverTurn turn;
+    if (!turn)
+        return;
+    readouts::decayPeak(PeakDecay, Module1.station().ModulationPeak);
+    Declares::DataOutputs o{};
+    Declares::QM_Data(o);
+    const double p = static_cast<double>(o[4] * 10.0f);
+    Form_B& tuning = stack().formB();
+    const QLine design = tuning.LinePo->ends();
+    const readouts::Point end = readouts::moveNeedle(Needle, p, {design.x1(), design.y1()});
+    tuning.LinePo->setEnds(QLine(design.x1(), design.y1(), end.x, end.y));
+    std::int16_t power = readouts::roundHalfEven(p);
+    tuning.RefrescoPotencia(power);
+}
+
+void Form1::Timer5_Timer() {
+    fillHourSummary();
+}
+
+void Form1::fillHourSummary() {
+    const settings::HourSummaryFields summary = settings::readHourSummary();
+    Form_D& toolPanel = stack().formD();
+    toolPanel.Text1->setText(QString::fromStdString(summary.radiatedPower));
+    toolPanel.Text2->setText(QString::fromStdString(summary.maxModulation));
+    toolPanel.Text3->setText(QString::fromStdString(summary.silences));
+    toolPanel.Text4->setText(QString::fromStdString(summary.inversions));
+}
+
+void Form1::RefrescoIntensidadDeCampo() {
+    Declares::DataOutputs o{};
+    Declares::QM_Data(o);
+}
+
+void Form1::ActualizarModulacion_Displays() {
+    Declares::DataOutputs o{};
+    Declares::QM_Data(o);
+    const StationRecord& station = Module1.station();
+    const float m = inDemo() ? station.ModulationNow : o[0];
+    if (readouts::holdModulation(Held, m)) {
+        Label_FMod_Porcentaje->setText(oneDecimal(Held.HeldModulation));
+        Label_FMod->setText(oneDecimal(Held.HeldFMod));
+    }
+    Label_PicosPorMinuto->setText(QLocale().toString(static_cast<double>(o[15]), 'g', 7));
+    Label_FieldIntensity->setText(
+        oneDecimal(leadingNumber(station.FieldCorrection) / 10.0 + static_cast<double>(o[13])));
+
+    const double sum = DeviationWindow.push(o[12]);
+    const bool red = foreColor(Label_CarrierDeviation) == DeviationRed;
+    if (readouts::deviationBad(sum) && !red) {
+        setForeColor(Label_CarrierDeviation, DeviationRed);
+        Label_Bad_CarrierDev->show();
+    } else if (!readouts::deviationBad(sum) && red) {
+        setForeColor(Label_CarrierDeviation, panel_art::Cyan);
+        Label_Bad_CarrierDev->hide();
+    }
+    Label_CarrierDeviation->setText(oneDecimal(sum / 1000.0));
+}
+
+void Form1::carrier1() {
+    Declares::DataOutputs o{};
+    Declares::QM_Data(o);
+    const bool over = DeviationSamples.push(inDemo() ? 3.0f : o[12]);
+    if (over == Label_OVER->isHidden())
+        Label_OVER->setVisible(over);
+}
+
+void Form1::DrawMultyPath() {
+    if (inDemo())
+        return;
+    Declares::DataOutputs o{};
+    Declares::QM_Data(o);
+    const float field = static_cast<float>(leadingNumber(Module1.station().FieldCorrection) / 10.0) + o[13];
+    if (const auto view = readouts::multipathStep(Multipath, o[14], field))
+        showMultipath(*view);
+}
+
+void Form1::showMultipath(const readouts::MultipathView& view) {
+    multybad->setVisible(view.bad);
+    setForeColor(multygood, view.goodBright ? GoodBright : GoodDark);
+    for (std::size_t k = 0; k < multypath.size(); ++k)
+        multypath[k]->setPicture(view.lit[k] ? "multyon" : "multyoff");
+}
+
+void Form1::ActualizarModulacion() {
+    StationRecord& station = Module1.station();
+    const double d =
+        readouts::moveMarkers(Markers, station.ModulationText, station.ModulationNow, station.ModulationPeak);
+    const int at = static_cast<int>(std::lround(BarTwipsPerPercent * d));
+    Label10->move(twipsRect(at - 40, BlockTop, 0, 0).topLeft());
+    Picture1->move(twipsRect(at + 200, MarkerTopY, 0, 0).topLeft());
+    Picture2->move(twipsRect(at + 180, MarkerBottomY, 0, 0).topLeft());
+    Line1->setEnds(QLine(at + BarZero, LineTop, at + BarZero, LineBottom));
+}
+
+// The capture that the trigger starts is built with the frequency-response
+// chart; until then the trigger finds nothing to run.
+void Form1::respolee() {}

@@ -1,0 +1,156 @@
+#include "analyzer/tools/form_d1.h"
+
+#include "analyzer/main/class1.h"
+#include "analyzer/main/module1.h"
+#include "analyzer/main/settings_files.h"
+#include "analyzer/main/stored_results.h"
+#include "analyzer/tools/form_d1a.h"
+#include "analyzer/tools/form_new_spectro.h"
+#include "analyzer/tools/tool_controls.h"
+#include "analyzer/tools/zoom_spectrum.h"
+#include "platform/gui/fonts.h"
+#include "platform/gui/picture_box.h"
+
+namespace {
+Form_D1* instance = nullptr;
+
+// The view's graph settings, before a file sets its points and step.
+void configure(Class1& graph, platform::gui::PictureBox* picture) {
+    graph.GraphMode = 1;
+    graph.RangeX = 17;
+    graph.RangeY = 50;
+    graph.GraphPicture = picture;
+    graph.BackgroundColor = "16777215";
+    graph.TraceColor = "49152";
+    graph.LabelColor = "0";
+    graph.GridColor = "8421504";
+    graph.MarginRight = 200;
+    graph.MarginLeft = 300;
+    graph.MarginTop = 400;
+    graph.MarginBottom = 490;
+    graph.LabelFlag = false;
+    graph.StepX = 25;
+}
+} // namespace
+
+Form_D1& Form_D1::load(PanelStack& panels) {
+    if (!instance) {
+        instance = new Form_D1(panels);
+        instance->Form_Load();
+    }
+    return *instance;
+}
+
+Form_D1* Form_D1::loaded() {
+    return instance;
+}
+
+Form_D1::~Form_D1() {
+    if (instance == this)
+        instance = nullptr;
+}
+
+Form_D1::Form_D1(PanelStack& panels) : ToolWindow(panels, "Form_D1", "Spectrum", QSize(11175, 7695)) {
+    move(platform::gui::twipsPoint(360, 405));
+    QWidget* back = background();
+    QPalette bp = back->palette();
+    bp.setColor(QPalette::Window, QColor(192, 192, 192));
+    back->setPalette(bp);
+    Label1 = toolLabel(back, "Label1", "Channel Spectrum", QRect(720, 200, 3615, 495));
+    const QFont title = platform::gui::designFont("Arial", 18, true);
+    Label1->setFont(title);
+    QWidget* frame = toolFrame(back, "Panel3D1", QRect(280, 720, 10605, 6255));
+    Picture1 = new platform::gui::PictureBox(frame, "Picture1");
+    Picture1->setGeometry(platform::gui::twipsRect(120, 120, 9285, 6130));
+    Picture2 = new platform::gui::PictureBox(frame, "Picture2");
+    Picture2->setGeometry(platform::gui::twipsRect(9600, 60, 840, 6135));
+    Command3D1 = toolButton(back, "Command3D1", "&New Run", QRect(600, 7080, 1695, 495));
+    SSCommand1 = toolButton(back, "SSCommand1", "Print Mode", QRect(3240, 7080, 1695, 495));
+    SSCommand2 = toolButton(back, "SSCommand2", "Mod. Bandwidth", QRect(5880, 7080, 1695, 495));
+    Command3D2 = toolButton(back, "Command3D2", "&Cancel", QRect(9240, 7080, 1695, 495));
+    connect(Command3D1, &QPushButton::clicked, this, [this] { Command3D1_Click(); });
+    connect(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });
+    connect(SSCommand2, &QPushButton::clicked, this, [this] { SSCommand2_Click(); });
+    connect(Command3D2, &QPushButton::clicked, this, [this] { Command3D2_Click(); });
+}
+
+bool Form_D1::running() const {
+    return Command3D2->text() == "Wait";
+}
+
+void Form_D1::Form_Load() {
+    Class1 graph;
+    configure(graph, Picture1);
+    const std::string name = retune::frequencyFileName(leadingNumber(Module1.station().Frequency), ".spc");
+    const auto text = settings::readFile(name);
+    const auto stored = text ? zoom_spectrum::parse(*text) : std::nullopt;
+    if (!stored) {
+        Picture2->clear();
+        graph.GraphInit();
+        return;
+    }
+    graph.LabelFlag = stored->points > 25;
+    graph.RangeX = static_cast<std::int16_t>(stored->points);
+    graph.StepX = static_cast<std::int16_t>(stored->step);
+    graph.GraphInit();
+    EscalaClean(graph.RangeX, graph.StepX);
+    for (std::size_t i = 0; i < stored->levels.size(); ++i) {
+        const int level = stored->levels[i];
+        Picture2->print({500, 180 + 175.0 * static_cast<double>(i + 1)},
+                        level == 0 ? QString("0") : "-" + QString::number(level));
+        std::int16_t y = static_cast<std::int16_t>(level);
+        graph.GraphLine(static_cast<std::int16_t>(i + 1), y);
+    }
+}
+
+void Form_D1::EscalaClean(std::int16_t points, std::int16_t step) {
+    Picture2->setBackColor(Qt::white);
+    Picture2->clear();
+    const int centre = points / 2;
+    Picture2->setForeColor(QColor(255, 0, 0));
+    Picture2->print({1, 0}, "Values:");
+    Picture2->setForeColor(Qt::black);
+    for (int j = 0; j < points; ++j) {
+        const QPointF at(1, 180 + 175.0 * (j + 1));
+        if (j == centre) {
+            Picture2->setForeColor(QColor(255, 0, 0));
+            Picture2->print(at, "  F0");
+            Picture2->setForeColor(Qt::black);
+        } else {
+            Picture2->print(
+                at, QString::fromStdString(printNumberText(float(step * (j - centre)))).chopped(1) + ":");
+        }
+    }
+}
+
+void Form_D1::Command3D1_Click() {
+    if (running())
+        return;
+    hide();
+    Form_NewSpectro& dialog = Form_NewSpectro::load(panels());
+    dialog.show();
+    dialog.raise();
+}
+
+void Form_D1::Command3D2_Click() {
+    if (running())
+        return;
+    showMainPanels();
+    instance = nullptr;
+    closeWindow();
+}
+
+void Form_D1::SSCommand1_Click() {
+    if (running())
+        return;
+}
+
+void Form_D1::SSCommand2_Click() {
+    if (running())
+        return;
+    auto* bandwidth = new FormD1a(panels());
+    bandwidth->Form_Load();
+    bandwidth->move(pos());
+    bandwidth->show();
+    hide();
+}

@@ -1,0 +1,178 @@
+#include "analyzer/tools/form_new_spectro.h"
+
+#include "analyzer/main/class1.h"
+#include "analyzer/main/declares.h"
+#include "analyzer/main/form_b.h"
+#include "analyzer/main/module1.h"
+#include "analyzer/main/panel_stack.h"
+#include "analyzer/main/settings_files.h"
+#include "analyzer/main/stored_results.h"
+#include "analyzer/tools/form_d1.h"
+#include "analyzer/tools/tool_controls.h"
+#include "analyzer/tools/zoom_spectrum.h"
+#include "platform/gui/picture_box.h"
+#include "platform/prompt.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPointer>
+
+namespace {
+Form_NewSpectro* instance = nullptr;
+}
+
+Form_NewSpectro& Form_NewSpectro::load(PanelStack& panels) {
+    if (!instance) {
+        instance = new Form_NewSpectro(panels);
+        instance->Form_Load();
+    }
+    return *instance;
+}
+
+Form_NewSpectro* Form_NewSpectro::loaded() {
+    return instance;
+}
+
+Form_NewSpectro::~Form_NewSpectro() {
+    if (instance == this)
+        instance = nullptr;
+}
+
+Form_NewSpectro::Form_NewSpectro(PanelStack& panels)
+    : ToolWindow(panels, "Form_NewSpectro", "Spectrum", QSize(3015, 2640)) {
+    move(platform::gui::twipsPoint(2160, 1155));
+    QWidget* back = background();
+    QPalette bp = back->palette();
+    bp.setColor(QPalette::Window, QColor(192, 192, 192));
+    back->setPalette(bp);
+    toolLabel(back, "Label3", "Values for NEW spectrum run:", QRect(120, 120, 2775, 255));
+    Combo1 = new QComboBox(back);
+    Combo1->setObjectName("Combo1");
+    Combo1->setGeometry(platform::gui::twipsRect(480, 480, 2140, 315));
+    auto* frame = new QGroupBox("Frequency: BW", back);
+    frame->setObjectName("Frame1");
+    frame->setGeometry(platform::gui::twipsRect(480, 960, 2175, 855));
+    toolLabel(frame, "Label1", "Step", QRect(360, 435, 420, 255));
+    Text_Step = toolLabel(frame, "Text_Step", "25", QRect(810, 360, 585, 315));
+    Text_Step->setAutoFillBackground(true);
+    QPalette white = Text_Step->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    Text_Step->setPalette(white);
+    toolLabel(frame, "Label2", "Khz", QRect(1410, 435, 375, 255));
+    Command3D1 = toolButton(back, "Command3D1", "&New Run", QRect(360, 2040, 1095, 375));
+    Command3D2 = toolButton(back, "Command3D2", "&Cancel", QRect(1680, 2040, 1095, 375));
+    connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { Combo1_Click(); });
+    connect(Command3D1, &QPushButton::clicked, this, [this] { Command3D1_Click(); });
+    connect(Command3D2, &QPushButton::clicked, this, [this] { Command3D2_Click(); });
+}
+
+void Form_NewSpectro::Form_Load() {
+    RunGraph = std::make_unique<Class1>();
+    for (const QString& entry : zoom_spectrum::SpanEntries)
+        Combo1->addItem(entry);
+    Combo1->setCurrentIndex(0);
+    Combo1_Click();
+    SpanText = "200K";
+}
+
+void Form_NewSpectro::Combo1_Click() {
+    const QString entry = Combo1->currentText();
+    Text_Step->setText(zoom_spectrum::stepTextOf(entry));
+    SpanText = zoom_spectrum::spanTextOf(entry);
+}
+
+void Form_NewSpectro::Command3D1_Click() {
+    StationRecord& station = Module1.station();
+    if (station.DemoFlag == "si" || !RunGraph)
+        return;
+    Declares::DataOutputs outputs{};
+    Declares::QM_Data(outputs);
+    const double carrier = outputs[13];
+    Declares::QM_Parar();
+    Declares::QM_getHardwareVersion(&Module1.HardwareVersion);
+    Form_B& tuning = panels().formB();
+    tuning.GuardoModo_LR();
+    tuning.cambfre();
+    if (Text_Step->text().isEmpty())
+        return;
+
+    const double step = leadingNumber(Text_Step->text().toStdString());
+    const double width = 2 * leadingNumber(SpanText.toStdString());
+    SpanText = QString::fromStdString(numberText(width));
+    const int points = zoom_spectrum::pointsOf(width, step);
+    const double intervals = points - 1;
+
+    Form_D1& view = Form_D1::load(panels());
+    Class1& graph = *RunGraph;
+    graph.GraphMode = 1;
+    graph.RangeX = static_cast<std::int16_t>(points);
+    graph.RangeY = 50;
+    graph.GraphPicture = view.Picture1;
+    graph.BackgroundColor = "16777215";
+    graph.TraceColor = "49152";
+    graph.LabelColor = "0";
+    graph.GridColor = "8421504";
+    graph.MarginRight = 200;
+    graph.MarginLeft = 300;
+    graph.MarginTop = 400;
+    graph.MarginBottom = 490;
+    graph.LabelFlag = points > 25;
+    graph.StepX = static_cast<std::int16_t>(roundHalfEven(step));
+    view.EscalaClean(graph.RangeX, graph.StepX);
+    graph.GraphInit();
+
+    const double frequency = leadingNumber(station.Frequency);
+    const double start = frequency - width / 200 - step / 100;
+    Declares::QM_Parar();
+    const int centre = static_cast<int>(intervals / 2 + 1);
+    hide();
+    view.show();
+    view.raise();
+    view.Command3D2->setText("Wait");
+
+    // The driver runs the program's events while it measures: the dialog or
+    // the view may be closed meanwhile.
+    QPointer<Form_D1> viewAlive(&view);
+    QPointer<Form_NewSpectro> self(this);
+    std::vector<int> levels;
+    float level = 0;
+    for (int i = 1; i <= points; ++i) {
+        const float at = static_cast<float>((start / 10 + i * step / 1000) * 10);
+        Declares::QM_Super(at, &level);
+        if (!viewAlive || !self)
+            return;
+        const QPointF print(500, 180 + 175.0 * i);
+        std::int16_t y = 0;
+        if (i != centre)
+            y = static_cast<std::int16_t>(-zoom_spectrum::relativeLevel(level, carrier));
+        graph.GraphLine(static_cast<std::int16_t>(i), y);
+        levels.push_back(y);
+        view.Picture2->print(print,
+                             y == 0 ? (i == centre ? QString("0") : QString(" 0")) : QString::number(-y));
+    }
+
+    const std::string name = retune::frequencyFileName(frequency, ".spc");
+    const bool saved = settings::replaceFile(
+        name, zoom_spectrum::fileText(points, Text_Step->text().toStdString(), start / 10, levels));
+    tuning.cambfre();
+    if (!viewAlive || !self)
+        return;
+    if (!saved) {
+        view.Command3D2->setText("&Cancel");
+        platform::MessageBox("The spectrum could not be saved in \"" + name + "\"; the stored one is kept.",
+                             "Spectrum");
+    } else {
+        view.Command3D2->setText("Ok");
+    }
+    RunGraph.reset();
+    instance = nullptr;
+    closeWindow();
+}
+
+void Form_NewSpectro::Command3D2_Click() {
+    Form_D1& view = Form_D1::load(panels());
+    view.show();
+    view.raise();
+    instance = nullptr;
+    closeWindow();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The zoom spectrum dialog: the width and step of a narrow band around the
+// tuned station, and the run that measures it point by point into the
+// stored-spectrum view and the station's "NNNN.spc".
+#include "analyzer/tools/tool_window.h"
+
+#include <memory>
+
+class Class1;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+class Form_NewSpectro : public ToolWindow {
+public:
+    // The loaded dialog, loading it (hidden) first when it is not.
+    static Form_NewSpectro& load(PanelStack& panels);
+    static Form_NewSpectro* loaded();
+    ~Form_NewSpectro() override;
+
+    void Combo1_Click();
+    void Command3D1_Click();
+    void Command3D2_Click();
+
+    QComboBox* Combo1;
+    QLabel* Text_Step;
+    QPushButton* Command3D1;
+    QPushButton* Command3D2;
+    QString SpanText;
+
+protected:
+    void closeRequested() override { Command3D2_Click(); }
+
+private:
+    explicit Form_NewSpectro(PanelStack& panels);
+    void Form_Load();
+
+    std::unique_ptr<Class1> RunGraph;
+};

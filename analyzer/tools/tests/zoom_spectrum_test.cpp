@@ -1,0 +1,246 @@
+// The zoom spectrum run and the stored-spectrum view against the fake
+// driver, after the program's start-up has tuned the preset's station.
+#include "analyzer/main/form1.h"
+#include "analyzer/main/form_b.h"
+#include "analyzer/main/panel_stack.h"
+#include "analyzer/main/tests/fake_driver_control.h"
+#include "analyzer/main/tests/startup_fixture.h"
+#include "analyzer/tools/form_d1.h"
+#include "analyzer/tools/form_d1a.h"
+#include "analyzer/tools/form_new_spectro.h"
+#include "analyzer/tools/zoom_spectrum.h"
+#include "platform/gui/picture_box.h"
+#include "platform/testing/captions_fit.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+TEST(ZoomSpectrumFormat, EntriesStepsPointsAndLevels) {
+    const int points[] = {17, 25, 29, 21, 25, 33, 21};
+    const char* steps[] = {"25", "25", "25", "50", "50", "50", "100"};
+    for (std::size_t i = 0; i < zoom_spectrum::SpanEntries.size(); ++i) {
+        const QString& entry = zoom_spectrum::SpanEntries[i];
+        const QString step = zoom_spectrum::stepTextOf(entry);
+        EXPECT_EQ(step, steps[i]) << entry.toStdString();
+        EXPECT_EQ(zoom_spectrum::pointsOf(2 * zoom_spectrum::spanTextOf(entry).trimmed().toDouble(),
+                                          step.toDouble()),
+                  points[i])
+            << entry.toStdString();
+    }
+    EXPECT_EQ(zoom_spectrum::spanTextOf(zoom_spectrum::SpanEntries[6]), " 1000");
+    EXPECT_EQ(zoom_spectrum::relativeLevel(40.4, 60), 20);
+    EXPECT_EQ(zoom_spectrum::relativeLevel(62, 60), 0);
+    EXPECT_EQ(zoom_spectrum::relativeLevel(5, 60), 50);
+    EXPECT_EQ(zoom_spectrum::fileText(2, "25", 98.275, {20, 0}), "2\r\n25\r\n98.275\r\n20\r\n0\r\n\r\n");
+}
+
+TEST(ZoomSpectrumFormat, OnlyFilesTheViewCanDrawAreRead) {
+    const auto good = zoom_spectrum::parse("3\r\n50\r\n98.4\r\n7\r\n0\r\n60\r\n\r\n");
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->levels, (std::vector<int>{7, 0, 50}));
+    const auto shortFile = zoom_spectrum::parse("17\r\n25\r\n98.275\r\n4\r\n5\r\n");
+    ASSERT_TRUE(shortFile);
+    EXPECT_EQ(shortFile->levels.size(), 2u);
+    for (const char* bad : {"", "0\r\n25\r\n98\r\n", "102\r\n25\r\n98\r\n", "x\r\n25\r\n98\r\n",
+                            "17\r\n30\r\n98\r\n", "17\r\n25\r\n"})
+        EXPECT_FALSE(zoom_spectrum::parse(bad)) << bad;
+}
+
+class ZoomSpectrum : public StartupFixture {
+protected:
+    void startAt(const char* code) {
+        dir.write("qm-40.dat", "1\r\n0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n0\r\n");
+        dir.write("virtual.dat", std::string(16, ' ') + "-RADIO    -" + std::string(code) +
+                                     std::string(5 - std::strlen(code), ' ') + std::string(300, ' '));
+        fake.setHardwareVersion(1.7f);
+        start();
+        ASSERT_TRUE(firstTuneDone());
+        std::array<float, 16> data{};
+        data[13] = 60;
+        fake.setData(data);
+        mark_ = fake.calls().size();
+    }
+    void TearDown() override {
+        delete Form_NewSpectro::loaded();
+        delete Form_D1::loaded();
+        StartupFixture::TearDown();
+    }
+    std::vector<std::string> newCalls() {
+        const auto all = fake.calls();
+        std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(mark_), all.end());
+        mark_ = all.size();
+        return fresh;
+    }
+    static std::vector<std::string> only(const std::vector<std::string>& calls, const std::string& prefix) {
+        std::vector<std::string> out;
+        std::copy_if(calls.begin(), calls.end(), std::back_inserter(out),
+                     [&](const auto& c) { return c.rfind(prefix, 0) == 0; });
+        return out;
+    }
+    void run() {
+        Form_NewSpectro& dialog = Form_NewSpectro::load(*panels);
+        dialog.Command3D1_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    std::vector<QString> column() {
+        std::vector<QString> texts;
+        for (const auto& t : Form_D1::loaded()->Picture2->texts())
+            texts.push_back(t.text);
+        return texts;
+    }
+
+    FakeDriver fake;
+    std::size_t mark_ = 0;
+};
+
+TEST_F(ZoomSpectrum, TheFirstEntryMeasures17PointsAndStoresThem) {
+    startAt("985");
+    fake.setLevel(40.4f);
+    run();
+    const auto supers = only(newCalls(), "QM_Super(");
+    ASSERT_EQ(supers.size(), 17u);
+    EXPECT_EQ(supers.front(), "QM_Super(983)");
+    EXPECT_EQ(supers[1], "QM_Super(983.25)");
+    EXPECT_EQ(supers[8], "QM_Super(985)");
+    EXPECT_EQ(supers.back(), "QM_Super(987)");
+    std::string expected = "17\r\n25\r\n98.275\r\n";
+    for (int i = 1; i <= 17; ++i)
+        expected += i == 9 ? "0\r\n" : "20\r\n";
+    EXPECT_EQ(dir.read("0985.spc"), expected + "\r\n");
+    EXPECT_EQ(Form_D1::loaded()->Command3D2->text(), "Ok");
+    EXPECT_EQ(Form_NewSpectro::loaded(), nullptr);
+}
+
+TEST_F(ZoomSpectrum, TheWidestEntryStepsBy100AndHalfStepsNameTheirFile) {
+    startAt("1015");
+    Form_NewSpectro& dialog = Form_NewSpectro::load(*panels);
+    dialog.Combo1->setCurrentIndex(6);
+    EXPECT_EQ(dialog.Text_Step->text(), "100");
+    run();
+    EXPECT_EQ(only(newCalls(), "QM_Super(").size(), 21u);
+    EXPECT_TRUE(dir.read("1015.spc").starts_with("21\r\n100\r\n"));
+}
+
+TEST_F(ZoomSpectrum, AHalfStepStationNamesItsFileWithTheHalf) {
+    startAt("9815");
+    EXPECT_EQ(Module1.station().Frequency, "981.5");
+    run();
+    EXPECT_TRUE(std::filesystem::exists(dir.file("0981.5.spc")));
+}
+
+TEST_F(ZoomSpectrum, DemoModeMeasuresAndWritesNothing) {
+    startAt("985");
+    Module1.station().DemoFlag = "si";
+    run();
+    EXPECT_TRUE(newCalls().empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.file("0985.spc")));
+}
+
+TEST_F(ZoomSpectrum, TheViewDrawsTheStoredFileWithItsValueColumn) {
+    startAt("985");
+    std::string file = "17\r\n25\r\n98.275\r\n31\r\n";
+    for (int i = 2; i <= 17; ++i)
+        file += "0\r\n";
+    dir.write("0985.spc", file + "\r\n");
+    Form_D1& view = Form_D1::load(*panels);
+    const auto texts = column();
+    ASSERT_EQ(texts.size(), 1u + 17 + 17);
+    EXPECT_EQ(texts[0], "Values:");
+    EXPECT_EQ(texts[1], "-200:");
+    EXPECT_EQ(texts[9], "  F0");
+    EXPECT_EQ(texts[10], " 25:");
+    EXPECT_EQ(texts[17], " 200:");
+    EXPECT_EQ(texts[18], "-31");
+    EXPECT_EQ(texts[19], "0");
+    // The centre bar stands in red; the others in the trace colour.
+    const QImage image = view.Picture1->image();
+    bool red = false;
+    for (int y = 0; y < image.height() && !red; ++y)
+        for (int x = 0; x < image.width() && !red; ++x)
+            red = image.pixelColor(x, y) == QColor(255, 0, 0);
+    EXPECT_TRUE(red);
+}
+
+TEST_F(ZoomSpectrum, NoFileDrawsAnEmptyGraphAndNoColumn) {
+    startAt("985");
+    dir.write("0985.spc", "500\r\n25\r\n98\r\n");
+    Form_D1::load(*panels);
+    EXPECT_TRUE(column().empty());
+}
+
+TEST_F(ZoomSpectrum, TheViewsButtonsWaitForTheRun) {
+    startAt("985");
+    int newRuns = 0;
+    fake.inside("QM_Super", 5, [&] {
+        Form_D1* view = Form_D1::loaded();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->Command3D2->text(), "Wait");
+        view->Command3D2_Click();
+        view->Command3D1_Click();
+        view->SSCommand2_Click();
+        view->close();
+        newRuns = Form_NewSpectro::loaded() && Form_NewSpectro::loaded()->isVisible();
+    });
+    run();
+    EXPECT_EQ(newRuns, 0);
+    Form_D1* view = Form_D1::loaded();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(only(newCalls(), "QM_Super(").size(), 17u);
+
+    panels->hideMainPanels();
+    view->Command3D2_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Form_D1::loaded(), nullptr);
+    EXPECT_TRUE(panels->formB().isVisibleTo(panels.get()));
+}
+
+TEST_F(ZoomSpectrum, ModBandwidthOpensAtTheViewsPlace) {
+    startAt("985");
+    Form_D1& view = Form_D1::load(*panels);
+    view.move(123, 45);
+    view.show();
+    view.SSCommand2_Click();
+    FormD1a* bandwidth = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = dynamic_cast<FormD1a*>(w))
+            bandwidth = f;
+    ASSERT_NE(bandwidth, nullptr);
+    EXPECT_EQ(bandwidth->pos(), QPoint(123, 45));
+    EXPECT_FALSE(view.isVisible());
+    panels->hideMainPanels();
+    bandwidth->Command3D2_Click();
+    EXPECT_TRUE(panels->form1().isVisibleTo(panels.get()));
+}
+
+TEST_F(ZoomSpectrum, AFailedWriteIsReportedAndNotCalledOk) {
+    startAt("985");
+    std::filesystem::create_directory(dir.file("0985.spc"));
+    run();
+    EXPECT_EQ(Form_D1::loaded()->Command3D2->text(), "&Cancel");
+    ASSERT_EQ(prompts.seen.size(), 1u);
+    EXPECT_NE(prompts.seen[0].text.find("0985.spc"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ZoomSpectrum, CaptionsOfTheThreeWindowsFit) {
+    startAt("985");
+    Form_D1& view = Form_D1::load(*panels);
+    platform::testing::expectTextsFit(view);
+    platform::testing::expectTextsFit(Form_NewSpectro::load(*panels));
+    FormD1a bandwidth(*panels);
+    platform::testing::expectTextsFit(bandwidth);
+}
+
+} // namespace
