@@ -1,6 +1,7 @@
 #include "analyzer/tools/form_band_scanner.h"
 
 #include "analyzer/main/declares.h"
+#include "analyzer/main/driver_turn.h"
 #include "analyzer/main/form_b.h"
 #include "analyzer/main/module1.h"
 #include "analyzer/main/panel_stack.h"
@@ -179,6 +180,8 @@ void Form_BandSCanner::writeLevel(int kHz, std::optional<double> level) {
 
 void Form_BandSCanner::whileBusy(const std::function<void()>& work) {
     {
+        // The hidden main panels' refreshes skip their ticks meanwhile.
+        const DriverTurn turn;
         BusyGuard guard(busy_);
         work();
     }
@@ -369,6 +372,7 @@ void Form_BandSCanner::Timer1_Timer() {
     if (Declares::QM_TramaEspectroRecibida() == 0)
         return;
     {
+        const DriverTurn turn;
         BusyGuard guard(FrameBusy);
         processFrame();
     }

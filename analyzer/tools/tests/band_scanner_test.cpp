@@ -55,12 +55,13 @@ protected:
         scanner = new Form_BandSCanner(*panels);
         scanner->Form_Load();
         scanner->show();
-        mark_ = fake.calls().size();
+        mark_ = fake.commands().size();
     }
 
-    // The driver calls since the window opened, or since the last look.
+    // The driver calls since the window opened, or since the last look,
+    // without the hidden main panels' polls.
     std::vector<std::string> newCalls() {
-        const auto all = fake.calls();
+        const auto all = fake.commands();
         std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(mark_), all.end());
         mark_ = all.size();
         return fresh;
@@ -111,7 +112,7 @@ TEST_F(BandScanner, OpeningLaysScanDatOutAsTheOddGridAndRetunes) {
     EXPECT_EQ(chart().value(1, 3), 40);  // line 1: 87.5 MHz
     EXPECT_EQ(chart().value(21, 5), 42); // line 103: 107.9 MHz
     EXPECT_TRUE(chart().isEmpty(1, 1));
-    const auto calls = fake.calls();
+    const auto calls = fake.commands();
     ASSERT_GE(calls.size(), 4u);
     EXPECT_EQ(calls[0], "QM_Parar()");
     EXPECT_EQ(calls[1], "QM_getHardwareVersion()");

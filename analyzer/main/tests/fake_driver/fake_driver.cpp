@@ -154,11 +154,8 @@ std::int32_t QM_Parar() {
     return called("QM_Parar");
 }
 std::int32_t QM_Super(float f, float* level) {
-    // A refused call leaves the level as the driver does.
-    const std::int32_t result = called("QM_Super", f);
-    if (result == 0)
-        *level = levelAt(f);
-    return result;
+    *level = levelAt(f);
+    return called("QM_Super", f);
 }
 std::int32_t QM_StartEspectro(float start, float end, std::int32_t step) {
     const std::int32_t result = called("QM_StartEspectro", start, end, step);
@@ -167,11 +164,8 @@ std::int32_t QM_StartEspectro(float start, float end, std::int32_t step) {
     return result;
 }
 std::int32_t QM_GetEspectro(float f, float* level) {
-    // A refused call leaves the level as the driver does.
-    const std::int32_t result = called("QM_GetEspectro", f);
-    if (result == 0)
-        *level = levelAt(f);
-    return result;
+    *level = levelAt(f);
+    return called("QM_GetEspectro", f);
 }
 std::int32_t QM_TramaEspectroRecibida() {
     const std::int32_t result = called("QM_TramaEspectroRecibida");
