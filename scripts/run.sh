@@ -7,6 +7,7 @@
 #   bash scripts/run.sh --xvfb    # on a virtual X display, through xvfb-run
 #   bash scripts/run.sh --alerts  # also the alert panel, in the same folder, so
 #                                 # the driver reads the limits the panel saves
+#   bash scripts/run.sh --qm40test   # the bench test tool in place of Sondrel
 #
 # Other options go to the simulated unit (see unitsim/README.md), for
 # example --version 1.5 or --overmodulation.
@@ -15,11 +16,13 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 
 xvfb=0
 alerts=0
+program="$root/build/analyzer/main/sondrel"
 unit_options=()
 for option in "$@"; do
   case "$option" in
     --xvfb) xvfb=1 ;;
     --alerts) alerts=1 ;;
+    --qm40test) program="$root/build/testtool/qm40test" ;;
     *) unit_options+=("$option") ;;
   esac
 done
@@ -62,12 +65,12 @@ for _ in $(seq 50); do
 done
 
 echo "The simulated unit answers on $link (COM2 in $work/serial.ini); its traffic goes to $work/unitsim.log."
-programs=("$root/build/analyzer/main/sondrel")
+programs=("$program")
 if [ "$alerts" -eq 1 ]; then
   echo "Starting Rostrel in $work: the driver reads the alarm limits it saves (Minimize) at its next start."
   programs=("$root/build/alertpanel/rostrel" "${programs[@]}")
 fi
-echo "Starting Sondrel in $work. Ctrl-C stops them all."
+echo "Starting $(basename "$program") in $work. Ctrl-C stops them all."
 # Every program after the first runs in the background; the last one holds the terminal.
 launch='for p in "${@:1:$#-1}"; do "$p" & done; "${@: -1}"; status=$?; kill $(jobs -p) 2>/dev/null; exit $status'
 # The driver's alarms reach the panel over the session bus: give them one where there is none.

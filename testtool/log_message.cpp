@@ -1,0 +1,40 @@
+#include "testtool/log_message.h"
+
+LogMessage::~LogMessage() {
+    close();
+}
+
+FILE* LogMessage::openRotated() {
+    std::remove("msg_old2.txt");
+    std::rename("msg_old.txt", "msg_old2.txt");
+    std::remove("msg_old.txt");
+    std::rename("msg.txt", "msg_old.txt");
+    return std::fopen("msg.txt", "a");
+}
+
+bool LogMessage::log(const char* text) {
+    if (last_ == text) {
+        ++repeats_;
+        return false;
+    }
+    last_ = text;
+    if (file_)
+        std::fprintf(file_, "%4d %s\n", repeats_, text);
+    repeats_ = 0;
+    return true;
+}
+
+void LogMessage::flush() {
+    if (file_)
+        std::fflush(file_);
+}
+
+void LogMessage::close() {
+    if (!file_)
+        return;
+    if (repeats_ != 0)
+        std::fprintf(file_, "%4d \n", repeats_);
+    repeats_ = 0;
+    std::fclose(file_);
+    file_ = nullptr;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The test tool's message log "msg.txt": a text that comes again is
+// counted, not written; each new text's line starts with how often the text
+// before it came again.
+#include <cstdio>
+#include <string>
+
+class LogMessage {
+public:
+    LogMessage() = default;
+    ~LogMessage();
+    LogMessage(const LogMessage&) = delete;
+    LogMessage& operator=(const LogMessage&) = delete;
+
+    // Keeps the last two runs ("msg_old.txt", "msg_old2.txt") and opens a
+    // fresh "msg.txt" in the working folder for appending; null when it
+    // cannot be opened. Failed renames are ignored.
+    static FILE* openRotated();
+
+    // Takes the stream (may be null) and owns it from now on.
+    void setFile(FILE* file) { file_ = file; }
+    FILE* file() const { return file_; }
+
+    // True when `text` is new and so must be shown; false when it repeats
+    // the last text, which only counts it.
+    bool log(const char* text);
+    void flush();
+    // Writes a pending repeat count as a last line with no text, then
+    // closes the stream.
+    void close();
+
+    int repeatCount() const { return repeats_; }
+
+private:
+    FILE* file_ = nullptr;
+    std::string last_;
+    int repeats_ = 0;
+};

@@ -1,0 +1,18 @@
+// QM40test, the bench test tool of the analyzer unit.
+#include "platform/gui/message_box_prompts.h"
+#include "testtool/qm40test_app.h"
+
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::puts(QM40testVersion);
+            return 0;
+        }
+    QM40testApp app(argc, argv);
+    platform::gui::MessageBoxPrompts prompts;
+    app.InitMainWindow();
+    return app.exec();
+}

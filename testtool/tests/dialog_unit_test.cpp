@@ -1,0 +1,270 @@
+// The test dialog driving the real driver against the simulated unit.
+#include "testtool/tests/dialog_fixture.h"
+
+#include "driver/qm40.h"
+#include "testtool/horizontal_spin.h"
+#include "testtool/t_my_gauge.h"
+#include "testtool/tsdi_dec_frame.h"
+
+#include <QCheckBox>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <filesystem>
+
+namespace {
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+using QM40testDialog = DialogFixture;
+
+TEST_F(QM40testDialog, NormalStartsTheMeasurementAndTheRefreshShowsIt) {
+    startStreamingUnit({"--period", "20"});
+    openDialog();
+    EXPECT_EQ(text(103), "102.300");
+    EXPECT_EQ(text(217), "87.5");
+    EXPECT_EQ(text(219), "108.5");
+    EXPECT_EQ(text(220), "25");
+    EXPECT_TRUE(dialog->control<QAbstractButton>(204)->isChecked());
+    EXPECT_EQ(text(125), "");
+
+    click(101);
+    EXPECT_EQ(dialog->normalCount(), 1);
+    EXPECT_TRUE(dialog->driver()->isRunning());
+    ASSERT_TRUE(waitFor([&] { return dialog->control<QCheckBox>(140)->isChecked(); }));
+    ASSERT_TRUE(waitFor([&] { return text(143) != "0.00"; }));
+    const double modulation = std::stod(text(143));
+    EXPECT_GE(modulation, 80.0);
+    EXPECT_LE(modulation, 95.0);
+    EXPECT_NE(text(107), "000");
+    // Enter in the frequency edit is the default button, Normal.
+    QTest::keyClick(dialog->control<QLineEdit>(103), Qt::Key_Return);
+    EXPECT_EQ(dialog->normalCount(), 2);
+    const std::string log = messageLog();
+    EXPECT_LT(log.find(" Stop OK\n"), log.find(" Normal OK\n")) << log;
+    EXPECT_TRUE(contains(log, " TX: 01 4E ")) << log;
+    EXPECT_TRUE(prompts.seen.empty());
+    EXPECT_GE(dialog->refreshCounter(), 1);
+}
+
+TEST_F(QM40testDialog, AResetWhileTheUnitMeasuresIsRefused) {
+    startStreamingUnit({"--period", "20"});
+    openDialog();
+    click(101);
+    click(126);
+    EXPECT_TRUE(prompted("Reset error", "QM40test"));
+    EXPECT_EQ(text(137), "Reset NOK");
+    click(123);
+    click(128);
+    EXPECT_EQ(text(137), "Reset OK");
+    EXPECT_TRUE(contains(messageLog(), "Reset NOK\n"));
+}
+
+TEST_F(QM40testDialog, SuperAndTheFrequencyResponseFillTheirDisplays) {
+    startStreamingUnit({});
+    openDialog();
+    // The unit starts on 98.5 MHz, where its station stands at 65 dBuV (level code 130).
+    // "%3.1f [%d]": the level and its raw byte, which the calibration halves.
+    const auto superReading = [&](const char* mhz) {
+        setText(103, mhz);
+        click(124);
+        double level = -1;
+        int raw = -1;
+        EXPECT_EQ(std::sscanf(text(125).c_str(), "%lf [%d]", &level, &raw), 2) << text(125);
+        EXPECT_EQ(level * 2, raw) << text(125);
+        return level;
+    };
+    const double station = superReading("98.500");
+    EXPECT_GE(station, 63.0);
+    EXPECT_LE(station, 67.0);
+    EXPECT_LT(superReading("102.300"), 20.0) << "the band's floor";
+    click(177);
+    EXPECT_EQ(text(137), "Get RF OK");
+    const char* const frequencies[8] = {"0.050", "0.100", "0.400",  "1.000",
+                                        "3.000", "7.500", "10.000", "15.000"};
+    const char* const levels[8] = {"-1.0", "-0.5", "0.0", "0.0", "0.0", "0.0", "-0.5", "-1.5"};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(text(186 + i), frequencies[i]) << i;
+        EXPECT_EQ(text(178 + i), levels[i]) << i;
+    }
+    EXPECT_TRUE(prompts.seen.empty());
+}
+
+TEST_F(QM40testDialog, ASweepFillsTheBarsAndFreezesTheRefreshUntilStop) {
+    startStreamingUnit({"--period", "20"});
+    openDialog();
+    click(101);
+    click(216);
+    ASSERT_TRUE(dialog->spectrumFlag());
+    // The tuned station stands at 65 dBuV; the unit's readings jitter by a dB.
+    ASSERT_TRUE(waitFor([&] { return text(125).ends_with(" [x]"); })) << text(125);
+    const double centre = std::stod(text(125));
+    EXPECT_GE(centre, 64.0);
+    EXPECT_LE(centre, 66.0);
+    EXPECT_EQ(dialog->control<TMyGauge>(341)->GetValue(), static_cast<int>(centre));
+    EXPECT_LT(dialog->control<TMyGauge>(301)->GetValue(), 30) << "the floor 1 MHz below";
+
+    const int frozen = QM40testDlgClient::refreshCounter();
+    QTest::qWait(400);
+    EXPECT_EQ(QM40testDlgClient::refreshCounter(), frozen);
+    click(123);
+    EXPECT_FALSE(dialog->spectrumFlag());
+    ASSERT_TRUE(waitFor([&] { return QM40testDlgClient::refreshCounter() > frozen; }));
+}
+
+TEST_F(QM40testDialog, SweepEditsOutsideTheBandAreReplaced) {
+    startStreamingUnit({});
+    openDialog();
+    setText(217, "95");
+    setText(219, "90");
+    setText(220, "0");
+    click(216);
+    EXPECT_EQ(text(219), "96.000000");
+    EXPECT_EQ(text(220), "25");
+    click(123);
+    setText(220, "38");
+    setText(221, "300");
+    click(216);
+    EXPECT_EQ(text(220), "50");
+    EXPECT_EQ(text(221), "300");
+    // The step in 25 kHz units and the delay code clamped to 254.
+    EXPECT_EQ(occurrences(unit->received(), {0x02, 0xFE, 0xFF}), 1u);
+    click(123);
+    setText(217, "108.2");
+    click(216);
+    EXPECT_EQ(text(217), "87.5");
+}
+
+TEST_F(QM40testDialog, HardIdSplitsTheVersionWithoutLosingAHundredth) {
+    startStreamingUnit({"--version", "1.8.0"});
+    openDialog();
+    click(202);
+    EXPECT_TRUE(prompted("Version: 1.8.0", "QM-40 ID Result"));
+}
+
+TEST_F(QM40testDialog, TheFrequencyEditFollowsTheUnitsRetune) {
+    startStreamingUnit({"--period", "20", "--retune", "95000,5"});
+    openDialog();
+    click(101);
+    ASSERT_TRUE(waitFor([&] { return text(103) == "95.000"; })) << text(103);
+    EXPECT_EQ(dialog->tunedFrequency(), 95000u);
+}
+
+TEST_F(QM40testDialog, AfterAmTheEditKeepsTheFmFrequency) {
+    startStreamingUnit({});
+    openDialog();
+    click(205);
+    EXPECT_EQ(dialog->driver()->getSintoMode(), 1);
+    EXPECT_EQ(text(103), "102.300");
+    // The tuned frequency still holds 102,300 kHz: one step up in AM is the band's top.
+    auto* spin = static_cast<HorizontalSpin*>(dialog->control(102));
+    spin->rightArrow()->click();
+    EXPECT_EQ(text(103), "1710.000");
+    spin->leftArrow()->click();
+    EXPECT_EQ(text(103), "1700.000");
+    // Normal reads the edit as kHz.
+    setText(103, "102.300");
+    click(101);
+    EXPECT_EQ(dialog->tunedFrequency(), 102u);
+}
+
+TEST_F(QM40testDialog, AbortEndsTheTriesOfACommand) {
+    startStreamingUnit({"--no-answer", "all"});
+    openDialog();
+    QTimer::singleShot(250, dialog.get(), [this] { click(136); });
+    click(101);
+    EXPECT_EQ(text(137), "Normal NOK");
+    EXPECT_TRUE(prompted("Normal error!", "Total=1"));
+    EXPECT_LT(occurrences(unit->received(), {0x01, 0x4E}), 10u);
+}
+
+TEST_F(QM40testDialog, LoopModeStepsTheFrequencyEveryFourTicks) {
+    startStreamingUnit({"--period", "20"});
+    openDialog();
+    click(203);
+    EXPECT_EQ(dialog->loopCounter(), 1);
+    ASSERT_TRUE(waitFor([&] { return text(103) == "102.700"; }, 4000));
+    EXPECT_EQ(dialog->normalCount(), 1);
+    ASSERT_TRUE(waitFor([&] { return text(103) == "103.100"; }, 4000));
+    click(203);
+    EXPECT_EQ(dialog->loopCounter(), 0);
+    EXPECT_FALSE(dialog->driver()->isRunning());
+}
+
+TEST_F(QM40testDialog, DialServerTakesTheNumberOfTheWorkingFoldersSerialIni) {
+    startStreamingUnit({"--modem"});
+    openDialog();
+    click(199);
+    EXPECT_TRUE(prompted("No se definio el numero del QM-40 Remoto en SERIAL.INI\r\n(ej Server1=555-0123)",
+                         "QM-40 Client: Error."));
+    dir.write("serial.ini", dir.read("serial.ini") + "[modem]\r\nserver1=5551234\r\n");
+    click(199);
+    ASSERT_TRUE(waitFor([&] {
+        const auto commands = unit->modemCommands();
+        return std::find(commands.begin(), commands.end(), "ATD5551234") != commands.end();
+    }));
+}
+
+TEST_F(QM40testDialog, WithoutAMessageLogTheNewestMessageStillShows) {
+    for (const char* name : {"msg.txt", "msg_old.txt", "msg_old2.txt"}) {
+        std::filesystem::create_directory(dir.file(name));
+        dir.write(std::string(name) + "/keep", "x");
+    }
+    startStreamingUnit({});
+    openDialog();
+    EXPECT_EQ(dialog->driver()->log, nullptr);
+    click(123);
+    EXPECT_EQ(text(137), "Stop OK");
+}
+
+TEST_F(QM40testDialog, AWindowCloseDuringACommandWaitsForItsEnd) {
+    startStreamingUnit({"--no-answer", "all"});
+    auto* client = new QM40testDlgClient;
+    TSDIDecFrame frame(nullptr, "QM40test", client);
+    frame.show();
+    client->SetupWindow();
+    EXPECT_EQ(frame.size(), client->size());
+    bool driverKeptInside = false;
+    QTimer::singleShot(200, &frame, [&] {
+        frame.close();
+        driverKeptInside = client->driver() != nullptr && frame.isVisible();
+    });
+    client->control<QAbstractButton>(101)->click();
+    EXPECT_TRUE(driverKeptInside);
+    EXPECT_EQ(client->control<QLabel>(137)->text(), "Normal NOK");
+    EXPECT_LT(occurrences(unit->received(), {0x01, 0x4E}), 10u) << "the close aborts the tries";
+    ASSERT_TRUE(waitFor([&] { return !frame.isVisible(); }));
+    EXPECT_EQ(client->driver(), nullptr);
+    EXPECT_TRUE(contains(dir.read("msg.txt"), " Normal NOK\n"));
+}
+
+TEST_F(QM40testDialog, AMissingDeviceEndsTheProgramWithCode2) {
+    dir.write("serial.ini", "[devices]\r\nCOM2=" + dir.file("no-such-device") + "\r\n");
+    EXPECT_EXIT(
+        {
+            platform::setPromptSink(nullptr);
+            openDialog();
+        },
+        ::testing::ExitedWithCode(2), "\\[SerialPort error\\][^\n]*\n\\[qm40 !init\\] error");
+}
+
+TEST_F(QM40testDialog, NoUsableDataFolderEndsTheProgramWithCode3) {
+    startStreamingUnit({});
+    // The driver's serial.ini stays reachable beside it; the working folder loses its name.
+    const std::string gone = dir.file("gone");
+    std::filesystem::create_directory(gone);
+    EXPECT_EXIT(
+        {
+            platform::setPromptSink(nullptr);
+            setenv("HOME", dir.file("no-home").c_str(), 1);
+            if (chdir(gone.c_str()) != 0 || rmdir(gone.c_str()) != 0)
+                std::exit(1);
+            openDialog();
+        },
+        ::testing::ExitedWithCode(3), "\\[qm40 !setDir\\] error");
+}
+
+} // namespace

@@ -1,0 +1,25 @@
+#include "testtool/tsdi_dec_frame.h"
+
+#include "testtool/qm40test_dlg_client.h"
+
+#include <QCloseEvent>
+
+TSDIDecFrame::TSDIDecFrame(QWidget* parent, const QString& title, QM40testDlgClient* client)
+    : QWidget(parent), client_(client ? client : new QM40testDlgClient) {
+    setObjectName("TSDIDecFrame");
+    setWindowTitle(title);
+    client_->setParent(this);
+    client_->move(0, 0);
+    client_->show();
+    setFixedSize(client_->size());
+}
+
+void TSDIDecFrame::closeEvent(QCloseEvent* event) {
+    if (client_->commandRunning()) {
+        client_->closeAfterCommand();
+        event->ignore();
+        return;
+    }
+    client_->CleanupWindow();
+    event->accept();
+}

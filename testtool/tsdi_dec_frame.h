@@ -1,0 +1,21 @@
+#pragma once
+// The main frame of the test tool: the test dialog as its client, the frame
+// sized to it. A close from the window manager goes the way of the dialog's
+// own clean-up, after any driver command that is still waiting.
+#include <QWidget>
+
+class QM40testDlgClient;
+
+class TSDIDecFrame : public QWidget {
+public:
+    // Without a client the frame makes the test dialog.
+    TSDIDecFrame(QWidget* parent, const QString& title, QM40testDlgClient* client = nullptr);
+
+    QM40testDlgClient* client() const { return client_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QM40testDlgClient* client_;
+};
