@@ -6,6 +6,7 @@
 #include "analyzer/tools/form_band_scanner.h"
 #include "platform/gui/chart_control.h"
 #include "platform/gui/twips.h"
+#include "platform/testing/captions_fit.h"
 #include "platform/testing/scripted_prompts.h"
 #include "platform/testing/temp_dir.h"
 
@@ -349,6 +350,22 @@ TEST_F(BandScanner, ARefillOnAUnitWithoutTheSweepStopsMeasuresAndRetunes) {
     EXPECT_EQ(chart().value(21, 5), 55); // no offset in a refill
 }
 
+TEST_F(BandScanner, ACloseDuringARefillEndsItAndClosesAfter) {
+    open(1.0f);
+    bool stayed = false;
+    fake.inside("QM_Super", 5, [&] {
+        scanner->CommandClose->click();
+        stayed = !scanner.isNull() && scanner->isVisible();
+    });
+    scanner->Option_All->click();
+    const auto calls = newCalls();
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(named(calls, "QM_Super").size(), 5u);
+    EXPECT_EQ(calls.back().rfind("QM_Normal(", 0), 0u);
+    QTest::qWait(0);
+    EXPECT_TRUE(scanner.isNull());
+}
+
 TEST_F(BandScanner, WaitEndsThePointRunAndClicksMeanwhileAreIgnored) {
     dir.write("scan.dat", lines(103));
     open(1.0f);
@@ -456,8 +473,11 @@ TEST_F(BandScanner, DemoModeStartsNoRunButTheGridsStillRefill) {
     EXPECT_EQ(named(newCalls(), "QM_GetEspectro").size(), 205u);
 }
 
-TEST_F(BandScanner, PanningMovesTheChartInItsFrame) {
+TEST_F(BandScanner, CaptionsFitAndPanningMovesTheChartInItsFrame) {
     open(1.7f);
+    platform::testing::expectTextsFit(*scanner);
+    for (const QRadioButton* option : scanner->findChildren<QRadioButton*>())
+        EXPECT_LE(option->sizeHint().width(), option->width()) << option->objectName().toStdString();
     const int left0 = scanner->Graph1->x();
     scanner->HScroll1->setValue(6);
     EXPECT_EQ(scanner->Graph1->x(), platform::gui::twipsToPixels(-5800));
