@@ -179,9 +179,16 @@ void ChartControl::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), Qt::white);
     const QRect plot = plotRect();
     p.setPen(QColor(192, 192, 192));
-    for (int k = 1; k < 5; ++k) {
-        const int y = plot.top() + plot.height() * k / 5;
-        p.drawLine(plot.left(), y, plot.right(), y);
+    const auto [low, high] = axis();
+    if (gridStep_ > 0 && (high - low) / gridStep_ <= 50) {
+        for (double v = std::ceil(low / gridStep_) * gridStep_; v < high; v += gridStep_)
+            if (v > low)
+                p.drawLine(plot.left(), yOfValue(v), plot.right(), yOfValue(v));
+    } else {
+        for (int k = 1; k < 5; ++k) {
+            const int y = plot.top() + plot.height() * k / 5;
+            p.drawLine(plot.left(), y, plot.right(), y);
+        }
     }
     p.setPen(Qt::black);
     p.drawLine(plot.bottomLeft(), plot.bottomRight());

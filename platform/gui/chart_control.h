@@ -51,6 +51,12 @@ public:
     // The value axis runs from `minimum` to `maximum`; without a range it
     // runs from 0 (or the lowest value) to the highest value.
     void setValueRange(double minimum, double maximum);
+    // Grid lines at every multiple of `step` on the value axis, in place of
+    // five even bands.
+    void setGridStep(double step) {
+        gridStep_ = step;
+        update();
+    }
     void clearValueRange() {
         range_.reset();
         update();
@@ -80,6 +86,7 @@ private:
     QVector<QString> labels_;
     QVector<QColor> colors_;
     std::optional<std::pair<double, double>> range_;
+    double gridStep_ = 0;
 };
 
 } // namespace platform::gui

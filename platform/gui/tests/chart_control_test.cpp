@@ -93,4 +93,16 @@ TEST_F(ChartControlTest, BarsStandInTheirSeriesColourOnTheValueRange) {
     EXPECT_EQ(QColor(image.pixel(half.center().x(), half.top() - 3)), QColor(Qt::white));
 }
 
+TEST_F(ChartControlTest, GridLinesStandAtTheMultiplesOfTheGridStep) {
+    ChartControl chart(nullptr, "Graph1", 3, 1);
+    chart.resize(300, 160);
+    chart.setValueRange(30, 100);
+    chart.setGridStep(10);
+    const QImage image = chart.grab().toImage();
+    const int x = chart.plotRect().right() - 2;
+    for (int v = 40; v < 100; v += 10)
+        EXPECT_NE(QColor(image.pixel(x, chart.yOfValue(v))), QColor(Qt::white)) << v;
+    EXPECT_EQ(QColor(image.pixel(x, chart.yOfValue(45))), QColor(Qt::white));
+}
+
 } // namespace
