@@ -259,7 +259,3 @@ void Form1::ActualizarModulacion() {
     Picture2->move(twipsRect(at + 180, MarkerBottomY, 0, 0).topLeft());
     Line1->setEnds(QLine(at + BarZero, LineTop, at + BarZero, LineBottom));
 }
-
-// The capture that the trigger starts is built with the frequency-response
-// chart; until then the trigger finds nothing to run.
-void Form1::respolee() {}

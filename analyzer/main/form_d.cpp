@@ -1,19 +1,30 @@
 #include "analyzer/main/form_d.h"
 
+#include "analyzer/main/class1.h"
+#include "analyzer/main/declares.h"
+#include "analyzer/main/form_dd3.h"
+#include "analyzer/main/module1.h"
 #include "analyzer/main/panel_art.h"
+#include "analyzer/main/settings_files.h"
 #include "analyzer/main/sondrel_pictures.h"
+#include "analyzer/main/tool_openers.h"
+#include "platform/gui/language.h"
+#include "platform/gui/picture_box.h"
 #include "platform/gui/picture_button.h"
 #include "platform/gui/twips.h"
 
 #include <QLabel>
 #include <QPainter>
 
+using platform::gui::PictureButton;
+using platform::gui::PictureImage;
 using platform::gui::twipsRect;
 using platform::gui::twipsToPixels;
 
 namespace {
 
 constexpr int SummaryTops[] = {480, 840, 1170, 1470};
+constexpr int IconTop = 1760;
 
 QLabel* summaryValue(QWidget* parent, const char* name, int top) {
     auto* label = new QLabel("Label1", parent);
@@ -27,9 +38,23 @@ QLabel* summaryValue(QWidget* parent, const char* name, int top) {
     return label;
 }
 
+template <typename Image> Image* placed(Image* image, int left, int top) {
+    image->move(twipsRect(left, top, 0, 0).topLeft());
+    return image;
+}
+
 } // namespace
 
 Form_D::Form_D(PanelStack& stack) : StackedPanel(stack, "Form_D", QRect(45, 4995, 15360, 2445)) {
+    registerSondrelPictures();
+    const auto groupCaption = [this](const char* name, const char* text, int left, int width) {
+        return panel_art::caption(this, name, text, QRect(left, 120, width, 300), 12, Qt::AlignCenter);
+    };
+    Label_SpectrumAnalyzer = groupCaption("Label_SpectrumAnalyzer", "Analizador de espectro", 840, 2415);
+    Label_bandScanner = groupCaption("Label_bandScanner", "Scanner de banda", 3960, 2775);
+    Label_FrequencyResponse = groupCaption("Label_FrequencyResponse", "Respuesta a frecuencia", 7320, 3615);
+    Label_OnAirPerformance = groupCaption("Label_OnAirPerformance", "Performance On-Air", 11520, 2895);
+
     const auto summaryCaption = [this](const char* name, const char* text, int top) {
         return panel_art::caption(this, name, text, QRect(11880, top, 1800, 300), 11);
     };
@@ -41,15 +66,124 @@ Form_D::Form_D(PanelStack& stack) : StackedPanel(stack, "Form_D", QRect(45, 4995
     Text2 = summaryValue(this, "Text2", SummaryTops[1]);
     Text3 = summaryValue(this, "Text3", SummaryTops[2]);
     Text4 = summaryValue(this, "Text4", SummaryTops[3]);
-    registerSondrelPictures();
-    Image5 = new platform::gui::PictureImage(this, "Image5");
+
+    Image1 = placed(new PictureButton(this, "Image1", "OpenN", "OpenA"), 1560, IconTop);
+    Image2 = placed(new PictureButton(this, "Image2", "OpenN", "OpenA"), 4320, IconTop);
+    Image6 = placed(new PictureImage(this, "Image6"), 5520, IconTop);
+    Image6->setPicture("ZoomN");
+    Image6->setToolTip("'Spectral Zoom' Analyzer");
+    Image5 = placed(new PictureImage(this, "Image5"), 8040, IconTop);
     Image5->setPicture("OffN");
-    Image5->move(twipsRect(8040, 1760, 0, 0).topLeft());
+    Image3 = placed(new PictureButton(this, "Image3", "OpenN", "OpenA"), 9480, IconTop);
+    Image4 = placed(new PictureButton(this, "Image4", "LogN", "LogA"), 11880, 1720);
+    connect(Image1, &PictureButton::activated, this, [this] { Image1_MouseUp(); });
+    connect(Image2, &PictureButton::activated, this, [this] { Image2_MouseUp(); });
+    connect(Image3, &PictureButton::activated, this, [this] { Image3_MouseUp(); });
+    connect(Image4, &PictureButton::activated, this, [this] { Image4_MouseUp(); });
+    connect(Image6, &PictureImage::mouseUp, this, [this](Qt::MouseButton button) {
+        if (button == Qt::LeftButton)
+            Image6_Click();
+    });
+    connect(Image5, &PictureImage::mouseUp, this, [this] { Image5_MouseUp(); });
+
+    PictureGraph1 = new platform::gui::PictureBox(this, "PictureGraph1", 1);
+    PictureGraph1->setGeometry(twipsRect(1320, 2520, 2460, 1365));
 }
 
-void Form_D::spect() {}
+Form_D::~Form_D() = default;
 
-void Form_D::respo() {}
+void Form_D::load() {
+    if (!loaded_)
+        Form_Load();
+}
+
+void Form_D::Form_Load() {
+    loaded_ = true;
+    const int primary = platform::gui::primaryLanguage(Declares::GetUserDefaultLangID());
+    if (primary != platform::gui::LangSpanish && primary != platform::gui::LangPortuguese) {
+        Label_SpectrumAnalyzer->setText("Spectrum analyzer");
+        Label_bandScanner->setText("Band scanner");
+        Label_FrequencyResponse->setText("Frequency response");
+        Label_OnAirPerformance->setText("On-Air performance");
+    }
+
+    SpectrumGraph = std::make_unique<Class1>();
+    Class1& graph = *SpectrumGraph;
+    graph.GraphMode = 0;
+    graph.RangeX = 8;
+    graph.RangeY = 50;
+    graph.GraphPicture = PictureGraph1;
+    graph.BackgroundColor = "0";
+    graph.TraceColor = "16754077";
+    graph.LabelColor = "0";
+    graph.GridColor = "8421504";
+    graph.MarginRight = 50;
+    graph.MarginLeft = 0;
+    graph.MarginTop = 0;
+    graph.MarginBottom = 0;
+    graph.LabelFlag = false;
+    graph.StepX = 0;
+    graph.GraphInit();
+
+    Image1->setPicture("OpenN");
+    Image2->setPicture("OpenN");
+    Image3->setPicture("OpenN");
+    Image4->setPicture("LogN");
+    Image5->setPicture("OffN");
+}
+
+void Form_D::spect() {
+    load();
+    Class1& graph = *SpectrumGraph;
+    const auto spectrum =
+        response::spectrumFileOf(settings::readFile(response::spectrumFileName(Module1.station().Frequency)));
+    if (!spectrum) {
+        graph.GraphClean();
+        return;
+    }
+    graph.RangeX = spectrum->count;
+    graph.GraphInit();
+    std::int16_t x = 1;
+    for (std::int16_t y : spectrum->levels)
+        graph.GraphLine(x++, y);
+}
+
+void Form_D::openTool(const std::string& name) {
+    if (!tool_openers::contains(name))
+        return;
+    stack().hideMainPanels();
+    tool_openers::open(name, stack());
+}
+
+void Form_D::Image1_MouseUp() {
+    openTool("FormD1a");
+}
+
+void Form_D::Image2_MouseUp() {
+    openTool("Form_BandSCanner");
+}
+
+void Form_D::Image6_Click() {
+    openTool("frmSpectrumAnalizer");
+}
+
+void Form_D::Image4_MouseUp() {
+    openTool("Form_D4A");
+}
+
+void Form_D::Image3_MouseUp() {
+    load();
+    PanelStack& panels = stack();
+    const QPoint centre = panels.geometry().center();
+    panels.hideMainPanels();
+    Form_Dd3& chart = panels.formDd3();
+    // Over the panels it stands for, the first time; afterwards where the user left it.
+    if (!chart.isVisible() && chart.pos() == QPoint(0, 0))
+        chart.move(centre - chart.rect().center());
+    chart.show();
+    chart.raise();
+    chart.activateWindow();
+}
 
 void Form_D::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -57,5 +191,6 @@ void Form_D::paintEvent(QPaintEvent*) {
     // Between the tool groups: spectrum, band scanner, frequency response, on-air performance.
     for (const int x : {3720, 7140, 11340})
         panel_art::paintGroove(p, QPoint(twipsToPixels(x), 8), QPoint(twipsToPixels(x), height() - 9));
-    panel_art::paintWell(p, twipsRect(13560, 420, 1620, 1410));
+    // The hour summary's values, ending above the log icon.
+    panel_art::paintWell(p, twipsRect(13560, 420, 1620, 1290));
 }

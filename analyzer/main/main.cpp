@@ -2,6 +2,7 @@
 // to the four stacked panels of the main screen.
 #include "analyzer/main/form_wait_load.h"
 #include "analyzer/main/panel_stack.h"
+#include "analyzer/tools/tool_registry.h"
 #include "platform/gui/message_box_prompts.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     app.setApplicationName("Sondrel");
     platform::gui::MessageBoxPrompts prompts;
 
+    registerTools();
     PanelStack panels;
     auto* splash = new Form_WaitLoad(panels);
     splash->Form_Load();

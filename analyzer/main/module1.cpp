@@ -46,6 +46,10 @@ std::string numberText(float value) {
     return shortestText(static_cast<double>(value), 7);
 }
 
+std::string strText(double value) {
+    return (value < 0 ? "" : " ") + numberText(value);
+}
+
 std::string printNumberText(float value) {
     return (value < 0.0f ? "" : " ") + numberText(value) + " ";
 }

@@ -66,6 +66,10 @@ double leadingNumber(std::string_view text);
 std::string numberText(double value);
 std::string numberText(float value);
 
+// A number as Str writes it: a blank for the sign of a number that is not
+// negative, then the number (" 98.1", "-3").
+std::string strText(double value);
+
 // A number as the print statement writes it: a blank for the sign of a
 // number that is not negative, the number, and one blank after it.
 std::string printNumberText(float value);

@@ -2,9 +2,11 @@
 
 #include "analyzer/main/form1.h"
 #include "analyzer/main/form3.h"
+#include "analyzer/main/form7.h"
 #include "analyzer/main/form_b.h"
 #include "analyzer/main/form_c.h"
 #include "analyzer/main/form_d.h"
+#include "analyzer/main/form_dd3.h"
 #include "platform/gui/twips.h"
 #include "platform/pump.h"
 
@@ -60,6 +62,20 @@ PanelStack::PanelStack() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint
 PanelStack::~PanelStack() {
     for (QWidget* panel : std::initializer_list<QWidget*>{form1_, formB_, formC_, formD_, form3_})
         panel->removeEventFilter(this);
+    delete formDd3_.data();
+    delete form7_.data();
+}
+
+Form_Dd3& PanelStack::formDd3() {
+    if (!formDd3_)
+        formDd3_ = new Form_Dd3(*this);
+    return *formDd3_;
+}
+
+Form7& PanelStack::form7() {
+    if (!form7_)
+        form7_ = new Form7;
+    return *form7_;
 }
 
 void PanelStack::hideMainPanels() {
@@ -75,6 +91,7 @@ void PanelStack::showMainPanels() {
 void PanelStack::showForm1() {
     if (!form1Loaded_) {
         form1Loaded_ = true;
+        formD_->Form_Load();
         form1_->Form_Load();
         if (platform::quitRequested())
             return;

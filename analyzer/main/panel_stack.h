@@ -4,6 +4,7 @@
 // panel keeps its own visible state and its top in twips; the window takes
 // the size of the panels, shows while any of them is visible and hides when
 // none is. Minimising and restoring the window are resizes of Form1.
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -12,6 +13,8 @@ class Form_B;
 class Form_C;
 class Form_D;
 class Form3;
+class Form7;
+class Form_Dd3;
 class PanelStack;
 
 class StackedPanel : public QWidget {
@@ -44,6 +47,11 @@ public:
     Form_C& formC() const { return *formC_; }
     Form_D& formD() const { return *formD_; }
     Form3& form3() const { return *form3_; }
+    // The frequency-response chart window and its print page, top-level
+    // windows made hidden on first use. The page may be closed for good
+    // (printing unloads it); the next use makes it anew.
+    Form_Dd3& formDd3();
+    Form7& form7();
 
     // Form1.Show: loads Form1 the first time (which may end the program),
     // shows it, and runs the resize of its showing.
@@ -69,5 +77,7 @@ private:
     Form_C* formC_;
     Form_D* formD_;
     Form3* form3_;
+    QPointer<Form_Dd3> formDd3_;
+    QPointer<Form7> form7_;
     bool form1Loaded_ = false;
 };

@@ -15,6 +15,9 @@ constexpr QSize ButtonSize(36, 22);
 // The tuning panel's buttons, 735 x 255 twips, and the tool panel's icons, 975 x 315.
 constexpr QSize TuningButtonSize(49, 17);
 constexpr QSize IconSize(65, 21);
+// The zoom icon, 960 x 315 twips, and the log icon, 2100 x 360.
+constexpr QSize ZoomSize(64, 21);
+constexpr QSize LogSize(140, 24);
 
 void paintButtonFace(QPainter& p, const QSize& s, bool pressed) {
     const QRectF r(0.5, 0.5, s.width() - 1, s.height() - 1);
@@ -76,6 +79,35 @@ void addTuningButtons() {
     // The capture switch of the tool panel: its lamp lit while armed.
     addLampButton("OffN", "CAPTURE", QColor(255, 60, 60), false, IconSize);
     addLampButton("OffA", "CAPTURE", QColor(255, 60, 60), true, IconSize);
+}
+
+// A magnifying glass over a small spectrum, and the word.
+void addZoomIcon() {
+    Pictures::add("ZoomN", ZoomSize, [](QPainter& p, const QSize& s) {
+        paintButtonFace(p, s, false);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(30, 34, 40), 1.6));
+        p.setBrush(QColor(255, 255, 255, 150));
+        const QPointF lens(10, 9);
+        p.drawEllipse(lens, 5, 5);
+        p.setPen(QPen(QColor(30, 34, 40), 2.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(lens + QPointF(3.6, 3.6), lens + QPointF(7, 7.5));
+        p.setPen(QPen(QColor(0, 110, 200), 1));
+        p.drawLine(QPointF(7.5, 11), QPointF(9, 6));
+        p.drawLine(QPointF(9, 6), QPointF(10.5, 11));
+        p.drawLine(QPointF(10.5, 11), QPointF(12, 8.5));
+        p.setPen(QColor(30, 34, 40));
+        p.setFont(panel_art::verdana(8, true));
+        p.drawText(QRectF(20, 0, s.width() - 22, s.height()), Qt::AlignCenter, "ZOOM");
+    });
+}
+
+void addToolIcons() {
+    addWordButton("OpenN", "OPEN", false, IconSize);
+    addWordButton("OpenA", "OPEN", true, IconSize);
+    addWordButton("LogN", "DAILY LOGS", false, LogSize);
+    addWordButton("LogA", "DAILY LOGS", true, LogSize);
+    addZoomIcon();
 }
 
 void addPowerButton(const char* name, bool pressed) {
@@ -148,4 +180,5 @@ void registerSondrelPictures() {
     addPowerButton("PowerA", true);
     addLogos();
     addTuningButtons();
+    addToolIcons();
 }

@@ -82,10 +82,6 @@ const char* const HourAxis =
 
 } // namespace
 
-std::string strText(double value) {
-    return (value < 0 ? "" : " ") + numberText(value);
-}
-
 int seriesPointY(int series, double v) {
     const auto clamp = [](double a, double lo, double hi) { return std::clamp(a, lo, hi); };
     double y = 0;

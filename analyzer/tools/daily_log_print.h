@@ -34,5 +34,3 @@ private:
 
 // The y of a series point on the page, rounded halves to even.
 int seriesPointY(int series, double value);
-// A number as Str writes it: a blank for the sign of a number not negative.
-std::string strText(double value);

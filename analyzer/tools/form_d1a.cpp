@@ -4,6 +4,7 @@
 #include "analyzer/main/form_b.h"
 #include "analyzer/main/module1.h"
 #include "analyzer/main/panel_stack.h"
+#include "analyzer/main/print_header.h"
 #include "analyzer/tools/daily_log_print.h"
 #include "analyzer/tools/tool_helpers.h"
 #include "platform/gui/fonts.h"
@@ -184,6 +185,5 @@ void FormD1a::closeRequested() {
 void FormD1a::SSCommand1_Click() {}
 
 QString modulationPrintHeader(const std::string& stationName, const std::string& frequencyText, QDate date) {
-    return QString::fromStdString(stationName + " " + strText(leadingNumber(frequencyText) / 10) + " mhz  ") +
-           QLocale().toString(date, "dddd d, MMMM yyyy");
+    return printHeader(stationName, frequencyText, date);
 }

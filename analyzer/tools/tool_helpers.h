@@ -1,5 +1,7 @@
 #pragma once
 // What the analysis tools share about the unit and the shown levels.
+#include "analyzer/main/busy_guard.h"
+
 #include <cmath>
 
 // A unit that sweeps a range itself: hardware version from 1.7 up to, not
@@ -13,16 +15,3 @@ constexpr bool hasHardwareSweep(float version) {
 inline double shownLevel(double level, double fieldCorrectionTenths) {
     return std::floor(level + fieldCorrectionTenths / 10);
 }
-
-// Marks a handler as running for its scope, so one that the driver's waits
-// let in again can see it and return.
-class BusyGuard {
-public:
-    explicit BusyGuard(bool& busy) : busy_(busy) { busy_ = true; }
-    ~BusyGuard() { busy_ = false; }
-    BusyGuard(const BusyGuard&) = delete;
-    BusyGuard& operator=(const BusyGuard&) = delete;
-
-private:
-    bool& busy_;
-};

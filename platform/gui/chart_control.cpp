@@ -143,9 +143,30 @@ std::pair<double, double> ChartControl::axis() const {
     return {low, high};
 }
 
+void ChartControl::setValueAxisLabels(bool shown, int divisions) {
+    axisLabels_ = shown;
+    divisions_ = std::max(divisions, 1);
+    update();
+}
+
+QString ChartControl::axisText(double value) const {
+    return QLocale().toString(value, 'g', 6);
+}
+
 QRect ChartControl::plotRect() const {
     const int labelHeight = fontMetrics().height() + 2 * LabelGap;
-    return QRect(0, 0, width(), std::max(height() - labelHeight, 1));
+    int left = 0;
+    int top = 0;
+    if (axisLabels_) {
+        const auto [low, high] = axis();
+        for (int k = 0; k <= divisions_; ++k)
+            left = std::max(left,
+                            fontMetrics().horizontalAdvance(axisText(low + (high - low) * k / divisions_)));
+        left += 3 * LabelGap;
+        // Room for the half of the top number that stands above the plot.
+        top = fontMetrics().height() / 2;
+    }
+    return QRect(left, top, std::max(width() - left, 1), std::max(height() - labelHeight - top, 1));
 }
 
 int ChartControl::yOfValue(double value) const {
@@ -179,19 +200,22 @@ void ChartControl::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), Qt::white);
     const QRect plot = plotRect();
     p.setPen(QColor(192, 192, 192));
-    const auto [low, high] = axis();
-    if (gridStep_ > 0 && (high - low) / gridStep_ <= 50) {
-        for (double v = std::ceil(low / gridStep_) * gridStep_; v < high; v += gridStep_)
-            if (v > low)
-                p.drawLine(plot.left(), yOfValue(v), plot.right(), yOfValue(v));
-    } else {
-        for (int k = 1; k < 5; ++k) {
-            const int y = plot.top() + plot.height() * k / 5;
-            p.drawLine(plot.left(), y, plot.right(), y);
-        }
+    for (int k = 1; k < divisions_; ++k) {
+        const int y = plot.top() + plot.height() * k / divisions_;
+        p.drawLine(plot.left(), y, plot.right(), y);
     }
     p.setPen(Qt::black);
     p.drawLine(plot.bottomLeft(), plot.bottomRight());
+    if (axisLabels_) {
+        p.drawLine(plot.topLeft(), plot.bottomLeft());
+        const auto [low, high] = axis();
+        const int h = fontMetrics().height();
+        for (int k = 0; k <= divisions_; ++k) {
+            const int y = plot.bottom() + 1 - plot.height() * k / divisions_;
+            p.drawText(QRect(0, y - h / 2, plot.left() - 2 * LabelGap, h), Qt::AlignRight | Qt::AlignVCenter,
+                       axisText(low + (high - low) * k / divisions_));
+        }
+    }
     if (rows_ == 0)
         return;
     const double slot = double(plot.width()) / rows_;

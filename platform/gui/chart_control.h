@@ -51,16 +51,15 @@ public:
     // The value axis runs from `minimum` to `maximum`; without a range it
     // runs from 0 (or the lowest value) to the highest value.
     void setValueRange(double minimum, double maximum);
-    // Grid lines at every multiple of `step` on the value axis, in place of
-    // five even bands.
-    void setGridStep(double step) {
-        gridStep_ = step;
-        update();
-    }
     void clearValueRange() {
         range_.reset();
         update();
     }
+
+    // Numbers on the value axis, at the ends of the range and at each of
+    // `divisions` - 1 grid lines between them (5 divisions unless set).
+    void setValueAxisLabels(bool shown, int divisions = 5);
+    bool valueAxisLabels() const { return axisLabels_; }
 
     // Where the bar of a cell is drawn, in widget pixels (empty for a value
     // at the bottom of the axis); for probes and print layouts.
@@ -74,6 +73,7 @@ protected:
 
 private:
     std::pair<double, double> axis() const;
+    QString axisText(double value) const;
     double& cell(int row, int column) { return values_[(row - 1) * columns_ + (column - 1)]; }
     double cell(int row, int column) const { return values_[(row - 1) * columns_ + (column - 1)]; }
     void resizeCells(int rows, int columns);
@@ -86,7 +86,8 @@ private:
     QVector<QString> labels_;
     QVector<QColor> colors_;
     std::optional<std::pair<double, double>> range_;
-    double gridStep_ = 0;
+    bool axisLabels_ = false;
+    int divisions_ = 5;
 };
 
 } // namespace platform::gui

@@ -41,6 +41,7 @@ public:
 
     void reset() {
         hook_ = nullptr;
+        seen_ = 0;
         fn<decltype(&fake_reset)>("fake_reset")();
     }
     void setHardwareVersion(float v) { fn<decltype(&fake_setHardwareVersion)>("fake_setHardwareVersion")(v); }
@@ -90,17 +91,29 @@ public:
         return lines;
     }
 
+    // The calls since the last look, or since the reset.
+    std::vector<std::string> newCalls() {
+        const std::vector<std::string> all = calls();
+        std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(seen_), all.end());
+        seen_ = all.size();
+        return fresh;
+    }
+
     // The calls that command the unit: all but the readouts' QM_Data and
     // QM_DataRDS polls, which the refresh timers make at their own pace.
-    std::vector<std::string> commands() const {
+    std::vector<std::string> commands() const { return withoutPolls(calls()); }
+    // The commands since the last look at the calls.
+    std::vector<std::string> newCommands() { return withoutPolls(newCalls()); }
+
+private:
+    static std::vector<std::string> withoutPolls(std::vector<std::string> lines) {
         std::vector<std::string> kept;
-        for (std::string& line : calls())
+        for (std::string& line : lines)
             if (line != "QM_Data()" && line != "QM_DataRDS()")
                 kept.push_back(std::move(line));
         return kept;
     }
 
-private:
     template <typename F> F fn(const char* name) const { return reinterpret_cast<F>(dlsym(handle_, name)); }
 
     static void runHook(const char* function, int nth, void* self) {
@@ -109,4 +122,5 @@ private:
 
     void* handle_ = nullptr;
     Hook hook_;
+    std::size_t seen_ = 0;
 };

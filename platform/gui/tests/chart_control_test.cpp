@@ -93,16 +93,34 @@ TEST_F(ChartControlTest, BarsStandInTheirSeriesColourOnTheValueRange) {
     EXPECT_EQ(QColor(image.pixel(half.center().x(), half.top() - 3)), QColor(Qt::white));
 }
 
-TEST_F(ChartControlTest, GridLinesStandAtTheMultiplesOfTheGridStep) {
-    ChartControl chart(nullptr, "Graph1", 3, 1);
-    chart.resize(300, 160);
-    chart.setValueRange(30, 100);
-    chart.setGridStep(10);
+TEST_F(ChartControlTest, ValueAxisNumbersStandLeftOfThePlot) {
+    ChartControl chart(nullptr, "Graph1", 2, 1);
+    chart.resize(300, 200);
+    chart.setValueRange(0, 30);
+    chart.setValue(1, 1, 30);
+    const QRect without = chart.plotRect();
+    chart.setValueAxisLabels(true, 6);
+    const QRect plot = chart.plotRect();
+    EXPECT_EQ(without.left(), 0);
+    EXPECT_GE(plot.left(), chart.fontMetrics().horizontalAdvance("30"));
+    EXPECT_EQ(plot.right(), chart.width() - 1);
+    EXPECT_LT(plot.height(), without.height());
+    // Bars keep to the plot; the top of the range is its top.
+    EXPECT_GT(chart.barRect(1, 1).left(), plot.left());
+    EXPECT_EQ(chart.barRect(1, 1).top(), plot.top());
+
+    // Something is written beside each of the seven grid heights, nothing below the last.
     const QImage image = chart.grab().toImage();
-    const int x = chart.plotRect().right() - 2;
-    for (int v = 40; v < 100; v += 10)
-        EXPECT_NE(QColor(image.pixel(x, chart.yOfValue(v))), QColor(Qt::white)) << v;
-    EXPECT_EQ(QColor(image.pixel(x, chart.yOfValue(45))), QColor(Qt::white));
+    const auto inked = [&](int y) {
+        for (int x = 0; x < plot.left(); ++x)
+            for (int dy = -3; dy <= 3; ++dy)
+                if (QColor(image.pixel(x, std::clamp(y + dy, 0, image.height() - 1))) != QColor(Qt::white))
+                    return true;
+        return false;
+    };
+    for (int k = 0; k <= 6; ++k)
+        EXPECT_TRUE(inked(chart.yOfValue(5.0 * k))) << k;
+    EXPECT_FALSE(inked(chart.height() - 2));
 }
 
 } // namespace

@@ -1,0 +1,98 @@
+#include "analyzer/main/form_dd3.h"
+
+#include "analyzer/main/form7.h"
+#include "analyzer/main/module1.h"
+#include "analyzer/main/panel_art.h"
+#include "analyzer/main/panel_stack.h"
+#include "analyzer/main/print_header.h"
+#include "analyzer/main/response_chart.h"
+#include "platform/gui/chart_control.h"
+#include "platform/gui/twips.h"
+#include "platform/gui/window_drag.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QPushButton>
+
+using platform::gui::twipsRect;
+
+namespace {
+
+constexpr int WindowWidth = 8700;
+constexpr int WindowHeight = 6360;
+constexpr int TitleHeight = 480;
+constexpr int ButtonTop = 5700;
+
+QPushButton* button(QWidget* parent, const char* name, const char* text, int left) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setGeometry(twipsRect(left, ButtonTop, 1500, 420));
+    b->setFont(panel_art::verdana(11, true));
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setStyleSheet(panel_art::KeyButtonStyle);
+    return b;
+}
+
+} // namespace
+
+Form_Dd3::Form_Dd3(PanelStack& panels)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), panels_(panels) {
+    setObjectName("Form_Dd3");
+    setWindowTitle("Frecuency response");
+    setFixedSize(platform::gui::twipsSize(WindowWidth, WindowHeight));
+
+    Panel3D1 = new QWidget(this);
+    Panel3D1->setObjectName("Panel3D1");
+    Panel3D1->setGeometry(twipsRect(0, 0, WindowWidth, TitleHeight));
+    platform::gui::WindowDrag::attach(Panel3D1);
+    Label1 = panel_art::caption(Panel3D1, "Label1", "Frecuency Response",
+                                QRect(0, 0, WindowWidth, TitleHeight), 13, Qt::AlignCenter);
+    // The title passes the mouse to the panel under it, which drags.
+    Label1->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    auto* well = new QWidget(this);
+    well->setObjectName("Picture1");
+    well->setGeometry(twipsRect(240, 660, WindowWidth - 480, 4860));
+    well->setAutoFillBackground(true);
+    QPalette white = well->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    well->setPalette(white);
+    Graph1 = response_chart::make(well, well->rect().adjusted(6, 6, -6, -4));
+
+    SSCommand1 = button(this, "SSCommand1", "Print Form", 240);
+    Command3D2 = button(this, "Command3D2", "Ok", WindowWidth - 240 - 1500);
+    connect(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });
+    connect(Command3D2, &QPushButton::clicked, this, [this] { Command3D2_Click(); });
+}
+
+void Form_Dd3::Command3D2_Click() {
+    panels_.showMainPanels();
+    hide();
+}
+
+void Form_Dd3::SSCommand1_Click() {
+    const StationRecord& station = Module1.station();
+    Form7& page = panels_.form7();
+    page.Label2->setText(printHeader(station.StationName, station.FrequencyText, Today()));
+    // The page may have been unloaded by a print since the last retune.
+    response_chart::copy(*Graph1, *page.Graph1);
+    page.show();
+    page.raise();
+}
+
+void Form_Dd3::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    Command3D2_Click();
+}
+
+void Form_Dd3::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    panel_art::paintFace(p, rect());
+    QLinearGradient shade(0, 0, 0, Panel3D1->height());
+    shade.setColorAt(0.0, QColor(70, 82, 100));
+    shade.setColorAt(1.0, QColor(34, 40, 50));
+    p.fillRect(Panel3D1->geometry(), shade);
+    panel_art::paintGroove(p, Panel3D1->geometry().bottomLeft(), Panel3D1->geometry().bottomRight());
+}

@@ -1,0 +1,142 @@
+// The frequency-response capture: the tool panel's switch that arms and
+// disarms it, the read from the unit that ends it, and the loading of the
+// stored response into both charts on every retune.
+#include "analyzer/main/busy_guard.h"
+#include "analyzer/main/declares.h"
+#include "analyzer/main/driver_turn.h"
+#include "analyzer/main/form1.h"
+#include "analyzer/main/form7.h"
+#include "analyzer/main/form_b.h"
+#include "analyzer/main/form_d.h"
+#include "analyzer/main/form_dd3.h"
+#include "analyzer/main/frequency_response.h"
+#include "analyzer/main/module1.h"
+#include "analyzer/main/response_chart.h"
+#include "analyzer/main/settings_files.h"
+#include "platform/gui/chart_control.h"
+#include "platform/gui/picture_button.h"
+
+#include <initializer_list>
+
+using platform::gui::ChartControl;
+
+namespace {
+
+// The driver's waits run the timers: a trigger that comes while a read
+// runs starts nothing.
+bool readRunning = false;
+
+bool armed(const StationRecord& station) {
+    return station.CaptureState == "si" || station.CaptureState == "sisi";
+}
+
+} // namespace
+
+void Form1::respolee() {
+    if (readRunning)
+        return;
+    const BusyGuard running(readRunning);
+    Declares::DataOutputs data{};
+    Declares::QM_Data(data);
+    Declares::QM_Parar();
+    Declares::ResponseOutputs outputs{};
+    Declares::QM_RespFrecuencia(outputs);
+    Declares::QM_Parar();
+    StationRecord& station = Module1.station();
+    Form_B& tuning = stack().formB();
+    const response::Points points = response::pointsOf(outputs);
+    if (response::pointCount(points) == 0) {
+        // Stopped, the unit's last values would show the trigger on every
+        // tick: measure again, still armed.
+        if (armed(station))
+            tuning.cambfre();
+        return;
+    }
+    Form_D& tools = stack().formD();
+    tools.fillCharts(points);
+    settings::replaceFile(response::responseFileName(station.Frequency), response::responseFileText(points));
+    tools.Image5->setPicture("OffN");
+    station.CaptureState = "no";
+    station.ReferenceShown.clear();
+    settings::replaceFile(settings::QmResFile, settings::idlePilotReferenceText());
+    tuning.cambfre();
+}
+
+void Form_D::Image5_MouseUp() {
+    // Inside another handler's driver call it waits for that call to end.
+    DriverTurn::runWhenFree(this, [this] { toggleCapture(); });
+}
+
+void Form_D::toggleCapture() {
+    load();
+    Declares::DataOutputs data{};
+    Declares::QM_Data(data);
+    const float pilotError = data[5];
+    const float pilotLevel = data[6];
+    StationRecord& station = Module1.station();
+    Form_B& tuning = stack().formB();
+    if (Image5->picture() == "OffA") {
+        Image5->setPicture("OffN");
+        station.CaptureState = "no";
+        station.ReferenceShown.clear();
+        settings::replaceFile(settings::QmResFile, settings::idlePilotReferenceText());
+        stack().form1().respolee();
+    } else {
+        const std::vector<std::string> lines = settings::readQm40Dat();
+        if (lines[settings::StereoModeLine - 1] != "0") {
+            tuning.GuardoModo_LR();
+            Declares::QM_Parar();
+            tuning.cambfre();
+        }
+        Image5->setPicture("OffA");
+        station.ReferenceShown = "si";
+        station.CaptureState = "si";
+        settings::replaceFile(settings::QmResFile, settings::armedPilotReferenceText(pilotError, pilotLevel));
+    }
+    tuning.cambfre();
+}
+
+void Form_D::fillCharts(const response::Points& points) {
+    PanelStack& panels = stack();
+    ChartControl& window = *panels.formDd3().Graph1;
+    ChartControl& page = *panels.form7().Graph1;
+    const std::initializer_list<ChartControl*> charts{&window, &page};
+    const int n = response::pointCount(points);
+    for (ChartControl* chart : charts)
+        chart->setRowCount(n);
+    const std::vector<response::Row> rows = response::chartRows(points);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        for (ChartControl* chart : charts) {
+            chart->setRow(static_cast<int>(i) + 1);
+            chart->setData(response_chart::valueText(rows[i].value));
+            if (!rows[i].label.empty())
+                chart->setRowLabel(QString::fromStdString(rows[i].label));
+        }
+    }
+    if (static_cast<int>(rows.size()) < n)
+        for (ChartControl* chart : charts)
+            chart->setRowCount(static_cast<int>(rows.size()));
+}
+
+void Form_D::respo() {
+    load();
+    const auto points =
+        response::responseFileOf(settings::readFile(response::responseFileName(Module1.station().Frequency)));
+    if (!points || response::pointCount(*points) == 0) {
+        resborra();
+        return;
+    }
+    fillCharts(*points);
+}
+
+void Form_D::resborra() {
+    PanelStack& panels = stack();
+    for (ChartControl* chart : {panels.formDd3().Graph1, panels.form7().Graph1}) {
+        chart->setRowCount(response::BandCount);
+        for (int i = 1; i <= response::BandCount; ++i) {
+            chart->setRow(i);
+            chart->setRowLabel(response::DefaultLabels[i - 1]);
+            chart->setData("10");
+        }
+    }
+}

@@ -1,0 +1,36 @@
+#include "analyzer/main/response_chart.h"
+
+#include "platform/gui/chart_control.h"
+
+#include <QLocale>
+
+using platform::gui::ChartControl;
+
+namespace response_chart {
+
+ChartControl* make(QWidget* parent, const QRect& pixels) {
+    auto* chart = new ChartControl(parent, "Graph1", 8, 1);
+    chart->setGeometry(pixels);
+    chart->setValueRange(0, 30);
+    chart->setValueAxisLabels(true, 6);
+    chart->setSeriesColor(1, QColor(0, 64, 160));
+    return chart;
+}
+
+QString valueText(double value) {
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'g', QLocale::FloatingPointShortest);
+}
+
+void copy(const ChartControl& from, ChartControl& to) {
+    to.setRowCount(from.rowCount());
+    for (int r = 1; r <= from.rowCount(); ++r) {
+        to.setValue(r, 1, from.value(r, 1));
+        to.setRow(r);
+        to.setRowLabel(from.rowLabel(r));
+    }
+    to.setRow(from.row());
+}
+
+} // namespace response_chart

@@ -1,0 +1,118 @@
+// The tool panel's icons open the program's tools: the daily log analysis,
+// the modulation bandwidth, and the windows that stand for the tools still
+// to come, whose closes do for the main screen what the tools' own closes do.
+#include "analyzer/main/form1.h"
+#include "analyzer/main/form_b.h"
+#include "analyzer/main/form_c.h"
+#include "analyzer/main/form_d.h"
+#include "analyzer/main/tests/fake_driver_control.h"
+#include "analyzer/main/tests/startup_fixture.h"
+#include "analyzer/main/tool_openers.h"
+#include "analyzer/tools/form_d4a.h"
+#include "analyzer/tools/tool_placeholder.h"
+#include "analyzer/tools/tool_registry.h"
+#include "platform/gui/picture_button.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+namespace {
+
+class ToolRegistry : public StartupFixture {
+protected:
+    void SetUp() override {
+        StartupFixture::SetUp();
+        registerTools();
+        dir.write("qm-40.dat", "5\r\n0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n0\r\n");
+        dir.write("Qm-res.dat", "0\r\n0\r\n0\r\n");
+        dir.write("virtual.dat", virtualDat({{5, {"RADIO UNO", "981"}}}));
+        fake.setHardwareVersion(1.7f);
+        start();
+        ASSERT_TRUE(firstTuneDone());
+        fake.newCalls();
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<ToolWindow*>(w))
+                delete w;
+        for (const char* name : {"FormD1a", "Form_BandSCanner", "frmSpectrumAnalizer", "Form_D4A"})
+            tool_openers::set(name, nullptr);
+        StartupFixture::TearDown();
+    }
+
+    template <typename Window = ToolWindow> Window* shown(const char* name) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == name && w->isVisible())
+                return dynamic_cast<Window*>(w);
+        return nullptr;
+    }
+
+    bool panelsShown(bool shown) {
+        for (QWidget* panel : std::initializer_list<QWidget*>{&panels->form1(), &panels->formB(),
+                                                              &panels->formC(), &panels->formD()})
+            if (panel->isHidden() == shown)
+                return false;
+        return true;
+    }
+
+    FakeDriver fake;
+};
+
+TEST_F(ToolRegistry, TheIconsOfTheBuiltToolsOpenThem) {
+    const struct {
+        QWidget* icon;
+        const char* name;
+        std::vector<std::string> openCalls;
+    } tools[] = {{panels->formD().Image4, "Form_D4A", {}},
+                 {panels->formD().Image1, "FormD1a", {"QM_Parar()", "QM_getHardwareVersion()"}}};
+    for (const auto& t : tools) {
+        QTest::mouseClick(t.icon, Qt::LeftButton);
+        ToolWindow* window = shown(t.name);
+        ASSERT_TRUE(window) << t.name;
+        EXPECT_TRUE(panelsShown(false)) << t.name;
+        EXPECT_EQ(fake.newCommands(), t.openCalls) << t.name;
+        window->close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !shown(t.name); }, 1000)) << t.name;
+        EXPECT_TRUE(panelsShown(true)) << t.name;
+    }
+}
+
+TEST_F(ToolRegistry, StandInsCloseAsTheirToolsDo) {
+    Form_D& d = panels->formD();
+    const struct {
+        QWidget* icon;
+        const char* name;
+        std::vector<std::string> calls;
+    } tools[] = {
+        {d.Image2, "Form_BandSCanner", {}},
+        {d.Image6, "frmSpectrumAnalizer", {"QM_Parar()", "QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)"}},
+    };
+    for (const auto& t : tools) {
+        for (const bool fromWindowManager : {false, true}) {
+            QTest::mouseClick(t.icon, Qt::LeftButton);
+            ToolPlaceholder* window = shown<ToolPlaceholder>(t.name);
+            ASSERT_TRUE(window) << t.name;
+            EXPECT_TRUE(panelsShown(false)) << t.name;
+            bool panelsUpInsideRetune = false;
+            fake.onCall([&](const std::string& function, int) {
+                if (function == "QM_Normal")
+                    panelsUpInsideRetune = panelsShown(true);
+            });
+            if (fromWindowManager)
+                window->close();
+            else
+                window->Close->click();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !shown(t.name); }, 1000)) << t.name;
+            EXPECT_TRUE(panelsShown(true)) << t.name;
+            EXPECT_EQ(fake.newCommands(), t.calls)
+                << t.name << (fromWindowManager ? " window manager" : " own close");
+            // The spectrum analyzer shows the panels before it retunes.
+            if (std::string(t.name) == "frmSpectrumAnalizer") {
+                EXPECT_TRUE(panelsUpInsideRetune);
+            }
+            fake.onCall(nullptr);
+        }
+    }
+}
+
+} // namespace

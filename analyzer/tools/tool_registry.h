@@ -1,0 +1,3 @@
+#pragma once
+// Puts the analysis tools in the list of windows the tool panel opens.
+void registerTools();
