@@ -4,6 +4,7 @@
 #include "analyzer/main/digit_displays.h"
 #include "analyzer/main/digit_panel.h"
 #include "analyzer/main/form1.h"
+#include "analyzer/main/form_b_set_memories.h"
 #include "analyzer/main/form_b_tuner.h"
 #include "analyzer/main/form_c.h"
 #include "analyzer/main/form_d.h"
@@ -99,6 +100,7 @@ Form_B::Form_B(PanelStack& stack) : StackedPanel(stack, "Form_B", QRect(45, 1785
     Image4->move(twipsRect(11280, 1560, 0, 0).topLeft());
     connect(Image1, &platform::gui::PictureImage::mouseDown, this, [this] { Image1_MouseDown(); });
     connect(Image2, &platform::gui::PictureImage::mouseDown, this, [this] { Image2_MouseDown(); });
+    connect(Image3, &platform::gui::PictureButton::activated, this, [this] { Image3_MouseUp(); });
     connect(Image4, &platform::gui::PictureButton::activated, this, [this] { Image4_MouseUp(); });
 
     SSCommand2 = stepButton(this, "SSCommand2", QString(QChar(0x25C0)), PreviousLeft);
@@ -125,6 +127,7 @@ Form_B::Form_B(PanelStack& stack) : StackedPanel(stack, "Form_B", QRect(45, 1785
 // The keypad is a window of its own; it goes with the panel it tunes.
 Form_B::~Form_B() {
     delete Tuner.data();
+    delete Memories.data();
 }
 
 void Form_B::Form_Load() {
@@ -181,6 +184,27 @@ void Form_B::Command4() {
     memoryDigits_->DigitPosition = DigitPosition;
     memoryDigits_->DigitValue = DigitValue;
     (*memoryDigits_)();
+}
+
+void Form_B::Image3_MouseUp() {
+    StationRecord& station = Module1.station();
+    station.SetFrequency = numberText(TunedFrequency);
+    PanelStack& panels = stack();
+    const QPoint centre = panels.geometry().center();
+    panels.hideMainPanels();
+    if (ManualTuneFlag == 1) {
+        station.NewPreset = "1";
+        PresetDisplayMark.clear();
+    } else {
+        station.NewPreset = "0";
+    }
+    if (!Memories) {
+        Memories = new Form_bSetMemories(panels, PresetIndex);
+        Memories->move(centre - Memories->rect().center());
+    }
+    Memories->show();
+    Memories->raise();
+    Memories->activateWindow();
 }
 
 void Form_B::Image4_MouseUp() {

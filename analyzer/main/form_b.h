@@ -17,6 +17,7 @@
 
 class DigitPanel;
 class DigitRenderer;
+class Form_bSetMemories;
 class Form_bTuner;
 class PowerMeter;
 class QLabel;
@@ -66,6 +67,9 @@ public:
     void Image1_MouseDown();
     void Image2_MouseDown();
 
+    // Set: the presets editor over the hidden panels, handed the memory
+    // number and offered the tuned frequency after a manual tune.
+    void Image3_MouseUp();
     void Image4_MouseUp();
 
     // Frequency in tenths of MHz, whole or with .5 for the half step.
@@ -124,6 +128,8 @@ public:
     QPushButton* SSCommand2;
     // The keypad tuner while it is open.
     QPointer<Form_bTuner> Tuner;
+    // The presets editor while it is open.
+    QPointer<Form_bSetMemories> Memories;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

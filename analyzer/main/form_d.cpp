@@ -130,6 +130,10 @@ void Form_D::Form_Load() {
     Image3->setPicture("OpenN");
     Image4->setPicture("LogN");
     Image5->setPicture("OffN");
+
+    // The zoom spectrum dialog exists from here on, hidden; only the
+    // stored-spectrum view shows it.
+    tool_openers::open("Form_NewSpectro", stack());
 }
 
 void Form_D::spect() {

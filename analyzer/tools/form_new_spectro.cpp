@@ -11,7 +11,6 @@
 #include "analyzer/tools/tool_controls.h"
 #include "analyzer/tools/zoom_spectrum.h"
 #include "platform/gui/picture_box.h"
-#include "platform/prompt.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -157,13 +156,8 @@ void Form_NewSpectro::Command3D1_Click() {
     tuning.cambfre();
     if (!viewAlive || !self)
         return;
-    if (!saved) {
-        view.Command3D2->setText("&Cancel");
-        platform::MessageBox("The spectrum could not be saved in \"" + name + "\"; the stored one is kept.",
-                             "Spectrum");
-    } else {
-        view.Command3D2->setText("Ok");
-    }
+    // A failed write has been reported by the file layer; the old file stays.
+    view.Command3D2->setText(saved ? "Ok" : "&Cancel");
     RunGraph.reset();
     instance = nullptr;
     closeWindow();

@@ -7,6 +7,7 @@
 #include "analyzer/tools/form_band_scanner.h"
 #include "analyzer/tools/form_d1a.h"
 #include "analyzer/tools/form_d4a.h"
+#include "analyzer/tools/form_new_spectro.h"
 #include "analyzer/tools/tool_placeholder.h"
 
 namespace {
@@ -39,6 +40,7 @@ void registerTools() {
             panels.formB().cambfre();
         }));
     });
+    tool_openers::set("Form_NewSpectro", [](PanelStack& panels) { Form_NewSpectro::load(panels); });
     tool_openers::set("Form_D4A", [](PanelStack& panels) {
         auto* window = new Form_D4A(panels);
         window->Form_Load();

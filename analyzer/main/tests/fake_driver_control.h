@@ -91,6 +91,15 @@ public:
         return lines;
     }
 
+    // The QM_Normal calls: the tunes.
+    std::vector<std::string> normals() const {
+        std::vector<std::string> tuned;
+        for (std::string& line : calls())
+            if (line.rfind("QM_Normal", 0) == 0)
+                tuned.push_back(std::move(line));
+        return tuned;
+    }
+
     // The calls since the last look, or since the reset.
     std::vector<std::string> newCalls() {
         const std::vector<std::string> all = calls();

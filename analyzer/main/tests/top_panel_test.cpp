@@ -477,9 +477,10 @@ TEST_F(TopPanel, ThePowerMeterStandsAsDesignedAndNothingCoversIt) {
     const QObjectList& onPanel = tuning.children();
     for (qsizetype i = onPanel.indexOf(tuning.Picture13) + 1; i < onPanel.size(); ++i) {
         const auto* widget = qobject_cast<const QWidget*>(onPanel[i]);
-        if (widget && !widget->isHidden())
+        if (widget && !widget->isHidden()) {
             EXPECT_FALSE(widget->geometry().intersects(meter.geometry()))
                 << widget->objectName().toStdString();
+        }
     }
 }
 

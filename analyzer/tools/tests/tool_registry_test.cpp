@@ -9,11 +9,13 @@
 #include "analyzer/main/tests/startup_fixture.h"
 #include "analyzer/main/tool_openers.h"
 #include "analyzer/tools/form_d4a.h"
+#include "analyzer/tools/form_new_spectro.h"
 #include "analyzer/tools/tool_placeholder.h"
 #include "analyzer/tools/tool_registry.h"
 #include "platform/gui/picture_button.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -35,7 +37,8 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (dynamic_cast<ToolWindow*>(w))
                 delete w;
-        for (const char* name : {"FormD1a", "Form_BandSCanner", "frmSpectrumAnalizer", "Form_D4A"})
+        for (const char* name :
+             {"FormD1a", "Form_BandSCanner", "frmSpectrumAnalizer", "Form_D4A", "Form_NewSpectro"})
             tool_openers::set(name, nullptr);
         StartupFixture::TearDown();
     }
@@ -78,6 +81,14 @@ TEST_F(ToolRegistry, TheIconsOfTheBuiltToolsOpenThem) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !shown(t.name); }, 1000)) << t.name;
         EXPECT_TRUE(panelsShown(true)) << t.name;
     }
+}
+
+TEST_F(ToolRegistry, TheToolPanelsLoadMakesTheZoomDialogExistHidden) {
+    Form_NewSpectro* dialog = Form_NewSpectro::loaded();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->Text_Step->text(), "25");
+    EXPECT_EQ(dialog->SpanText, "200K");
 }
 
 TEST_F(ToolRegistry, StandInsCloseAsTheirToolsDo) {
