@@ -6,12 +6,16 @@
 #include "analyzer/main/module1.h"
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/settings_files.h"
+#include "analyzer/tools/form_print_band_scan.h"
 #include "analyzer/tools/tool_helpers.h"
 #include "platform/gui/chart_control.h"
+#include "platform/gui/fonts.h"
 #include "platform/gui/twips.h"
 
 #include <QButtonGroup>
+#include <QDate>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -50,19 +54,17 @@ Form_BandSCanner::Form_BandSCanner(PanelStack& panels)
 
     Label9 = new QLabel("Band Scanner", back);
     Label9->setObjectName("Label9");
-    Label9->setGeometry(twipsRect(600, 90, 6000, 465));
-    QFont title("DejaVu Sans");
-    title.setPointSize(16);
-    title.setBold(true);
-    Label9->setFont(title);
+    Label9->setGeometry(twipsRect(1200, 90, 6000, 465));
+    Label9->setFont(platform::gui::designFont("Arial", 15.75, true));
 
     SSPanel3 = new QWidget(back);
     SSPanel3->setObjectName("SSPanel3");
     SSPanel3->setGeometry(twipsRect(600, 600, FrameWidthTwips, FrameHeightTwips));
     Graph1 = new ChartControl(SSPanel3, "Graph1", BandRows, 5);
     Graph1->setGeometry(twipsRect(chartLeftTwips(0), ChartTopTwips, ChartWidthTwips, FrameHeightTwips));
-    Graph1->setFont(QFont("DejaVu Sans", 8));
+    Graph1->setFont(platform::gui::designFont("Arial", 8.25));
     Graph1->setValueRange(AxisBottom, AxisTop);
+    Graph1->setValueAxisLabels(false, 7); // a grid line every 10 dB
     for (int s = 1; s <= 10; ++s)
         Graph1->setSeriesColor(s, SeriesColors[s - 1]);
     for (int r = 1; r <= BandRows; ++r) {
@@ -74,7 +76,7 @@ Form_BandSCanner::Form_BandSCanner(PanelStack& panels)
     }
     Graph1->setRow(1);
 
-    const QFont axisFont("DejaVu Sans", 9);
+    const QFont axisFont = platform::gui::designFont("Arial", 9.75);
     int n = 1;
     for (int v = 100; v >= 30; v -= 10, ++n) {
         auto* label = new QLabel(QString::number(v), back);
@@ -94,7 +96,7 @@ Form_BandSCanner::Form_BandSCanner(PanelStack& panels)
     HScroll1->setRange(0, PanMaximum);
     HScroll1->setPageStep(1);
 
-    const QFont optionFont("DejaVu Sans", 9);
+    const QFont optionFont = platform::gui::designFont("MS Sans Serif", 8.25);
     Label_Channels = new QLabel("Channels:", back);
     Label_Channels->setObjectName("Label_Channels");
     Label_Channels->setGeometry(twipsRect(600, 6240, 1200, 375));
@@ -163,6 +165,34 @@ BandGrid Form_BandSCanner::selectedGrid() const {
 
 void Form_BandSCanner::forCharts(const std::function<void(ChartControl&)>& write) {
     write(*Graph1);
+    if (Form_PrintBandScan* page = Form_PrintBandScan::existing())
+        write(*page->Graph1);
+}
+
+void Form_BandSCanner::copyToPage(Form_PrintBandScan& page) {
+    ChartControl& chart = *page.Graph1;
+    chart.setColumnCount(Graph1->columnCount());
+    for (int r = 1; r <= BandRows; ++r) {
+        chart.setRow(r);
+        chart.setRowLabel(laidOut_ ? QString::fromStdString(printRowLabel(*laidOut_, r))
+                                   : Graph1->rowLabel(r).trimmed());
+        for (int c = 1; c <= Graph1->columnCount(); ++c) {
+            if (Graph1->isEmpty(r, c))
+                chart.clearValue(r, c);
+            else
+                chart.setValue(r, c, Graph1->value(r, c));
+        }
+    }
+    chart.setRow(1);
+    page.setLegend(laidOut_.value_or(BandGrid::Odd));
+}
+
+Form_PrintBandScan& Form_BandSCanner::page() {
+    if (Form_PrintBandScan* page = Form_PrintBandScan::existing())
+        return *page;
+    Form_PrintBandScan& fresh = Form_PrintBandScan::instance();
+    copyToPage(fresh);
+    return fresh;
 }
 
 void Form_BandSCanner::writeLevel(int kHz, std::optional<double> level) {
@@ -209,6 +239,8 @@ void Form_BandSCanner::Form_Load() {
     }
     StartFrequency = 87.5f;
     EndFrequency = 108.0f;
+    // The page outlives earlier scanners: it starts again from this one.
+    copyToPage(Form_PrintBandScan::instance());
     whileBusy([this] {
         Declares::QM_Parar();
         Declares::QM_getHardwareVersion(&UnitVersion);
@@ -461,13 +493,21 @@ void Form_BandSCanner::closeRequested() {
 }
 
 void Form_BandSCanner::layOutGrid(BandGrid grid) {
+    laidOut_ = grid;
+    Form_PrintBandScan* printPage = Form_PrintBandScan::existing();
     for (int r = 1; r <= BandRows; ++r) {
         Graph1->setRow(r);
         Graph1->setRowLabel(QString::fromStdString(printRowLabel(grid, r) + std::string(9, ' ')));
+        if (printPage) {
+            printPage->Graph1->setRow(r);
+            printPage->Graph1->setRowLabel(QString::fromStdString(printRowLabel(grid, r)));
+        }
     }
     Graph1->setRow(1);
     Graph1->setRowLabel(QString::fromStdString(windowRowLabel(grid, 1)));
     forCharts([&](ChartControl& chart) { chart.setColumnCount(gridLayout(grid).columns); });
+    if (printPage)
+        printPage->setLegend(grid);
     forCharts([](ChartControl& chart) { chart.setRow(1); });
 }
 
@@ -504,4 +544,8 @@ void Form_BandSCanner::refill(BandGrid grid) {
         panels().formB().cambfre();
 }
 
-void Form_BandSCanner::SSCommand1_Click() {}
+void Form_BandSCanner::SSCommand1_Click() {
+    Form_PrintBandScan& printPage = page();
+    printPage.Label2->setText(QLocale().toString(QDate::currentDate(), "dddd d, MMMM yyyy"));
+    printPage.showPage();
+}

@@ -16,6 +16,7 @@
 namespace platform::gui {
 class ChartControl;
 }
+class Form_PrintBandScan;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -71,6 +72,10 @@ protected:
 private:
     // Every chart write goes to the window chart and the print page's.
     void forCharts(const std::function<void(platform::gui::ChartControl&)>& write);
+    // The print page, made anew with this window's chart and legend when
+    // there is none.
+    Form_PrintBandScan& page();
+    void copyToPage(Form_PrintBandScan& page);
     void writeLevel(int kHz, std::optional<double> level);
     void layOutGrid(BandGrid grid);
     void refill(BandGrid grid);
@@ -94,6 +99,8 @@ private:
     void placeValueLabels();
 
     BandGrid grid_ = BandGrid::Odd;
+    // The grid an option laid out; none while the design layout stands.
+    std::optional<BandGrid> laidOut_;
     bool busy_ = false;
     bool closePending_ = false;
     // The unit was left stopped by a run that ended short.

@@ -4,14 +4,23 @@
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/tests/fake_driver_control.h"
 #include "analyzer/tools/form_band_scanner.h"
+#include "analyzer/tools/form_print_band_scan.h"
 #include "platform/gui/chart_control.h"
+#include "platform/gui/line_shape.h"
 #include "platform/gui/twips.h"
 #include "platform/testing/captions_fit.h"
 #include "platform/testing/scripted_prompts.h"
 #include "platform/testing/temp_dir.h"
 
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QPalette>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -47,6 +56,7 @@ protected:
     }
     void TearDown() override {
         delete scanner.data();
+        delete Form_PrintBandScan::existing();
         panels.reset();
         EXPECT_EQ(chdir(previousDir_), 0);
     }
@@ -56,17 +66,12 @@ protected:
         scanner = new Form_BandSCanner(*panels);
         scanner->Form_Load();
         scanner->show();
-        mark_ = fake.commands().size();
+        fake.newCalls();
     }
 
-    // The driver calls since the window opened, or since the last look,
-    // without the hidden main panels' polls.
-    std::vector<std::string> newCalls() {
-        const auto all = fake.commands();
-        std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(mark_), all.end());
-        mark_ = all.size();
-        return fresh;
-    }
+    // The driver's commands since the window opened, or since the last
+    // look, without the hidden main panels' polls.
+    std::vector<std::string> newCalls() { return fake.newCommands(); }
     static std::vector<std::string> named(const std::vector<std::string>& calls, const std::string& name) {
         std::vector<std::string> out;
         for (const auto& c : calls)
@@ -102,7 +107,6 @@ protected:
     QPointer<Form_BandSCanner> scanner;
 
 private:
-    std::size_t mark_ = 0;
     char previousDir_[4096]{};
 };
 
@@ -493,6 +497,160 @@ TEST_F(BandScanner, CloseShowsTheMainPanelsWithoutADriverCall) {
     QTest::qWait(0);
     EXPECT_TRUE(scanner.isNull());
     EXPECT_TRUE(panels->isVisible());
+}
+
+class BandScanPage : public BandScanner {
+protected:
+    void SetUp() override {
+        BandScanner::SetUp();
+        Module1.TitleText = "Sondrel";
+        Module1.BrandName = "Pellar";
+        pdfDir = QString::fromStdString(dir.path()) + "/pdf";
+        QDir().mkpath(pdfDir);
+        qputenv("QM40_PRINT_PDF", pdfDir.toUtf8());
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    void TearDown() override {
+        qunsetenv("QM40_PRINT_PDF");
+        QLocale::setDefault(QLocale::c());
+        BandScanner::TearDown();
+    }
+    Form_PrintBandScan& page() { return Form_PrintBandScan::instance(); }
+    QStringList shownLegend() {
+        QStringList texts;
+        for (int s = 0; s < 10; ++s) {
+            EXPECT_EQ(page().Label_Serie[s]->isHidden(), page().SeriesLine[s]->isHidden()) << s;
+            if (!page().Label_Serie[s]->isHidden())
+                texts << page().Label_Serie[s]->text();
+        }
+        return texts;
+    }
+    QString pdfText() {
+        const QStringList files = QDir(pdfDir).entryList({"*.pdf"}, QDir::Files);
+        if (files.size() != 1)
+            return {};
+        QProcess p;
+        p.start("pdftotext", {"-layout", pdfDir + "/" + files[0], "-"});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    QString pdfDir;
+};
+
+TEST_F(BandScanPage, TheScannersOpenMakesThePageWithItsChartAndTheOddLegend) {
+    dir.write("scan.dat", lines(103));
+    open(1.7f);
+    Form_PrintBandScan* made = Form_PrintBandScan::existing();
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->isHidden());
+    EXPECT_EQ(made->Label18->text(), "Sondrel  Band Scanner");
+    EXPECT_EQ(made->Label2->text(), "SondrelFM    Band Scanner");
+    EXPECT_EQ(made->Graph1->columnCount(), 5);
+    EXPECT_EQ(made->Graph1->value(1, 3), 40);
+    EXPECT_EQ(made->Graph1->value(21, 5), 42);
+    EXPECT_EQ(shownLegend(), (QStringList{".1", ".3", ".5", ".7", ".9"}));
+    const QColor swatches[] = {{255, 0, 0},     {0, 255, 0},  {0, 0, 255}, {255, 255, 0}, {255, 0, 255},
+                               {128, 255, 255}, {64, 64, 64}, {128, 0, 0}, {0, 128, 0},   {0, 0, 128}};
+    for (int s = 0; s < 10; ++s) {
+        EXPECT_EQ(made->SeriesLine[s]->borderColor(), swatches[s]) << s;
+        EXPECT_EQ(made->Graph1->seriesColor(s + 1), swatches[s]) << s;
+        EXPECT_EQ(scanner->Graph1->seriesColor(s + 1), swatches[s]) << s;
+    }
+    EXPECT_EQ(made->Picture2->pixmap().toImage() == made->Picture4->pixmap().toImage(), false);
+}
+
+TEST_F(BandScanPage, GridsSetThePagesLabelsAndLegend) {
+    fake.setLevel(61);
+    open(1.7f);
+    scanner->Option_250Khz->click();
+    EXPECT_EQ(shownLegend(), (QStringList{".0", ".25", ".5", ".75"}));
+    EXPECT_EQ(page().Graph1->columnCount(), 4);
+    EXPECT_EQ(page().Graph1->value(21, 4), 61);
+    scanner->Option_All->click();
+    EXPECT_EQ(shownLegend(), (QStringList{".0", ".1", ".2", ".3", ".4", ".5", ".6", ".7", ".8", ".9"}));
+    EXPECT_TRUE(page().Graph1->isEmpty(1, 5));
+    scanner->Option_Pares->click();
+    EXPECT_EQ(page().Graph1->rowLabel(1), "87.0");
+    EXPECT_EQ(page().Graph1->rowLabel(2), "88.0");
+    EXPECT_EQ(shownLegend(), (QStringList{".0", ".2", ".4", ".6", ".8"}));
+    scanner->Option_All->click();
+    scanner->Option_Impares->click();
+    EXPECT_EQ(shownLegend(), (QStringList{".1", ".3", ".5", ".7", ".9"}));
+    EXPECT_EQ(page().Graph1->rowLabel(1), "87.1");
+}
+
+TEST_F(BandScanPage, ThePageOutlivesTheScannerAndTheNextOpenResetsItToOdd) {
+    open(1.7f);
+    scanner->Option_All->click();
+    scanner->SSCommand1->click();
+    page().Text1->setText("kept");
+    scanner->CommandClose->click();
+    QTest::qWait(0);
+    ASSERT_TRUE(scanner.isNull());
+    ASSERT_NE(Form_PrintBandScan::existing(), nullptr);
+    EXPECT_EQ(page().Text1->text(), "kept");
+
+    dir.write("scan.dat", lines(5, 70));
+    open(1.7f);
+    EXPECT_EQ(page().Graph1->columnCount(), 5);
+    EXPECT_EQ(page().Graph1->value(1, 3), 70);
+    EXPECT_TRUE(page().Graph1->isEmpty(21, 5));
+    EXPECT_EQ(page().Graph1->rowLabel(2), "88.1");
+    EXPECT_EQ(shownLegend(), (QStringList{".1", ".3", ".5", ".7", ".9"}));
+}
+
+TEST_F(BandScanPage, PrintModeShowsTheDateAndPrintPrintsTheCommentAndDiscardsThePage) {
+    Module1.BrandName = "Quibex";
+    fake.setLevel(66);
+    open(1.7f);
+    EXPECT_EQ(page().Picture2->pixmap().toImage(), page().Picture4->pixmap().toImage());
+    scanner->Option_All->click();
+    scanner->SSCommand1->click();
+    const QString date = QLocale().toString(QDate::currentDate(), "dddd d, MMMM yyyy");
+    EXPECT_EQ(page().Label2->text(), date);
+    EXPECT_TRUE(page().isVisible());
+    page().SSCommand1->click(); // Cancel keeps the page and its comment
+    EXPECT_TRUE(page().isHidden());
+    scanner->SSCommand1->click();
+    page().Text1->setText("Antenna A, north site");
+    page().SSCommand2->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Form_PrintBandScan::existing(), nullptr);
+    EXPECT_TRUE(prompts.seen.empty());
+
+    const QString text = pdfText();
+    if (qEnvironmentVariableIsSet("KEEP_PDF"))
+        QProcess::execute("cp", {"-r", pdfDir, qEnvironmentVariable("KEEP_PDF")});
+    EXPECT_TRUE(text.contains("Sondrel Band Scanner")) << text.toStdString();
+    EXPECT_TRUE(text.contains(date)) << text.toStdString();
+    EXPECT_TRUE(text.contains("Antenna A, north site")) << text.toStdString();
+    EXPECT_TRUE(text.contains("100")) << text.toStdString();
+    EXPECT_TRUE(text.contains(".9")) << text.toStdString();
+    for (const char* absent : {"Print", "Cancel", "Comment"})
+        EXPECT_FALSE(text.contains(absent)) << absent;
+
+    // A new page starts with an empty comment and the scanner's chart and legend.
+    scanner->SSCommand1->click();
+    EXPECT_EQ(page().Text1->text(), "");
+    EXPECT_EQ(page().Graph1->columnCount(), 10);
+    EXPECT_EQ(page().Graph1->value(21, 10), 66);
+    EXPECT_EQ(page().Graph1->rowLabel(1), "87.0");
+    EXPECT_EQ(shownLegend().size(), 10);
+}
+
+TEST_F(BandScanPage, AFailedPrintIsReportedAndKeepsThePageWithItsComment) {
+    open(1.7f);
+    qputenv("QM40_PRINT_PDF", (pdfDir + "/missing/folder").toUtf8());
+    scanner->SSCommand1->click();
+    page().Text1->setText("not lost");
+    QPointer<Form_PrintBandScan> kept(&page());
+    page().SSCommand2->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(prompts.seen.size(), 1u);
+    EXPECT_TRUE(kept->isVisible());
+    EXPECT_EQ(kept->Text1->text(), "not lost");
 }
 
 } // namespace
