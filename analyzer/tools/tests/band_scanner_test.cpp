@@ -620,8 +620,6 @@ TEST_F(BandScanPage, PrintModeShowsTheDateAndPrintPrintsTheCommentAndDiscardsThe
     EXPECT_TRUE(prompts.seen.empty());
 
     const QString text = pdfText();
-    if (qEnvironmentVariableIsSet("KEEP_PDF"))
-        QProcess::execute("cp", {"-r", pdfDir, qEnvironmentVariable("KEEP_PDF")});
     EXPECT_TRUE(text.contains("Sondrel Band Scanner")) << text.toStdString();
     EXPECT_TRUE(text.contains(date)) << text.toStdString();
     EXPECT_TRUE(text.contains("Antenna A, north site")) << text.toStdString();
