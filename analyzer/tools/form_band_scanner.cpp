@@ -268,23 +268,23 @@ void Form_BandSCanner::Command3D1_Click() {
             p.setColor(QPalette::ButtonText, QColor(255, 0, 0));
             SSCommand1->setPalette(p);
         }
-        Form_B& tuning = panels().formB();
-        tuning.GuardoModo_LmasR_LmenosR();
-        tuning.cambfre();
-        const std::vector<std::string> lines = settings::readQm40Dat();
-        LevelOffset = lines.size() >= settings::ScanOffsetLine ? lines[settings::ScanOffsetLine - 1] : "";
+        measureSumAndDifference();
         if (!closePending_)
             startRun();
     });
 }
 
-void Form_BandSCanner::stopSweepRun() {
-    Declares::QM_Parar();
+void Form_BandSCanner::measureSumAndDifference() {
     Form_B& tuning = panels().formB();
     tuning.GuardoModo_LmasR_LmenosR();
     tuning.cambfre();
     const std::vector<std::string> lines = settings::readQm40Dat();
     LevelOffset = lines.size() >= settings::ScanOffsetLine ? lines[settings::ScanOffsetLine - 1] : "";
+}
+
+void Form_BandSCanner::stopSweepRun() {
+    Declares::QM_Parar();
+    measureSumAndDifference();
     unitStopped_ = false;
     CommandClose->setText("Ok");
     Command3D1->setText("&New Run");

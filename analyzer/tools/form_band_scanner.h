@@ -82,6 +82,9 @@ private:
     void clearCharts();
     void setPan(int position);
 
+    // Every New Run click: L+R/L-R measuring again, and the band-scan
+    // offset read.
+    void measureSumAndDifference();
     void startRun();
     void pointRun();
     void startSweepRun();
