@@ -122,6 +122,7 @@ Form_B::Form_B(PanelStack& stack) : StackedPanel(stack, "Form_B", QRect(45, 1785
     Timer3 = new QTimer(this);
     Timer3->setObjectName("Timer3");
     Timer3->setInterval(300);
+    buildDisplays();
 }
 
 // The keypad is a window of its own; it goes with the panel it tunes.
@@ -139,6 +140,7 @@ void Form_B::Form_Load() {
     PiValue = 4 * std::atan(1.0);
     LitColor = QColor(255, 47, 47);
     memoryDigits_->setLitColor(LitColor);
+    phaseDigits_->setLitColor(LitColor);
     Module1.station().HalfStep = "0";
     TunedFrequency = 875;
     PresetIndex = 1;
@@ -239,8 +241,8 @@ void Form_B::paintEvent(QPaintEvent*) {
     QPainter p(this);
     panel_art::paintFace(p, rect());
     // The level bars, the phase area and the tuning display.
-    panel_art::paintWell(p, twipsRect(1110, 600, 2535, 255));
-    panel_art::paintWell(p, twipsRect(1110, 1200, 2535, 255));
+    panel_art::paintWell(p, SSPanel1->geometry().adjusted(-1, -1, 1, 1));
+    panel_art::paintWell(p, SSPanel3->geometry().adjusted(-1, -1, 1, 1));
     panel_art::paintWell(p, twipsRect(4560, 600, 2580, 1470));
     panel_art::paintWell(p, twipsRect(11100, 480, 3960, 1560));
 }

@@ -7,6 +7,7 @@
 #include "analyzer/main/form_b.h"
 #include "analyzer/main/form_c.h"
 #include "analyzer/main/form_d.h"
+#include "analyzer/main/tool_openers.h"
 #include "platform/gui/print_target.h"
 #include "platform/gui/twips.h"
 #include "platform/prompt.h"
@@ -25,6 +26,9 @@ constexpr int ImageScale = 2;
 
 void Form1::Image9_MouseUp() {
     PanelStack& panels = stack();
+    // The log print preview, whose screen image the print once asked for,
+    // exists (hidden) from the first print on.
+    tool_openers::open("Form4", panels);
     QRect area;
     for (const QWidget* panel :
          std::initializer_list<const QWidget*>{this, &panels.formB(), &panels.formC(), &panels.formD()})

@@ -44,9 +44,6 @@ QLabel* text(QWidget* parent, const QString& name, const QString& caption, QRect
 Form15::Form15(PanelStack& panels, Form_D4A& analysis)
     : ToolWindow(panels, "Form15", "Text Mode", QSize(11685, 5895)), analysis_(analysis) {
     QWidget* back = background();
-    QPalette bp = back->palette();
-    bp.setColor(QPalette::Window, QColor(192, 192, 192));
-    back->setPalette(bp);
 
     QFont titleFont("DejaVu Sans");
     titleFont.setPixelSize(15);

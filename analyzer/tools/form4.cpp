@@ -42,9 +42,6 @@ Form4* Form4::loaded() {
 Form4::Form4(PanelStack& panels) : ToolWindow(panels, "Form4", "Print preview", QSize(8775, 8175)) {
     registerSondrelPictures();
     QWidget* back = background();
-    QPalette bp = back->palette();
-    bp.setColor(QPalette::Window, QColor(192, 192, 192));
-    back->setPalette(bp);
 
     Picture1 = logoBox(back, "Picture1", "Logo1", QSize(116, 40));
     Picture4 = logoBox(back, "Picture4", "Logo2", QSize(255, 50));

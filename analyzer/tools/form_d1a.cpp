@@ -2,6 +2,7 @@
 
 #include "analyzer/main/declares.h"
 #include "analyzer/main/form_b.h"
+#include "analyzer/main/form_d1a_p.h"
 #include "analyzer/main/module1.h"
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/print_header.h"
@@ -22,9 +23,6 @@ using platform::gui::twipsRect;
 FormD1a::FormD1a(PanelStack& panels)
     : ToolWindow(panels, "FormD1a", "Modulation Bandwidth Graph", QSize(11190, 7695)) {
     QWidget* back = background();
-    QPalette bp = back->palette();
-    bp.setColor(QPalette::Window, QColor(192, 192, 192));
-    back->setPalette(bp);
 
     Label1 = new QLabel("Modulation Bandwidth Graph", back);
     Label1->setObjectName("Label1");
@@ -182,8 +180,10 @@ void FormD1a::closeRequested() {
     Command3D2_Click();
 }
 
-void FormD1a::SSCommand1_Click() {}
-
-QString modulationPrintHeader(const std::string& stationName, const std::string& frequencyText, QDate date) {
-    return printHeader(stationName, frequencyText, date);
+void FormD1a::SSCommand1_Click() {
+    const StationRecord& station = Module1.station();
+    FormD1aP& page = panels().formD1aP();
+    page.Label2->setText(printHeader(station.StationName, station.FrequencyText, Today()));
+    page.Picture1->setImage(Picture1->image());
+    page.showPage();
 }

@@ -84,9 +84,6 @@ protected:
 
 Form_D4A::Form_D4A(PanelStack& panels) : ToolWindow(panels, "Form_D4A", "Analyze data", QSize(11415, 7095)) {
     QWidget* back = background();
-    QPalette bp = back->palette();
-    bp.setColor(QPalette::Window, QColor(192, 192, 192));
-    back->setPalette(bp);
 
     auto* title = label(back, "Label1", "On-Air Performance Log", twipsRect(240, 120, 4500, 420),
                         Qt::AlignLeft | Qt::AlignVCenter);

@@ -41,9 +41,6 @@ Form_NewSpectro::Form_NewSpectro(PanelStack& panels)
     : ToolWindow(panels, "Form_NewSpectro", "Spectrum", QSize(3015, 2640)) {
     move(platform::gui::twipsPoint(2160, 1155));
     QWidget* back = background();
-    QPalette bp = back->palette();
-    bp.setColor(QPalette::Window, QColor(192, 192, 192));
-    back->setPalette(bp);
     toolLabel(back, "Label3", "Values for NEW spectrum run:", QRect(120, 120, 2775, 255));
     Combo1 = new QComboBox(back);
     Combo1->setObjectName("Combo1");
@@ -103,18 +100,8 @@ void Form_NewSpectro::Command3D1_Click() {
 
     Form_D1& view = Form_D1::load(panels());
     Class1& graph = *RunGraph;
-    graph.GraphMode = 1;
+    zoom_spectrum::configureGraph(graph, view.Picture1);
     graph.RangeX = static_cast<std::int16_t>(points);
-    graph.RangeY = 50;
-    graph.GraphPicture = view.Picture1;
-    graph.BackgroundColor = "16777215";
-    graph.TraceColor = "49152";
-    graph.LabelColor = "0";
-    graph.GridColor = "8421504";
-    graph.MarginRight = 200;
-    graph.MarginLeft = 300;
-    graph.MarginTop = 400;
-    graph.MarginBottom = 490;
     graph.LabelFlag = points > 25;
     graph.StepX = static_cast<std::int16_t>(roundHalfEven(step));
     view.EscalaClean(graph.RangeX, graph.StepX);

@@ -4,6 +4,7 @@
 #include "analyzer/main/form_b.h"
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/tool_openers.h"
+#include "analyzer/tools/form4.h"
 #include "analyzer/tools/form_band_scanner.h"
 #include "analyzer/tools/form_d1a.h"
 #include "analyzer/tools/form_d4a.h"
@@ -41,6 +42,7 @@ void registerTools() {
         }));
     });
     tool_openers::set("Form_NewSpectro", [](PanelStack& panels) { Form_NewSpectro::load(panels); });
+    tool_openers::set("Form4", [](PanelStack& panels) { Form4::load(panels); });
     tool_openers::set("Form_D4A", [](PanelStack& panels) {
         auto* window = new Form_D4A(panels);
         window->Form_Load();

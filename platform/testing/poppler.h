@@ -1,9 +1,12 @@
 #pragma once
 // Reading printed PDF files back with poppler's command-line tools.
+#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+
+#include <string>
 
 namespace platform::testing {
 
@@ -20,6 +23,14 @@ inline QString runTool(const QString& program, const QStringList& arguments) {
 inline QImage pdfPageImage(const QString& pdf, int dpi, const QString& prefix) {
     runTool("pdftoppm", {"-r", QString::number(dpi), "-png", "-singlefile", pdf, prefix});
     return QImage(prefix + ".png");
+}
+
+// The text of the only PDF file in a folder ("" when there is none or more).
+inline QString pdfText(const std::string& folder) {
+    const QStringList pdfs = QDir(QString::fromStdString(folder)).entryList({"*.pdf"}, QDir::Files);
+    if (pdfs.size() != 1)
+        return {};
+    return runTool("pdftotext", {"-layout", QDir(QString::fromStdString(folder)).filePath(pdfs[0]), "-"});
 }
 
 } // namespace platform::testing

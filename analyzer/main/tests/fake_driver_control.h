@@ -52,6 +52,9 @@ public:
     void setResponse(const std::array<std::int32_t, 16>& values) {
         fn<decltype(&fake_setResponse)>("fake_setResponse")(values.data());
     }
+    void setDataRDS(float frequencyError, float level) {
+        fn<decltype(&fake_setDataRDS)>("fake_setDataRDS")(frequencyError, level);
+    }
     void setLevel(float level) { fn<decltype(&fake_setLevel)>("fake_setLevel")(level); }
     void setResult(const char* function, std::int32_t result) {
         fn<decltype(&fake_setResult)>("fake_setResult")(function, result);

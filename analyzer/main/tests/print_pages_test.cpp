@@ -284,8 +284,13 @@ TEST_F(MainPrint, PrintsTheLogoAndTheWholePanelsOnALandscapePage) {
     for (const QWidget* w : std::initializer_list<const QWidget*>{&panels->form1(), &panels->formB(),
                                                                   &panels->formC(), &panels->formD()})
         height += w->height();
-    EXPECT_NEAR(panelsBox.width(), dots(panels->form1().width() * 15), 2);
-    EXPECT_NEAR(panelsBox.height(), dots(height * 15), 2);
+    // At their own size, or a little smaller with the same shape where the
+    // page is too short for them.
+    const double ownWidth = dots(panels->form1().width() * 15);
+    const double ownHeight = dots(height * 15);
+    EXPECT_LE(panelsBox.width(), ownWidth + 2);
+    EXPECT_GT(panelsBox.width(), 0.95 * ownWidth);
+    EXPECT_NEAR(panelsBox.width() / ownWidth, panelsBox.height() / ownHeight, 0.01);
     const QPoint corner = panelsBox.topLeft() - QPoint(dots(500), dots(1800));
     const QImage picture = panels->form6().Picture2->pixmap().toImage();
     const QRect ink = boxOf(picture, [](QRgb c) { return qAlpha(c) > 128 && qGray(c) < 250; });

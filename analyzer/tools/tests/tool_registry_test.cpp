@@ -8,11 +8,13 @@
 #include "analyzer/main/tests/fake_driver_control.h"
 #include "analyzer/main/tests/startup_fixture.h"
 #include "analyzer/main/tool_openers.h"
+#include "analyzer/tools/form4.h"
 #include "analyzer/tools/form_d4a.h"
 #include "analyzer/tools/form_new_spectro.h"
 #include "analyzer/tools/tool_placeholder.h"
 #include "analyzer/tools/tool_registry.h"
 #include "platform/gui/picture_button.h"
+#include "platform/gui/print_preview.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -38,7 +40,7 @@ protected:
             if (dynamic_cast<ToolWindow*>(w))
                 delete w;
         for (const char* name :
-             {"FormD1a", "Form_BandSCanner", "frmSpectrumAnalizer", "Form_D4A", "Form_NewSpectro"})
+             {"FormD1a", "Form_BandSCanner", "frmSpectrumAnalizer", "Form_D4A", "Form_NewSpectro", "Form4"})
             tool_openers::set(name, nullptr);
         StartupFixture::TearDown();
     }
@@ -89,6 +91,22 @@ TEST_F(ToolRegistry, TheToolPanelsLoadMakesTheZoomDialogExistHidden) {
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->Text_Step->text(), "25");
     EXPECT_EQ(dialog->SpanText, "200K");
+}
+
+TEST_F(ToolRegistry, TheMainPrintLoadsTheLogPreviewHiddenAndChangesNothingElse) {
+    qputenv("QM40_PRINT_PDF", QByteArray::fromStdString(dir.path()));
+    const auto before = files();
+    EXPECT_EQ(Form4::loaded(), nullptr);
+    panels->form1().Image9_MouseUp();
+    qunsetenv("QM40_PRINT_PDF");
+    ASSERT_NE(Form4::loaded(), nullptr);
+    EXPECT_FALSE(Form4::loaded()->isVisible());
+    EXPECT_TRUE(Form4::loaded()->ViewPro1->items().empty());
+    EXPECT_TRUE(fake.newCommands().empty());
+    auto after = files();
+    for (auto it = after.begin(); it != after.end();)
+        it = it->first.ends_with(".pdf") ? after.erase(it) : std::next(it);
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(ToolRegistry, StandInsCloseAsTheirToolsDo) {
