@@ -69,6 +69,9 @@ TEST_F(ToolRegistry, TheIconsOfTheBuiltToolsOpenThem) {
         const char* name;
         std::vector<std::string> openCalls;
     } tools[] = {{panels->formD().Image4, "Form_D4A", {}},
+                 {panels->formD().Image2,
+                  "Form_BandSCanner",
+                  {"QM_Parar()", "QM_getHardwareVersion()", "QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)"}},
                  {panels->formD().Image1, "FormD1a", {"QM_Parar()", "QM_getHardwareVersion()"}}};
     for (const auto& t : tools) {
         QTest::mouseClick(t.icon, Qt::LeftButton);
@@ -113,7 +116,6 @@ TEST_F(ToolRegistry, StandInsCloseAsTheirToolsDo) {
         const char* name;
         std::vector<std::string> calls;
     } tools[] = {
-        {d.Image2, "Form_BandSCanner", {}},
         {d.Image6, "frmSpectrumAnalizer", {"QM_Parar()", "QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)"}},
     };
     for (const auto& t : tools) {
