@@ -3,11 +3,11 @@
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/tool_openers.h"
 #include "analyzer/tools/form4.h"
+#include "analyzer/tools/form_band_scanner.h"
 #include "analyzer/tools/form_d1a.h"
 #include "analyzer/tools/form_d4a.h"
 #include "analyzer/tools/form_new_spectro.h"
 #include "analyzer/tools/frm_spectrum_analizer.h"
-#include "analyzer/tools/tool_placeholder.h"
 
 #include <QScreen>
 
@@ -41,8 +41,9 @@ void registerTools() {
         showNew(window);
     });
     tool_openers::set("Form_BandSCanner", [](PanelStack& panels) {
-        showNew(new ToolPlaceholder(panels, "Form_BandSCanner", "Band Scanner",
-                                    [&panels] { panels.showMainPanels(); }));
+        auto* window = new Form_BandSCanner(panels);
+        window->Form_Load();
+        showNew(window);
     });
     tool_openers::set("frmSpectrumAnalizer", [](PanelStack& panels) {
         auto* window = new frmSpectrumAnalizer(panels);

@@ -59,6 +59,16 @@ public:
     void setResult(const char* function, std::int32_t result) {
         fn<decltype(&fake_setResult)>("fake_setResult")(function, result);
     }
+    void setLevelAt(float frequency, float level) {
+        fn<decltype(&fake_setLevelAt)>("fake_setLevelAt")(frequency, level);
+    }
+    void queueResults(const char* function, const std::vector<std::int32_t>& results) {
+        fn<decltype(&fake_queueResults)>("fake_queueResults")(function, results.data(),
+                                                              static_cast<int>(results.size()));
+    }
+    void setFramePerSweep(bool on) {
+        fn<decltype(&fake_setFramePerSweep)>("fake_setFramePerSweep")(on ? 1 : 0);
+    }
 
     // Runs inside every QM_ call with the function's name and the number of
     // its calls since the reset (from 1); empty removes it. A reset removes

@@ -1,7 +1,5 @@
 // The tool panel's icons open the program's tools: the daily log analysis,
-// the modulation bandwidth, the spectrum analyzer, and the windows that stand
-// for the tools still to come, whose closes do for the main screen what the
-// tools' own closes do.
+// the band scanner, the modulation bandwidth and the spectrum analyzer.
 #include "analyzer/main/form1.h"
 #include "analyzer/main/form_b.h"
 #include "analyzer/main/form_c.h"
@@ -12,7 +10,6 @@
 #include "analyzer/tools/form4.h"
 #include "analyzer/tools/form_d4a.h"
 #include "analyzer/tools/form_new_spectro.h"
-#include "analyzer/tools/tool_placeholder.h"
 #include "analyzer/tools/tool_registry.h"
 #include "platform/gui/picture_button.h"
 #include "platform/gui/print_preview.h"
@@ -71,6 +68,9 @@ TEST_F(ToolRegistry, TheIconsOfTheBuiltToolsOpenThem) {
         const char* name;
         std::vector<std::string> openCalls;
     } tools[] = {{panels->formD().Image4, "Form_D4A", {}},
+                 {panels->formD().Image2,
+                  "Form_BandSCanner",
+                  {"QM_Parar()", "QM_getHardwareVersion()", "QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)"}},
                  {panels->formD().Image1, "FormD1a", {"QM_Parar()", "QM_getHardwareVersion()"}},
                  {panels->formD().Image6, "frmSpectrumAnalizer", {"QM_Parar()", "QM_getHardwareVersion()"}}};
     for (const auto& t : tools) {
@@ -127,33 +127,6 @@ TEST_F(ToolRegistry, TheMainPrintLoadsTheLogPreviewHiddenAndChangesNothingElse) 
     for (auto it = after.begin(); it != after.end();)
         it = it->first.ends_with(".pdf") ? after.erase(it) : std::next(it);
     EXPECT_EQ(after, before);
-}
-
-TEST_F(ToolRegistry, StandInsCloseAsTheirToolsDo) {
-    Form_D& d = panels->formD();
-    const struct {
-        QWidget* icon;
-        const char* name;
-        std::vector<std::string> calls;
-    } tools[] = {
-        {d.Image2, "Form_BandSCanner", {}},
-    };
-    for (const auto& t : tools) {
-        for (const bool fromWindowManager : {false, true}) {
-            QTest::mouseClick(t.icon, Qt::LeftButton);
-            ToolPlaceholder* window = shown<ToolPlaceholder>(t.name);
-            ASSERT_TRUE(window) << t.name;
-            EXPECT_TRUE(panelsShown(false)) << t.name;
-            if (fromWindowManager)
-                window->close();
-            else
-                window->Close->click();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !shown(t.name); }, 1000)) << t.name;
-            EXPECT_TRUE(panelsShown(true)) << t.name;
-            EXPECT_EQ(fake.newCommands(), t.calls)
-                << t.name << (fromWindowManager ? " window manager" : " own close");
-        }
-    }
 }
 
 } // namespace
