@@ -47,8 +47,14 @@ Form4::Form4(PanelStack& panels) : ToolWindow(panels, "Form4", "Print preview", 
     Picture4 = logoBox(back, "Picture4", "Logo2", QSize(255, 50));
     Picture4->hide();
     // The edition's logo is the one the document shows.
-    if (Module1.BrandName == "Quibex")
-        Picture1->setPixmap(Picture4->pixmap());
+    if (Module1.BrandName == "Quibex") {
+        // The box keeps its size; the picture fits into it, whole.
+        logo_ = Picture4->pixmap().toImage();
+        Picture1->setPixmap(
+            Picture4->pixmap().scaled(Picture1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    } else {
+        logo_ = Picture1->pixmap().toImage();
+    }
 
     auto* frame = new QWidget(back);
     frame->setObjectName("SSPanel2");
@@ -97,7 +103,7 @@ Form4::~Form4() {
 }
 
 QImage Form4::logo() const {
-    return Picture1->pixmap().toImage();
+    return logo_;
 }
 
 void Form4::hscZoom_Change() {
