@@ -7,6 +7,7 @@
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/print_header.h"
 #include "analyzer/tools/daily_log_print.h"
+#include "analyzer/tools/tool_controls.h"
 #include "analyzer/tools/tool_helpers.h"
 #include "platform/gui/fonts.h"
 #include "platform/gui/picture_box.h"
@@ -41,10 +42,7 @@ FormD1a::FormD1a(PanelStack& panels)
     Picture1->setGeometry(twipsRect(60, 60, 10485, 6135));
 
     const auto button = [&](const char* name, const char* text, int left) {
-        auto* b = new QPushButton(text, back);
-        b->setObjectName(name);
-        b->setGeometry(twipsRect(left, 7080, 1695, 495));
-        return b;
+        return toolButton(back, name, text, QRect(left, 7080, 1695, 495));
     };
     Command3D1 = button("Command3D1", "Run", 360);
     SSCommand1 = button("SSCommand1", "Print Mode", 3360);
