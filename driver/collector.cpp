@@ -2,6 +2,7 @@
 
 #include "driver/calibration.h"
 #include "driver/data_files.h"
+#include "driver/driver_call.h"
 #include "driver/hour_statistics.h"
 #include "driver/qm40.h"
 #include "driver/serial_port.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int MinQueued = 6;
 constexpr int BadReadsBeforeReopen = 30;
+constexpr std::uint32_t ReopenIntervalMs = 1000;
 constexpr int DataFrameLength = 22;  // 01 'D' + 19 bytes + FF
 constexpr int AmFrameLength = 10;    // 01 'd' + 7 bytes + FF
 constexpr int ReportFrameLength = 6; // 01 'N' x hi lo FF
@@ -42,16 +44,22 @@ void fileSpectrum(DriverState& s, const std::uint8_t* frame, int length, bool as
                           msg, address, static_cast<platform::LPARAM>(address));
 }
 
-void fileReport(DriverState& s, const std::uint8_t* frame) {
-    const std::uint32_t kHz = frequencyOfCode(frame[3], frame[4], s.tunerModeCopy);
+// False for a report outside the tuner's band: a damaged frame, whose frequency
+// would name a nonsense data file.
+bool fileReport(DriverState& s, const std::uint8_t* frame) {
+    const std::int64_t reported = frequencyOfCode(frame[3], frame[4], s.tunerModeCopy);
+    if (!inTunerBand(reported, s.tunerModeCopy))
+        return false;
+    const auto kHz = static_cast<std::uint32_t>(reported);
     if (kHz == s.currentFrequency)
-        return;
+        return true;
     saveFrequencyFile(s, 0);
     s.currentFrequency = kHz;
     s.deviationHistory.clear();
     if (s.clientWindow != platform::NullWindow)
         platform::SendMessage(s.clientWindow, platform::RegisterWindowMessage("QM_NEWFREC"), kHz,
                               static_cast<platform::LPARAM>(kHz));
+    return true;
 }
 
 void timerTick() {
@@ -91,21 +99,30 @@ bool fileFrame(DriverState& s, const std::uint8_t* frame, int length) {
         return true;
     case '>':
     case '<': fileSpectrum(s, frame, length, frame[1] == '>'); return true;
-    case 'N':
-        if (length < ReportFrameLength)
-            return false;
-        fileReport(s, frame);
-        return true;
+    case 'N': return length >= ReportFrameLength && fileReport(s, frame);
     default: return false;
     }
 }
 
 CollectorStep collectorStep() {
+    const DriverCall call;
     DriverState& s = driverState();
     TSerialPort* port = s.collectorPort;
     if (!port)
         return CollectorStep::Idle;
+    if (!port->open) {
+        // The line failed and was let go: try the device again, at most once a second.
+        const std::uint32_t now = platform::GetTickCount();
+        if (s.collectorReopenTry && now - *s.collectorReopenTry < ReopenIntervalMs)
+            return CollectorStep::Idle;
+        s.collectorReopenTry = now;
+        return port->openPort() ? CollectorStep::PortReopened : CollectorStep::Idle;
+    }
     const int queued = SioRxQue(port->port);
+    if (queued < 0 && port->lineFault(queued)) {
+        s.collectorReopenTry = platform::GetTickCount();
+        return CollectorStep::LineLost;
+    }
     if (queued < MinQueued)
         return CollectorStep::Idle;
     if (s.spectrumMode) {
@@ -115,6 +132,14 @@ CollectorStep collectorStep() {
     }
     std::uint8_t frame[MaxFrameSearch];
     const int length = port->receiveFrame(frame, MaxFrameSearch, 8500);
+    // The read ran the caller's handlers: the port may have been ended or let go meanwhile.
+    port = s.collectorPort;
+    if (!port)
+        return CollectorStep::Idle;
+    if (!port->open) {
+        s.collectorReopenTry = platform::GetTickCount();
+        return CollectorStep::LineLost;
+    }
     if (length == 0 || !fileFrame(s, frame, length)) {
         if (++s.badReadCount > BadReadsBeforeReopen) {
             port->closePort();
@@ -138,6 +163,8 @@ CollectorStep collectorStep() {
 
 int QM40::startCollect() {
     DriverState& s = driverState();
+    if (shutDown_)
+        return StatusNoTimer;
     if (s.collectorTimer != 0)
         return StatusOk;
     s.collectorTimer = platform::pump().startTimer(1, timerTick);
@@ -146,6 +173,9 @@ int QM40::startCollect() {
 
 int QM40::stopCollect() {
     DriverState& s = driverState();
+    // Stopped at the shut-down; a timer now running belongs to a newer object.
+    if (shutDown_)
+        return StatusOk;
     if (s.collectorTimer != 0 && platform::pump().killTimer(s.collectorTimer))
         s.collectorTimer = 0;
     return s.collectorTimer != 0 ? StatusNoTimer : StatusOk;

@@ -13,8 +13,9 @@ ConversionContext conversionContext(DriverState& s);
 // the hour's statistics on the result.
 void processPacket();
 
-// What one step did with the receive queue.
-enum class CollectorStep { Idle, Filed, BadRead, PortReopened };
+// What one step did with the receive queue. LineLost: the line hung up or
+// failed and the port was let go; later steps open it again.
+enum class CollectorStep { Idle, Filed, BadRead, PortReopened, LineLost };
 
 // One timer tick: reads at most one frame and files it.
 CollectorStep collectorStep();

@@ -17,8 +17,13 @@ constexpr float InversionPhase = 155.0f;    // degrees
 constexpr std::uint32_t InversionGap = 30;  // seconds between two counted inversions
 constexpr float PeakModulation = 110.0f;    // %
 
+// Spans are counted as the difference of whole-second stamps of the tick
+// counter, not as floored milliseconds: 10:00:00.900 to 10:00:04.100 is four
+// seconds. Taken from the wrap-safe difference, so a wrap of the counter
+// makes no span.
 std::uint32_t secondsBetween(std::uint32_t fromTick, std::uint32_t toTick) {
-    return (toTick - fromTick) / 1000;
+    const std::uint64_t elapsed = static_cast<std::uint32_t>(toTick - fromTick);
+    return static_cast<std::uint32_t>((fromTick % 1000 + elapsed) / 1000);
 }
 
 void addSample(HourStatistics& s, const MeasurementVector& v, bool am, std::int32_t overModulation) {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QM40;
 class TSerialPort;
@@ -76,9 +77,9 @@ struct DriverState {
     std::uint8_t spectrumMode = 0;
     DeviationHistory deviationHistory;
 
-    // Statistics timing. Spans (silence, inversions) are measured on the
-    // monotonic tick counter so that a step of the wall clock cannot fake
-    // one; the hour marks are keyed by date and hour (date code x 24 + hour,
+    // Statistics timing. Spans (silence, inversions) are measured in whole
+    // seconds of the monotonic tick counter so that a step of the wall clock
+    // cannot fake one; the hour marks are keyed by date and hour (date code x 24 + hour,
     // -1 for none), so a new day is seen even after a night without samples.
     std::optional<std::uint32_t> silenceStart;              // tick count, ms
     std::uint32_t lastInversion = platform::GetTickCount(); // tick count, ms; load time at first
@@ -87,6 +88,14 @@ struct DriverState {
     std::array<std::int32_t, 3> alarmHour{-1, -1, -1};      // date and hour, per AlarmKind
 
     std::int32_t badReadCount = 0;
+    // Tick of the collector's last try to open a line that failed.
+    std::optional<std::uint32_t> collectorReopenTry;
+
+    // Calls into the driver now on the stack, and what was ended meanwhile
+    // (driver_call.h).
+    std::int32_t callDepth = 0;
+    std::vector<QM40*> retiredDrivers;
+    std::vector<TSerialPort*> retiredPorts;
     std::int32_t testCounter = 0;
 
     // Values read back from a per-frequency data file.

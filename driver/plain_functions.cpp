@@ -2,6 +2,7 @@
 // driver object of the process.
 #include "driver/plain_functions.h"
 
+#include "driver/driver_call.h"
 #include "driver/qm40.h"
 #include "driver/util.h"
 
@@ -68,6 +69,7 @@ void snapshot(MeasurementVector& into) {
 extern "C" {
 
 std::int32_t QM_Init() {
+    const DriverCall call;
     DriverState& s = driverState();
     if (s.driverInstance)
         return 0;
@@ -76,6 +78,7 @@ std::int32_t QM_Init() {
 }
 
 std::int32_t QM_DemoMode() {
+    const DriverCall call;
     if (QM40* d = instance())
         d->enterDemoMode();
     return 0;
@@ -91,6 +94,7 @@ std::int32_t QM_Normal(float f, std::int32_t b1, std::int32_t b2, std::int32_t b
     const bool am = amMode();
     if (am ? !within(f, 530.0f, 1710.0f) : !within(f, 874.0f, 1085.0f))
         return StatusOutOfRange;
+    const DriverCall call;
     QM40* d = instance();
     if (!d)
         return NoDriver;
@@ -103,6 +107,7 @@ std::int32_t QM_getSintoMode() {
 }
 
 std::int32_t QM_Parar() {
+    const DriverCall call;
     QM40* d = instance();
     return d ? d->stop() : NoDriver;
 }
@@ -111,6 +116,7 @@ std::int32_t QM_Super(float f, float* level) {
     const bool am = amMode();
     if (am ? !within(f, 530.0f, 1710.0f) : !within(f, 875.0f, 1085.0f))
         return StatusOutOfRange;
+    const DriverCall call;
     QM40* d = instance();
     if (!d)
         return NoDriver;
@@ -133,6 +139,7 @@ std::int32_t QM_StartEspectro(float start, float end, std::int32_t step) {
                             : within(start, 875.0f, 1084.0f) && within(end, 876.0f, 1085.0f);
     if (!inRange)
         return StatusOutOfRange;
+    const DriverCall call;
     QM40* d = instance();
     if (!d)
         return NoDriver;
@@ -152,6 +159,7 @@ std::int32_t QM_GetEspectro(float f, float* level) {
 }
 
 std::int32_t QM_TramaEspectroRecibida() {
+    const DriverCall call;
     QM40* d = instance();
     return d && d->tramaEspectroRecibida() ? 1 : 0;
 }
@@ -161,6 +169,7 @@ std::int32_t QM_Reset(std::int32_t kind) {
                                           ResetStereoOff};
     if (kind < 1 || kind > 5)
         return StatusOutOfRange;
+    const DriverCall call;
     QM40* d = instance();
     return d ? d->reset(kinds[kind - 1]) : NoDriver;
 }
@@ -171,6 +180,7 @@ std::int32_t QM_Data(float* o1, float* o2, float* o3, float* o4, float* o5, floa
     // Slot 6 is not handed out.
     static constexpr std::size_t slots[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     float* const outputs[] = {o1, o2, o3, o4, o5, o6, o7, o8, o9, o10, o11, o12, o13, o14, o15, o16};
+    const DriverCall call;
     snapshot(dataSnapshot);
     for (std::size_t i = 0; i < std::size(outputs); ++i)
         *outputs[i] = dataSnapshot[slots[i]];
@@ -178,6 +188,7 @@ std::int32_t QM_Data(float* o1, float* o2, float* o3, float* o4, float* o5, floa
 }
 
 std::int32_t QM_DataRDS(float* o1, float* o2) {
+    const DriverCall call;
     snapshot(rdsSnapshot);
     *o1 = rdsSnapshot[17];
     *o2 = rdsSnapshot[18];
@@ -188,6 +199,7 @@ std::int32_t QM_RespFrecuencia(std::int32_t* o1, std::int32_t* o2, std::int32_t*
                                std::int32_t* o5, std::int32_t* o6, std::int32_t* o7, std::int32_t* o8,
                                std::int32_t* o9, std::int32_t* o10, std::int32_t* o11, std::int32_t* o12,
                                std::int32_t* o13, std::int32_t* o14, std::int32_t* o15, std::int32_t* o16) {
+    const DriverCall call;
     QM40* d = instance();
     if (!d)
         return NoDriver;
@@ -209,6 +221,7 @@ std::int32_t QM_getDriverVersion(float* v) {
 }
 
 std::int32_t QM_getHardwareVersion(float* v) {
+    const DriverCall call;
     QM40* d = instance();
     if (!d)
         return NoDriver;
@@ -217,46 +230,52 @@ std::int32_t QM_getHardwareVersion(float* v) {
 }
 
 std::int32_t QM_dialRemoteServer(const char* number) {
+    const DriverCall call;
     QM40* d = instance();
     if (!d)
         return NoDriver;
-    d->dialRemoteServer(number);
-    return 0;
+    return d->dialRemoteServer(number) == StatusBusy ? StatusBusy : 0;
 }
 
 std::int32_t QM_dialHangUp() {
+    const DriverCall call;
     QM40* d = instance();
     if (!d)
         return NoDriver;
-    d->stop();
+    if (d->stop() == StatusBusy)
+        return StatusBusy;
+    // The stop ran the caller's handlers: the object may have been ended meanwhile.
+    if (!(d = instance()))
+        return NoDriver;
     d->HangUp();
     return 0;
 }
 
 std::int32_t QM_dialResumeConnection() {
+    const DriverCall call;
     QM40* d = instance();
     if (!d)
         return NoDriver;
-    d->ResumeConnection();
-    return 0;
+    return d->ResumeConnection() == StatusBusy ? StatusBusy : 0;
 }
 
 std::int32_t QM_ATCommand(const char* cmd, std::int32_t) {
+    const DriverCall call;
     QM40* d = instance();
     if (!d)
         return NoDriver;
-    d->AT_Command(cmd, nullptr);
-    return 0;
+    return d->AT_Command(cmd, nullptr) == StatusBusy ? StatusBusy : 0;
 }
 
 std::int32_t QM_Terminate() {
-    DriverState& s = driverState();
-    delete s.driverInstance;
-    s.driverInstance = nullptr;
+    // From a handler inside a driver wait the object is only shut down here; the outermost
+    // call frees it on its way out.
+    terminateDriverInstance();
     return 0;
 }
 
 void QM_setSintoMode(std::int32_t mode) {
+    const DriverCall call;
     if (QM40* d = instance())
         d->setSintoMode(mode);
 }
@@ -264,6 +283,7 @@ void QM_setSintoMode(std::int32_t mode) {
 void QM_calibrateMode(std::int32_t) {}
 
 std::int32_t QM_setClient(platform::HWND window) {
+    const DriverCall call;
     if (QM40* d = instance())
         d->setClient(window);
     return 0;

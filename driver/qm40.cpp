@@ -1,6 +1,7 @@
 #include "driver/qm40.h"
 
 #include "driver/calibration.h"
+#include "driver/driver_call.h"
 #include "driver/serial_port.h"
 #include "driver/util.h"
 #include "platform/clock.h"
@@ -51,11 +52,24 @@ QM40::QM40(TWindow* ownerWindow) : owner(ownerWindow) {
 
 QM40::~QM40() {
     stopCollect();
+    platform::closeNamedMutex(mutex);
+    mutex = nullptr;
     DriverState& s = driverState();
     if (s.collectorPort == port)
         s.collectorPort = nullptr;
-    delete port;
+    // A collector step that waits inside the port's read may still be on the stack.
+    retirePort(port);
     port = nullptr;
+}
+
+void QM40::shutDown() {
+    stopCollect();
+    shutDown_ = true;
+    abortRequest = 1;
+    DriverState& s = driverState();
+    if (s.collectorPort == port)
+        s.collectorPort = nullptr;
+    port->shutDown();
 }
 
 int QM40::portNumber() const {
@@ -235,6 +249,9 @@ void QM40::setClient(platform::HWND client) {
 }
 
 bool QM40::resetPuerto() {
+    CS guard;
+    if (!guard.taken())
+        return false;
     port->closePort();
     return port->openPort();
 }

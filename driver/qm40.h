@@ -53,6 +53,11 @@ public:
     void setClient(platform::HWND client);
     bool resetPuerto();
 
+    // Ends the object for good while a call may still run on it: the
+    // collector stops, every wait ends as on an abort, and nothing is sent
+    // or opened any more (driver_call.h frees it later).
+    void shutDown();
+
     // What an embedding program reads of the object.
     FILE* logStream() const { return log; }
     bool isRunning() const { return running != 0; }
@@ -93,12 +98,20 @@ private:
     // Not connected, dialling or handed over to the telephone: the unit
     // cannot be reached, so commands send nothing.
     bool lineDown() const;
+    // The modem operations without the busy guard, for use inside a command.
+    int dial(const char* number);
+    void hangUpLine();
+    int resumeLine();
     void setTunerMode(std::int32_t mode);
     void detectTunerMode();
+    // Waits for the transmit queue of a stop pass to empty; false when it
+    // did not within the transmit time-out.
+    bool drained();
     void readAlarmSettings();
 
     platform::HWND ownerHandle_ = platform::NullWindow;
     int lastReplyLength_ = 0;
+    bool shutDown_ = false;
 };
 
 constexpr float DriverVersion = 4.24f;

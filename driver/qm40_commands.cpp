@@ -70,7 +70,8 @@ int QM40::super(unsigned long kHz, float& level, int* raw) {
                 }
                 startCollect();
                 const std::uint32_t start = platform::GetTickCount();
-                while (!s.spectrumReceived && platform::GetTickCount() - start < SweepFrameWaitMs) {
+                while (!s.spectrumReceived && abortRequest == 0 &&
+                       platform::GetTickCount() - start < SweepFrameWaitMs) {
                     DispatchOneMessage();
                     if (!s.spectrumReceived)
                         platform::PumpWaitInput(-1, 1);
@@ -271,6 +272,13 @@ void QM40::getHardwareVersion(float* version) {
         hardwareVersion = s.hardwareVersionCopy = 1.7f;
         if (version)
             *version = 1.7f;
+        return;
+    }
+    CS guard;
+    if (!guard.taken()) {
+        // Another command owns the line: the version known so far is the answer.
+        if (version)
+            *version = hardwareVersion;
         return;
     }
     if (!port->openPort())

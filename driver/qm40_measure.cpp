@@ -14,6 +14,7 @@
 namespace {
 
 constexpr std::uint32_t AmHoldMs = 15000;
+constexpr std::uint32_t TransmitTimeoutMs = 8500;
 
 } // namespace
 
@@ -29,6 +30,8 @@ int QM40::normal(unsigned long kHz, bool b1, bool b2, bool b3, bool logDaily) {
     if (!guard.taken())
         return StatusBusy;
     s.logFlag = logDaily ? 1 : 0;
+    // A sweep left running would make the collector wait for a sweep's worth of bytes before each read.
+    s.spectrumMode = 0;
 
     if (s.testMode) {
         running = 1;
@@ -90,6 +93,20 @@ int QM40::stop() {
     return stopSimple();
 }
 
+bool QM40::drained() {
+    // A line held by flow control (CTS low, or an XOFF from the far end) never drains: give it
+    // the transmit time-out of a send.
+    const std::uint32_t start = platform::GetTickCount();
+    for (int counter = 100; SioTxQue(port->port) > 0; counter += 100) {
+        if (platform::GetTickCount() - start >= TransmitTimeoutMs)
+            return false;
+        platform::Sleep(20);
+        Event draining{Event::Attempt, counter};
+        notify(draining);
+    }
+    return true;
+}
+
 int QM40::stopSimple() {
     DriverState& s = driverState();
     stopCollect();
@@ -106,10 +123,9 @@ int QM40::stopSimple() {
             lastStatus = StatusNotSent;
             break;
         }
-        for (int drained = 100; SioTxQue(port->port) > 0; drained += 100) {
-            platform::Sleep(20);
-            Event draining{Event::Attempt, drained};
-            notify(draining);
+        if (!drained()) {
+            lastStatus = StatusNotSent;
+            break;
         }
         port->clearQueue(true);
         platform::Sleep(150);
@@ -119,6 +135,7 @@ int QM40::stopSimple() {
             break;
         }
         if (queued < 0) {
+            port->lineFault(queued);
             lastStatus = StatusNotSent;
             break;
         }

@@ -70,18 +70,44 @@ QM40::ModemStart QM40::startModemLink() {
     modemLink = 1;
     hardwareVersion = driverState().hardwareVersionCopy = 2.0f;
     if (modem.GetInt("autoDialPrimaryServer", 0) != 0)
-        dialRemoteServer(serverNumber(modem).c_str());
+        dial(serverNumber(modem).c_str());
     return ModemStart::Started;
 }
 
+// While another command runs, the modem operations send nothing and report it as busy.
 int QM40::dialRemoteServer(const char* number) {
+    CS guard;
+    return guard.taken() ? dial(number) : StatusBusy;
+}
+
+void QM40::HangUp() {
+    CS guard;
+    if (guard.taken())
+        hangUpLine();
+}
+
+int QM40::ResumeConnection() {
+    CS guard;
+    return guard.taken() ? resumeLine() : StatusBusy;
+}
+
+int QM40::AT_Command(const char* command, const char*) {
+    CS guard;
+    if (!guard.taken())
+        return StatusBusy;
+    if (!command || std::strlen(command) > MaxAtText)
+        return 0;
+    return sendText(*port, std::string(command) + "\r\n") ? 1 : 0;
+}
+
+int QM40::dial(const char* number) {
     if (!number || std::strlen(number) > MaxNumber)
         return 0;
     port->linkState = LinkDialling;
     return sendText(*port, std::string("ATD") + number + "\r\n") ? 1 : 0;
 }
 
-void QM40::HangUp() {
+void QM40::hangUpLine() {
     port->clearQueue(false);
     port->clearQueue(true);
     port->closePort();
@@ -89,15 +115,9 @@ void QM40::HangUp() {
     port->linkState = LinkNotConnected;
 }
 
-int QM40::ResumeConnection() {
+int QM40::resumeLine() {
     port->linkState = LinkDialling;
     return port->send(ResumeBytes, ResumeLength, true) ? 1 : 0;
-}
-
-int QM40::AT_Command(const char* command, const char*) {
-    if (!command || std::strlen(command) > MaxAtText)
-        return 0;
-    return sendText(*port, std::string(command) + "\r\n") ? 1 : 0;
 }
 
 bool QM40::lineDown() const {
@@ -112,13 +132,13 @@ std::optional<int> QM40::modemDialogue(const Command6& cmd, bool b2) {
         if (platform::MessageBox(NotConnectedText, "Estado del Enlace", Buttons::OkCancel) != platform::IDOK)
             return StatusRefused;
         // Nothing dials when the number is refused: there is no call to wait for.
-        if (!dialRemoteServer(serverNumber(modemSection()).c_str()))
+        if (!dial(serverNumber(modemSection()).c_str()))
             return StatusRefused;
         [[fallthrough]];
     case LinkDialling:
         if (platform::MessageBox(DiallingText, "Estado del enlace", Buttons::OkCancel) ==
             platform::IDCANCEL) {
-            HangUp();
+            hangUpLine();
             return StatusRefused;
         }
         return std::nullopt;
@@ -133,7 +153,7 @@ std::optional<int> QM40::modemDialogue(const Command6& cmd, bool b2) {
         platform::Sleep(AudioTailMs);
         // A sweep may still be collecting; the line now belongs to the telephone.
         stopCollect();
-        HangUp();
+        hangUpLine();
         port->linkState = LinkAudio;
         running = 0;
         driverState().spectrumMode = 0;
@@ -142,11 +162,11 @@ std::optional<int> QM40::modemDialogue(const Command6& cmd, bool b2) {
     case LinkAudio:
         if (b2)
             return StatusOk;
-        ResumeConnection();
+        resumeLine();
         if (platform::MessageBox(RenegotiatingText, "Retorning to Data mode / Volviendo a modo datos",
                                  Buttons::OkCancel) == platform::IDOK)
             return std::nullopt;
-        HangUp();
+        hangUpLine();
         return StatusRefused;
     default: return std::nullopt;
     }

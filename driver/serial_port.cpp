@@ -98,6 +98,10 @@ TSerialPort::~TSerialPort() {
 }
 
 bool TSerialPort::openPort() {
+    if (shutDown_) {
+        lastError = -1001;
+        return false;
+    }
     if (open)
         return true;
     // Each step stops the sequence at its first failure.
@@ -164,6 +168,10 @@ bool TSerialPort::send(const unsigned char* bytes, int count, bool paced) {
             lastLibResult = r;
             lastError = r < 0 ? r : 0;
             trace("TX: %s [%c]", HexDump(bytes, count), count > 1 ? bytes[1] : ' ');
+            // A write the line had no room for, even after its wait, lost bytes: a failure too.
+            if (!paced && r >= 0 && r < count)
+                lastError = -1000;
+            lineFault(r);
             return lastError == 0;
         }
         if (reached(deadline)) {
@@ -225,8 +233,15 @@ std::int32_t TSerialPort::receiveFrame(unsigned char* buffer, int maxCount, int 
             lastError = -1001;
             return 0;
         }
-        if (!collecting && !PumpMessage())
-            return 0;
+        if (!collecting) {
+            if (!PumpMessage())
+                return 0;
+            // A handler that just ran may have asked for the end.
+            if (abort) {
+                lastError = -1001;
+                return 0;
+            }
+        }
         const int r = SioGetc(port);
         if (r == -100) {
             traceIf("no data", traceSwitch);
@@ -240,6 +255,7 @@ std::int32_t TSerialPort::receiveFrame(unsigned char* buffer, int maxCount, int 
         if (r < 0) {
             lastError = r;
             trace("SioGetc error: %d", r);
+            lineFault(r);
             return 0;
         }
         const auto byte = static_cast<unsigned char>(r);
@@ -286,6 +302,21 @@ bool TSerialPort::clearQueue(bool receive) {
 
 void TSerialPort::abortWait() {
     abort = 1;
+}
+
+void TSerialPort::shutDown() {
+    shutDown_ = true;
+    abort = 1;
+}
+
+bool TSerialPort::lineFault(int result) {
+    if (!open || !platform::serialLineFailed(result))
+        return false;
+    trace("line lost: %s", errorText(result).c_str());
+    // The queues of a dead line cannot be cleared: only let the device go.
+    lastLibResult = SioDone(port);
+    open = 0;
+    return true;
 }
 
 std::string TSerialPort::errorText(int code) const {

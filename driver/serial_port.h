@@ -25,6 +25,11 @@ public:
     std::int32_t receiveFrame(unsigned char* buffer, int maxCount, int timeoutMs);
     bool clearQueue(bool receive);
     void abortWait();
+    // For good: every wait ends as on an abort, and the port opens no more.
+    void shutDown();
+    // Closes the port when `result` says the line hung up or failed, so
+    // that the next use opens the device again; true when it did.
+    bool lineFault(int result);
     // -10000 stands for this port's last error.
     std::string errorText(int code) const;
     void trace(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -55,6 +60,7 @@ private:
 
     platform::HWND ownerHandle_ = platform::NullWindow;
     std::string line_;
+    bool shutDown_ = false;
 };
 
 // Text of a serial error code (the vocabulary of the last-error field).

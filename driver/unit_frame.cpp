@@ -29,11 +29,15 @@ CodeBytes frequencyCode(std::uint32_t kHz, std::int32_t tunerMode, bool twoByte)
     return {static_cast<std::uint8_t>((c >> 5) & 0xFF), static_cast<std::uint8_t>(c & 0x1F)};
 }
 
-std::uint32_t frequencyOfCode(std::uint8_t hi, std::uint8_t lo, std::int32_t tunerMode) {
-    const std::uint32_t code = hi * 256u + lo;
+std::int64_t frequencyOfCode(std::uint8_t hi, std::uint8_t lo, std::int32_t tunerMode) {
+    const std::int64_t code = hi * 256 + lo;
     if (tunerMode == TunerAM)
-        return static_cast<std::uint32_t>(std::trunc(code * 2.5 - 455));
+        return static_cast<std::int64_t>(std::trunc(static_cast<double>(code) * 2.5 - 455));
     return code * 25 - 10700;
+}
+
+bool inTunerBand(std::int64_t kHz, std::int32_t tunerMode) {
+    return tunerMode == TunerAM ? kHz >= 530 && kHz <= 1710 : kHz >= 87400 && kHz <= 108500;
 }
 
 std::int64_t spectrumIndex(std::uint32_t kHz, std::int32_t tunerMode) {

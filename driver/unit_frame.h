@@ -45,8 +45,12 @@ struct CodeBytes {
 // The two command bytes of a frequency in kHz, in the one-byte (default) or
 // two-byte code. A two-byte low byte of 0xFF goes out as 0xFE.
 CodeBytes frequencyCode(std::uint32_t kHz, std::int32_t tunerMode, bool twoByte);
-// The frequency in kHz that the unit reports in the two-byte code.
-std::uint32_t frequencyOfCode(std::uint8_t hi, std::uint8_t lo, std::int32_t tunerMode);
+// The frequency in kHz that the unit reports in the two-byte code; low
+// codes give frequencies below zero.
+std::int64_t frequencyOfCode(std::uint8_t hi, std::uint8_t lo, std::int32_t tunerMode);
+// Whether the tuner can stand at a frequency: 87400 to 108500 kHz in FM
+// (and every mode but AM), 530 to 1710 kHz in AM.
+bool inTunerBand(std::int64_t kHz, std::int32_t tunerMode);
 // The spectrum buffer index of a frequency (may fall outside 0..1023).
 std::int64_t spectrumIndex(std::uint32_t kHz, std::int32_t tunerMode);
 

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QVariant>
 
+#include <strings.h>
+
 #include <cstdio>
 #include <optional>
 
@@ -33,6 +35,10 @@ void postToTopLevelWindows(const std::string& name, WPARAM wParam, LPARAM lParam
 }
 
 } // namespace
+
+bool crossesPrograms(const std::string& name) {
+    return strcasecmp(name.c_str(), "Beltower") == 0;
+}
 
 void broadcastToAllPrograms(const std::string& name, WPARAM wParam, LPARAM lParam) {
     postToTopLevelWindows(name, wParam, lParam);
@@ -81,7 +87,10 @@ private slots:
         if (args.size() != 3 || args[0].typeId() != QMetaType::QString ||
             args[1].typeId() != QMetaType::ULongLong || args[2].typeId() != QMetaType::LongLong)
             return;
-        postToTopLevelWindows(args[0].toString().toStdString(), static_cast<WPARAM>(args[1].toULongLong()),
+        const std::string name = args[0].toString().toStdString();
+        if (!crossesPrograms(name))
+            return;
+        postToTopLevelWindows(name, static_cast<WPARAM>(args[1].toULongLong()),
                               static_cast<LPARAM>(args[2].toLongLong()));
     }
 

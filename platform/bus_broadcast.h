@@ -25,10 +25,17 @@ inline constexpr char BroadcastMember[] = "Message";
 // stderr and delivers in this process only.
 void broadcastToAllPrograms(const std::string& name, WPARAM wParam, LPARAM lParam);
 
-// While it lives, posts every broadcast of another program to each
-// top-level window of this process; the signals of this process are ignored,
-// since its windows had them already. Once constructed it is subscribed: a
-// broadcast sent after that reaches it. A program makes one.
+// Whether a registered message is one that programs send each other (the
+// driver's alarm "Beltower"), by name without regard to case. Nothing else
+// from the bus reaches a window: a message such as "QM_ESPECTRODATA" carries
+// an address of the process that sent it.
+bool crossesPrograms(const std::string& name);
+
+// While it lives, posts every broadcast of another program whose name
+// crosses programs to each top-level window of this process; the signals of
+// this process are ignored, since its windows had them already. Once
+// constructed it is subscribed: a broadcast sent after that reaches it. A
+// program makes one.
 class BusBroadcastSubscriber {
 public:
     BusBroadcastSubscriber();

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,8 +11,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace platform {
 
@@ -45,30 +44,89 @@ std::string resolvePath(const std::string& path) {
 }
 
 std::optional<std::string> readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return readFileText(path).text;
+}
+
+FileText readFileText(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {std::nullopt, errno};
+    std::string text;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n > 0) {
+            text.append(buf, static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int err = errno;
+            close(fd);
+            return {std::nullopt, err};
+        }
+        break;
+    }
+    close(fd);
+    return {std::move(text), 0};
+}
+
+namespace {
+
+constexpr char TemporaryPrefix[] = ".tmp.";
+
+// Removes the temporary files of processes that no longer run: what a kill
+// in the middle of a rewrite left behind. A live writer's file stays.
+void removeLeftovers(const std::string& dir) {
+    DIR* d = opendir(dir.c_str());
+    if (!d)
+        return;
+    while (dirent* e = readdir(d)) {
+        const int owner = temporaryFileOwner(e->d_name);
+        if (owner > 0 && owner != getpid() && kill(owner, 0) != 0 && errno == ESRCH)
+            unlinkat(dirfd(d), e->d_name, 0);
+    }
+    closedir(d);
+}
+
+} // namespace
+
+int temporaryFileOwner(const std::string& name) {
+    // ".tmp.<pid>.XXXXXX"
+    const std::size_t prefix = sizeof TemporaryPrefix - 1;
+    if (name.compare(0, prefix, TemporaryPrefix) != 0)
+        return 0;
+    const std::size_t dot = name.find('.', prefix);
+    if (dot == std::string::npos || dot == prefix || dot > prefix + 9 || name.size() != dot + 7)
+        return 0;
+    int pid = 0;
+    for (std::size_t i = prefix; i < dot; ++i) {
+        if (name[i] < '0' || name[i] > '9')
+            return 0;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    return pid;
 }
 
 bool writeFileAtomic(const std::string& path, const std::string& data) {
     const auto slash = path.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    std::string tmpl = (slash == std::string::npos ? std::string("./") : dir) + ".tmp.XXXXXX";
+    const std::string dir = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+    removeLeftovers(dir);
+    std::string tmpl = dir + TemporaryPrefix + std::to_string(getpid()) + ".XXXXXX";
     int fd = mkstemp(tmpl.data());
     if (fd < 0)
         return false;
+    // The first failure's errno is what the caller gets to see.
+    int error = 0;
     const char* p = data.data();
     size_t left = data.size();
-    bool ok = true;
     while (left > 0) {
         ssize_t n = write(fd, p, left);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            ok = false;
+            error = n < 0 ? errno : ENOSPC;
             break;
         }
         p += n;
@@ -77,10 +135,15 @@ bool writeFileAtomic(const std::string& path, const std::string& data) {
     struct stat st {};
     // Keep the permissions of the file being replaced; a new file gets the usual 0644.
     fchmod(fd, stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-    ok = ok && fsync(fd) == 0;
-    ok = (close(fd) == 0) && ok;
-    if (!ok || rename(tmpl.c_str(), path.c_str()) != 0) {
+    if (!error && fsync(fd) != 0)
+        error = errno;
+    if (close(fd) != 0 && !error)
+        error = errno;
+    if (!error && rename(tmpl.c_str(), path.c_str()) != 0)
+        error = errno;
+    if (error) {
         unlink(tmpl.c_str());
+        errno = error;
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 // File names as the Windows code spells them, and whole-file rewrites that
 // never leave a file half written.
+#include <cerrno>
 #include <optional>
 #include <string>
 
@@ -13,9 +14,25 @@ std::string resolvePath(const std::string& path);
 
 std::optional<std::string> readWholeFile(const std::string& path);
 
+// A whole file, or why there is none: `error` is the errno of the failure,
+// ENOENT when there is no such file; any other error means a file that
+// exists but cannot be read (no permission, an I/O error, a folder).
+struct FileText {
+    std::optional<std::string> text;
+    int error = 0;
+    bool missing() const { return !text && error == ENOENT; }
+};
+FileText readFileText(const std::string& path);
+
 // Writes `data` to a temporary file in the same folder and renames it over
 // `path`, so a crash or a full disk leaves the previous contents in place.
+// The temporary files that killed processes left in the folder go first.
+// False, with errno telling why, when the new contents could not be written.
 bool writeFileAtomic(const std::string& path, const std::string& data);
+
+// Whether a file name is a temporary file of writeFileAtomic, and of which
+// process; 0 when it is not one.
+int temporaryFileOwner(const std::string& name);
 
 // Directory of the loaded module (shared library or program) that holds
 // `address`, ending with '/'; empty when it cannot be found.

@@ -22,8 +22,9 @@ void setPromptSink(PromptSink* sink) {
     current = sink ? sink : &stderrSink;
 }
 
-int MessageBox(const std::string& text, const std::string& caption, Buttons buttons, int defaultAnswer) {
-    return current->ask(Prompt{text, caption, buttons, defaultAnswer});
+int MessageBox(const std::string& text, const std::string& caption, Buttons buttons, int defaultAnswer,
+               Icon icon) {
+    return current->ask(Prompt{text, caption, buttons, defaultAnswer, icon});
 }
 
 } // namespace platform

@@ -8,11 +8,15 @@
 
 namespace platform {
 
+// The symbol a box shows beside its text.
+enum class Icon { None, Critical, Question, Exclamation, Information };
+
 struct Prompt {
     std::string text;
     std::string caption;
     Buttons buttons = Buttons::Ok;
     int defaultAnswer = IDOK;
+    Icon icon = Icon::None;
 };
 
 class PromptSink {
@@ -25,6 +29,6 @@ public:
 void setPromptSink(PromptSink* sink);
 
 int MessageBox(const std::string& text, const std::string& caption, Buttons buttons = Buttons::Ok,
-               int defaultAnswer = IDOK);
+               int defaultAnswer = IDOK, Icon icon = Icon::None);
 
 } // namespace platform

@@ -53,6 +53,9 @@ void DispatchOneMessage() {
 }
 
 bool PumpDelay(std::uint32_t ms) {
+    // No wait, so no handler runs: a pace of 0 lets nothing in between bytes.
+    if (ms == 0)
+        return !quitFlag;
     const std::uint32_t start = GetTickCount();
     for (;;) {
         if (!PumpMessage())

@@ -44,6 +44,7 @@ bool PumpMessage();
 // Runs the handlers that are due, whatever the quit state.
 void DispatchOneMessage();
 // Waits `ms` while running handlers; false when the wait ended on a quit.
+// 0 returns at once without running any.
 bool PumpDelay(std::uint32_t ms);
 // Waits up to `ms` for input on `fd` while running handlers; false on quit.
 bool PumpWaitInput(int fd, std::uint32_t ms);

@@ -325,6 +325,12 @@ int SioRxQue(int port) {
     int waiting = 0;
     if (ioctl(p->fd, FIONREAD, &waiting) != 0)
         return systemError(errno);
+    if (waiting == 0 && p->rx.empty()) {
+        // A line whose far end hung up holds nothing and never will: that is a fault, not a quiet line.
+        pollfd pfd{p->fd, POLLIN, 0};
+        if (poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLHUP | POLLERR)))
+            return systemError(EIO);
+    }
     return static_cast<int>(p->rx.size()) + waiting;
 }
 
@@ -352,3 +358,11 @@ int SioStatus(int port, unsigned mask) {
 int SioWinError() {
     return lastSystemError;
 }
+
+namespace platform {
+
+bool serialLineFailed(int result) {
+    return result == WSC_WIN32ERR && lastSystemError != EAGAIN && lastSystemError != EWOULDBLOCK;
+}
+
+} // namespace platform

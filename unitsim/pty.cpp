@@ -45,11 +45,18 @@ Pty::~Pty() {
 void Pty::waitUntilRead(int limitMs) const {
     using namespace std::chrono;
     const auto end = steady_clock::now() + milliseconds(limitMs);
-    // Bytes written to the master reach the slave's queue a moment later.
-    std::this_thread::sleep_for(milliseconds(10));
+    // Bytes written to the master reach the slave's queue a moment later, and on a busy machine
+    // that moment can be long: the line counts as read once its queue stayed empty for a while.
+    constexpr auto kQuiet = milliseconds(50);
+    auto quietSince = steady_clock::now();
     int queued = 0;
-    while (ioctl(slaveHold_, FIONREAD, &queued) == 0 && queued > 0 && steady_clock::now() < end)
+    while (steady_clock::now() < end && steady_clock::now() - quietSince < kQuiet) {
         std::this_thread::sleep_for(milliseconds(5));
+        if (ioctl(slaveHold_, FIONREAD, &queued) != 0)
+            break;
+        if (queued > 0)
+            quietSince = steady_clock::now();
+    }
 }
 
 void Pty::close() {

@@ -158,6 +158,7 @@ Form1::Form1(PanelStack& stack) : StackedPanel(stack, "Form1", QRect(45, 90, 153
     Image6->move(twipsRect(11820, ButtonTop, 0, 0).topLeft());
     Image9 = new platform::gui::PictureButton(this, "Image9", "MinN", "MinA");
     Image9->move(twipsRect(13260, ButtonTop, 0, 0).topLeft());
+    connect(Image9, &platform::gui::PictureButton::activated, this, [this] { Image9_MouseUp(); });
     Image7 = new platform::gui::PictureButton(this, "Image7", "MinN", "MinA");
     Image7->move(twipsRect(13890, ButtonTop, 0, 0).topLeft());
     Image_Power = new platform::gui::PictureButton(this, "Image_Power", "PowerN", "PowerA");

@@ -25,6 +25,8 @@ public:
 
     void Form_Load();
     void Form_Resize();
+    // The print button: Form6's logo and the four panels on a landscape page.
+    void Image9_MouseUp();
 
     // Refresh timers: Timer4 the readouts and the stereo panel, Timer1 the
     // power needle and the held peak's fall, Timer5 the hour summary.

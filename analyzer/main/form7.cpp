@@ -9,24 +9,45 @@
 
 using platform::gui::twipsRect;
 
-Form7::Form7() : QWidget(nullptr, Qt::Window) {
-    setObjectName("Form7");
-    setWindowTitle("FM Frecuency Response");
-    setFixedSize(platform::gui::twipsSize(10815, 8055));
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
-    setPalette(p);
-    setAutoFillBackground(true);
+namespace {
 
-    Label2 = new QLabel("   FM    Frecuency Response", this);
-    Label2->setObjectName("Label2");
-    Label2->setGeometry(twipsRect(1920, 1200, 8400, 330));
-    Label2->setFont(platform::gui::designFont("Arial", 9.75, true));
+const PrintPageDesign Design{"Form7",
+                             {10815, 8055},
+                             "Label3",
+                             "      FM Frecuency Response",
+                             {1920, 480},
+                             8.25,
+                             "   FM    Frecuency Response",
+                             {1920, 2040, 7815, 330},
+                             {6720, 960},
+                             5760,
+                             {360, 5760, 1335, 375},
+                             {360, 6240, 1335, 375},
+                             {2400, 7320, 7095, 525},
+                             false};
 
-    auto* frame = new QFrame(this);
+QLabel* axisLabel(QWidget* parent, const char* name, const char* text, QRect twips) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(twipsRect(twips.left(), twips.top(), twips.width(), twips.height()));
+    label->setFont(platform::gui::designFont("Arial", 8.25, true));
+    return label;
+}
+
+} // namespace
+
+Form7::Form7() : PrintPage(Design) {
+    auto* frame = new QFrame(SSPanel1);
     frame->setObjectName("Picture1");
     frame->setFrameShape(QFrame::Box);
     frame->setGeometry(twipsRect(2040, 2520, 7695, 4530));
+    frame->setAutoFillBackground(true);
+    QPalette white = frame->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    frame->setPalette(white);
     Picture1 = frame;
+    addBorderedWhilePrinting(frame);
     Graph1 = response_chart::make(frame, frame->rect().adjusted(2, 2, -2, -2));
+    Label4 = axisLabel(SSPanel1, "Label4", "dB", QRect(1560, 2520, 420, 255));
+    Label5 = axisLabel(SSPanel1, "Label5", "hz", QRect(9780, 6840, 420, 255));
 }

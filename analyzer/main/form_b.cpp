@@ -4,6 +4,7 @@
 #include "analyzer/main/digit_displays.h"
 #include "analyzer/main/digit_panel.h"
 #include "analyzer/main/form1.h"
+#include "analyzer/main/form_b_set_memories.h"
 #include "analyzer/main/form_b_tuner.h"
 #include "analyzer/main/form_c.h"
 #include "analyzer/main/form_d.h"
@@ -99,6 +100,7 @@ Form_B::Form_B(PanelStack& stack) : StackedPanel(stack, "Form_B", QRect(45, 1785
     Image4->move(twipsRect(11280, 1560, 0, 0).topLeft());
     connect(Image1, &platform::gui::PictureImage::mouseDown, this, [this] { Image1_MouseDown(); });
     connect(Image2, &platform::gui::PictureImage::mouseDown, this, [this] { Image2_MouseDown(); });
+    connect(Image3, &platform::gui::PictureButton::activated, this, [this] { Image3_MouseUp(); });
     connect(Image4, &platform::gui::PictureButton::activated, this, [this] { Image4_MouseUp(); });
 
     SSCommand2 = stepButton(this, "SSCommand2", QString(QChar(0x25C0)), PreviousLeft);
@@ -120,11 +122,13 @@ Form_B::Form_B(PanelStack& stack) : StackedPanel(stack, "Form_B", QRect(45, 1785
     Timer3 = new QTimer(this);
     Timer3->setObjectName("Timer3");
     Timer3->setInterval(300);
+    buildDisplays();
 }
 
 // The keypad is a window of its own; it goes with the panel it tunes.
 Form_B::~Form_B() {
     delete Tuner.data();
+    delete Memories.data();
 }
 
 void Form_B::Form_Load() {
@@ -136,6 +140,7 @@ void Form_B::Form_Load() {
     PiValue = 4 * std::atan(1.0);
     LitColor = QColor(255, 47, 47);
     memoryDigits_->setLitColor(LitColor);
+    phaseDigits_->setLitColor(LitColor);
     Module1.station().HalfStep = "0";
     TunedFrequency = 875;
     PresetIndex = 1;
@@ -183,6 +188,27 @@ void Form_B::Command4() {
     (*memoryDigits_)();
 }
 
+void Form_B::Image3_MouseUp() {
+    StationRecord& station = Module1.station();
+    station.SetFrequency = numberText(TunedFrequency);
+    PanelStack& panels = stack();
+    const QPoint centre = panels.geometry().center();
+    panels.hideMainPanels();
+    if (ManualTuneFlag == 1) {
+        station.NewPreset = "1";
+        PresetDisplayMark.clear();
+    } else {
+        station.NewPreset = "0";
+    }
+    if (!Memories) {
+        Memories = new Form_bSetMemories(panels, PresetIndex);
+        Memories->move(centre - Memories->rect().center());
+    }
+    Memories->show();
+    Memories->raise();
+    Memories->activateWindow();
+}
+
 void Form_B::Image4_MouseUp() {
     PanelStack& panels = stack();
     const QPoint centre = panels.geometry().center();
@@ -215,8 +241,8 @@ void Form_B::paintEvent(QPaintEvent*) {
     QPainter p(this);
     panel_art::paintFace(p, rect());
     // The level bars, the phase area and the tuning display.
-    panel_art::paintWell(p, twipsRect(1110, 600, 2535, 255));
-    panel_art::paintWell(p, twipsRect(1110, 1200, 2535, 255));
+    panel_art::paintWell(p, SSPanel1->geometry().adjusted(-1, -1, 1, 1));
+    panel_art::paintWell(p, SSPanel3->geometry().adjusted(-1, -1, 1, 1));
     panel_art::paintWell(p, twipsRect(4560, 600, 2580, 1470));
     panel_art::paintWell(p, twipsRect(11100, 480, 3960, 1560));
 }

@@ -1,23 +1,28 @@
 #pragma once
-// The tuning panel, second of the four: the tuned frequency, the station
-// name and the memory number, the retune that every change of frequency or
+// The tuning panel, second of the four: the audio level bars and the stereo
+// phase with their display timers, the tuned frequency, the station name
+// and the memory number, the retune that every change of frequency or
 // restart of measuring ends in, the recall of the stored presets, and the
 // stereo-mode, Set and Remote buttons, and the power meter that the top
 // panel's Timer1 drives.
+#include "analyzer/main/demo_random.h"
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/readout_rules.h"
 
 #include <QColor>
 #include <QPointer>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 class DigitPanel;
 class DigitRenderer;
+class Form_bSetMemories;
 class Form_bTuner;
+class LevelBar;
+class PhaseDial;
 class PowerMeter;
 class QLabel;
 class QPushButton;
@@ -66,7 +71,16 @@ public:
     void Image1_MouseDown();
     void Image2_MouseDown();
 
+    // Set: the presets editor over the hidden panels, handed the memory
+    // number and offered the tuned frequency after a manual tune.
+    void Image3_MouseUp();
     void Image4_MouseUp();
+
+    // The display ticks: level bars, modulation markers and phase every
+    // 30 ms, the fall of the bars' peak markers every 300 ms.
+    void Timer2_Timer();
+    void Timer3_Timer();
+    void RefrescoFase();
 
     // Frequency in tenths of MHz, whole or with .5 for the half step.
     double TunedFrequency = 875;
@@ -83,10 +97,40 @@ public:
     double PiValue = 0;
     QColor LitColor;
 
-    // X of each level-bar segment, in twips of its bar: element 0 as
-    // designed, 1 to 61 made by the first tune.
-    std::vector<int> LineAudL{0};
-    std::vector<int> LineAudR{0};
+    // Display state of the level bars and the phase; a retune keeps it.
+    double LevelLeft = 0;
+    double LevelRight = 0;
+    std::int16_t MaxLevelLeft = 0;
+    std::int16_t MaxLevelRight = 0;
+    std::int16_t LevelLabelTicks = 0;
+    double PeakLeft = 0;
+    double PeakRight = 0;
+    std::int16_t DemoTickSkip = 0;
+    double PhaseValue = 0;
+    double PhaseForDigits = 0;
+    double PhaseAngle = 0;
+    // PhaseTrail1 to PhaseTrail5, the newest first.
+    std::array<double, 5> PhaseTrail{};
+    double TrailTicks = 0;
+    std::int16_t HeldPhaseDigits = 0;
+    double PhaseDigitHoldTicks = 0;
+    // The random numbers of demo mode.
+    DemoRandom Rnd;
+
+    // The level bars: segment 0 as designed, 1 to 61 made by the first tune.
+    LevelBar* LineAudL;
+    LevelBar* LineAudR;
+    QWidget* SSPanel1;
+    QWidget* SSPanel3;
+    QLabel* PromL;
+    QLabel* PromR;
+    // The phase area with its vector, trail and digits.
+    PhaseDial* Picture10;
+    platform::gui::LineShape* Line1;
+    // Line2 to Line6, the newest first.
+    std::array<platform::gui::LineShape*, 5> TrailLines;
+    QWidget* Picture14;
+    DigitPanel* Picture12;
 
     // Inputs of Command4: the digit and its position (1 units, 2 leading
     // one, 3 units dark).
@@ -124,6 +168,8 @@ public:
     QPushButton* SSCommand2;
     // The keypad tuner while it is open.
     QPointer<Form_bTuner> Tuner;
+    // The presets editor while it is open.
+    QPointer<Form_bSetMemories> Memories;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -142,8 +188,12 @@ private:
     void refreshPanels();
     void stepPreset(int step);
     void selectStereoMode();
+    void buildDisplays();
+    void levelTick(float output, double& level, std::int16_t& maxLevel, double& peak, LevelBar& bar,
+                   QLabel& label, bool lastOfTick);
 
     std::unique_ptr<DigitRenderer> memoryDigits_;
+    std::unique_ptr<DigitRenderer> phaseDigits_;
     std::unique_ptr<DigitRenderer> powerDigits_;
     bool loaded_ = false;
     bool retuning_ = false;

@@ -27,15 +27,8 @@ constexpr int SummaryTops[] = {480, 840, 1170, 1470};
 constexpr int IconTop = 1760;
 
 QLabel* summaryValue(QWidget* parent, const char* name, int top) {
-    auto* label = new QLabel("Label1", parent);
-    label->setObjectName(name);
-    label->setGeometry(twipsRect(13680, top, 1440, 300));
-    label->setFont(panel_art::verdana(12, true));
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, panel_art::Cyan);
-    label->setPalette(p);
-    return label;
+    return panel_art::value(parent, name, "Label1", QRect(13680, top, 1440, 300),
+                            panel_art::verdana(12, true));
 }
 
 template <typename Image> Image* placed(Image* image, int left, int top) {

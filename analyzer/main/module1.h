@@ -55,7 +55,7 @@ struct Module1State {
 // Alive for the whole run; empty, zero or false at start.
 extern Module1State Module1;
 
-// The number a text begins with: leading blanks skipped, an optional sign,
+// The number a text begins with: leading blanks skipped, an optional '-',
 // digits with at most one '.', anything else ends it; 0 when there is none.
 double leadingNumber(std::string_view text);
 

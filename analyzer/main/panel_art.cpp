@@ -59,4 +59,16 @@ QLabel* caption(QWidget* parent, const char* name, const QString& text, QRect tw
     return label;
 }
 
+QLabel* value(QWidget* parent, const char* name, const QString& text, QRect twips, const QFont& font) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(platform::gui::twipsRect(twips.left(), twips.top(), twips.width(), twips.height()));
+    label->setFont(font);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, Cyan);
+    label->setPalette(p);
+    return label;
+}
+
 } // namespace panel_art

@@ -36,4 +36,7 @@ QFont verdana(int pixelSize, bool bold);
 QLabel* caption(QWidget* parent, const char* name, const QString& text, QRect twips, int pixelSize,
                 Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 
+// A cyan value label of a form, placed by its designed box in twips.
+QLabel* value(QWidget* parent, const char* name, const QString& text, QRect twips, const QFont& font);
+
 } // namespace panel_art

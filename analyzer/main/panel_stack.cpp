@@ -2,10 +2,12 @@
 
 #include "analyzer/main/form1.h"
 #include "analyzer/main/form3.h"
+#include "analyzer/main/form6.h"
 #include "analyzer/main/form7.h"
 #include "analyzer/main/form_b.h"
 #include "analyzer/main/form_c.h"
 #include "analyzer/main/form_d.h"
+#include "analyzer/main/form_d1a_p.h"
 #include "analyzer/main/form_dd3.h"
 #include "platform/gui/twips.h"
 #include "platform/pump.h"
@@ -63,7 +65,9 @@ PanelStack::~PanelStack() {
     for (QWidget* panel : std::initializer_list<QWidget*>{form1_, formB_, formC_, formD_, form3_})
         panel->removeEventFilter(this);
     delete formDd3_.data();
+    delete form6_.data();
     delete form7_.data();
+    delete formD1aP_.data();
 }
 
 Form_Dd3& PanelStack::formDd3() {
@@ -72,10 +76,22 @@ Form_Dd3& PanelStack::formDd3() {
     return *formDd3_;
 }
 
+Form6& PanelStack::form6() {
+    if (!form6_)
+        form6_ = new Form6;
+    return *form6_;
+}
+
 Form7& PanelStack::form7() {
     if (!form7_)
         form7_ = new Form7;
     return *form7_;
+}
+
+FormD1aP& PanelStack::formD1aP() {
+    if (!formD1aP_)
+        formD1aP_ = new FormD1aP;
+    return *formD1aP_;
 }
 
 void PanelStack::hideMainPanels() {

@@ -13,7 +13,9 @@ class Form_B;
 class Form_C;
 class Form_D;
 class Form3;
+class Form6;
 class Form7;
+class FormD1aP;
 class Form_Dd3;
 class PanelStack;
 
@@ -47,11 +49,13 @@ public:
     Form_C& formC() const { return *formC_; }
     Form_D& formD() const { return *formD_; }
     Form3& form3() const { return *form3_; }
-    // The frequency-response chart window and its print page, top-level
-    // windows made hidden on first use. The page may be closed for good
-    // (printing unloads it); the next use makes it anew.
+    // The frequency-response chart window, made hidden on first use.
     Form_Dd3& formDd3();
+    // The print pages, top-level windows made hidden (and loaded) on first
+    // use. Printing unloads a page; the next use makes it anew.
+    Form6& form6();
     Form7& form7();
+    FormD1aP& formD1aP();
 
     // Form1.Show: loads Form1 the first time (which may end the program),
     // shows it, and runs the resize of its showing.
@@ -78,6 +82,8 @@ private:
     Form_D* formD_;
     Form3* form3_;
     QPointer<Form_Dd3> formDd3_;
+    QPointer<Form6> form6_;
     QPointer<Form7> form7_;
+    QPointer<FormD1aP> formD1aP_;
     bool form1Loaded_ = false;
 };

@@ -1,5 +1,6 @@
 #include "analyzer/main/presets_file.h"
 
+#include "analyzer/main/module1.h"
 #include "analyzer/main/settings_files.h"
 #include "platform/windows_1252.h"
 
@@ -27,7 +28,94 @@ std::optional<int> wholeNumberOf(std::string_view field) {
     return value;
 }
 
+// "981" as "98.1", "1015" as "101.5".
+std::string tenthsMhzText(int tenths) {
+    const std::string digits = std::to_string(tenths);
+    return digits.substr(0, digits.size() - 1) + "." + digits.back();
+}
+
+bool allDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+std::string fitted(std::string_view text, std::size_t size) {
+    std::string out(text.substr(0, size));
+    out.resize(size, ' ');
+    return out;
+}
+
 } // namespace
+
+std::string presetMhzText(std::string_view field) {
+    const std::optional<PresetFrequency> f = presetFrequencyOf(field);
+    if (!f)
+        return {};
+    return tenthsMhzText(f->whole) + (f->half ? "5" : "");
+}
+
+std::string tunedMhzText(std::string_view tenths) {
+    const double value = leadingNumber(tenths);
+    const int whole = static_cast<int>(value);
+    if (whole < 100)
+        return {};
+    return tenthsMhzText(whole) + (value - whole >= 0.25 ? "5" : "");
+}
+
+std::optional<std::string> presetFieldOfTyped(std::string_view typed) {
+    const std::size_t first = typed.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    typed = typed.substr(first, typed.find_last_not_of(' ') - first + 1);
+    int tenths = 0;
+    bool half = false;
+    const std::size_t point = typed.find('.');
+    if (point == std::string_view::npos) {
+        if (!allDigits(typed) || typed.size() > 5)
+            return std::nullopt;
+        const int value = std::stoi(std::string(typed));
+        // Four digits ending in 5 above 8700 and five digits ending in 5
+        // are hundredths of MHz; otherwise tenths, or whole MHz when short.
+        if ((typed.size() == 4 && value > 8700 && typed[3] == '5') ||
+            (typed.size() == 5 && typed[4] == '5')) {
+            half = true;
+            tenths = value / 10;
+        } else {
+            tenths = value > 874 ? value : value * 10;
+        }
+    } else {
+        const std::string_view whole = typed.substr(0, point);
+        const std::string_view decimals = typed.substr(point + 1);
+        if (!allDigits(whole) || whole.size() > 3 || !allDigits(decimals) || decimals.size() > 2 ||
+            (decimals.size() == 2 && decimals[1] != '5'))
+            return std::nullopt;
+        half = decimals.size() == 2;
+        tenths = std::stoi(std::string(whole)) * 10 + (decimals[0] - '0');
+    }
+    if (tenths < 875 || tenths > 1080)
+        return std::nullopt;
+    return half ? std::to_string(tenths) + "5" : std::to_string(tenths);
+}
+
+std::string withPreset(std::string block, int n, std::string_view nameUtf8, std::string_view field) {
+    if (n < 1 || n > PresetCount || block.size() < BlockSize)
+        return block;
+    const std::size_t at = static_cast<std::size_t>(n) * SlotSize;
+    const std::string slot =
+        "-" + fitted(platform::utf8ToWindows1252(nameUtf8), NameSize) + "-" + fitted(field, FieldSize);
+    block.replace(at, SlotSize, slot);
+    return block;
+}
+
+std::string withoutPreset(std::string block, int n) {
+    return withPreset(std::move(block), n, "", "");
+}
+
+std::string presetFileText(const std::optional<std::string>& text, std::string_view block) {
+    std::string out(block.substr(0, BlockSize));
+    if (text && text->size() > BlockSize)
+        out += text->substr(BlockSize);
+    return out;
+}
 
 std::string presetBlockOf(const std::optional<std::string>& text) {
     std::string block = text ? text->substr(0, BlockSize) : std::string();
@@ -56,6 +144,10 @@ std::optional<PresetFrequency> presetFrequencyOf(std::string_view field) {
 
 std::string readPresetBlock() {
     return presetBlockOf(settings::readFile(VirtualDatFile));
+}
+
+bool writePresetBlock(std::string_view block) {
+    return settings::replaceFile(VirtualDatFile, presetFileText(settings::readFile(VirtualDatFile), block));
 }
 
 } // namespace presets

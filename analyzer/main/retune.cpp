@@ -8,6 +8,7 @@
 #include "analyzer/main/form_b.h"
 #include "analyzer/main/form_c.h"
 #include "analyzer/main/form_d.h"
+#include "analyzer/main/level_bar.h"
 #include "analyzer/main/module1.h"
 #include "analyzer/main/settings_files.h"
 #include "analyzer/main/startup_log.h"
@@ -141,8 +142,8 @@ void Form_B::HScroll1_Change() {
     }
     if (FirstTuneDone == 0) {
         for (int i = 1; i <= 61; ++i) {
-            LineAudL.push_back(5 + 45 * i);
-            LineAudR.push_back(5 + 45 * i);
+            LineAudL->addSegment(5 + 45 * i);
+            LineAudR->addSegment(5 + 45 * i);
         }
     }
     if (reference == 1) {

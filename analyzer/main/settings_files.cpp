@@ -2,8 +2,14 @@
 
 #include "analyzer/main/module1.h"
 #include "platform/files.h"
+#include "platform/prompt.h"
 
+#include <locale.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <set>
 
 namespace settings {
 namespace {
@@ -21,7 +27,38 @@ std::string wholePartOf(const std::vector<std::string>& lines, std::size_t numbe
     return numberText(std::trunc(leadingNumber(lines[number - 1])));
 }
 
+std::string systemReason(int error) {
+    locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+    std::string text = c ? strerror_l(error, c) : std::strerror(error);
+    if (c)
+        freelocale(c);
+    return text;
+}
+
+bool spanish() {
+    return Module1.LanguageCode == "ES";
+}
+
 } // namespace
+
+void reportUnreadable(const std::string& name, int error) {
+    static std::set<std::string> reported;
+    if (!reported.insert(name).second)
+        return;
+    const std::string reason = systemReason(error);
+    platform::MessageBox(spanish() ? "No se puede leer el archivo \"" + name + "\": " + reason +
+                                         ".\r\nSe usan sus valores por defecto y el archivo no se modifica."
+                                   : "The file \"" + name + "\" cannot be read: " + reason +
+                                         ".\r\nIts default values are used and the file is left unchanged.",
+                         "Sondrel");
+}
+
+void reportUnwritten(const std::string& name, int error) {
+    const std::string reason = systemReason(error);
+    platform::MessageBox(spanish() ? "No se puede guardar el archivo \"" + name + "\": " + reason + "."
+                                   : "The file \"" + name + "\" could not be saved: " + reason + ".",
+                         "Sondrel");
+}
 
 std::vector<std::string> splitLines(std::string_view text) {
     std::vector<std::string> lines;
@@ -97,11 +134,24 @@ HourSummaryFields hourSummaryOf(const std::optional<std::string>& text) {
 }
 
 std::optional<std::string> readFile(const std::string& name) {
-    return platform::readWholeFile(platform::resolvePath(name));
+    platform::FileText file = platform::readFileText(platform::resolvePath(name));
+    if (!file.text && !file.missing())
+        reportUnreadable(name, file.error);
+    return std::move(file.text);
 }
 
 bool replaceFile(const std::string& name, const std::string& text) {
-    return platform::writeFileAtomic(platform::resolvePath(name), text);
+    const std::string path = platform::resolvePath(name);
+    // A file that is there but cannot be read holds settings nobody has seen: never overwrite it.
+    const platform::FileText current = platform::readFileText(path);
+    if (!current.text && !current.missing()) {
+        reportUnreadable(name, current.error);
+        return false;
+    }
+    if (platform::writeFileAtomic(path, text))
+        return true;
+    reportUnwritten(name, errno);
+    return false;
 }
 
 std::vector<std::string> readQm40Dat() {

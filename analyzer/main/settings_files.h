@@ -75,12 +75,21 @@ struct HourSummaryFields {
 HourSummaryFields hourSummaryOf(const std::optional<std::string>& text);
 
 // Whole-file access in the working folder, by the name the program spells,
-// whatever its letter case on disk.
+// whatever its letter case on disk. Only a file that does not exist is
+// missing: one that exists but cannot be read is reported once (its name
+// and the system's reason) and read as missing, so its defaults serve the
+// run.
 std::optional<std::string> readFile(const std::string& name);
 // Replaces the file through a temporary file renamed over it: a failed
-// write leaves the old contents. False when the new contents could not be
-// written.
+// write leaves the old contents. A file that exists but cannot be read is
+// never replaced. False, after a message saying why, when the new contents
+// were not written.
 bool replaceFile(const std::string& name, const std::string& text);
+
+// The messages of the two failures: the first for each file name only once
+// per run, the second every time.
+void reportUnreadable(const std::string& name, int error);
+void reportUnwritten(const std::string& name, int error);
 
 std::vector<std::string> readQm40Dat();
 // Rewrites "qm-40.dat" with the given lines replaced, keeping the others.

@@ -18,6 +18,8 @@ constexpr QSize IconSize(65, 21);
 // The zoom icon, 960 x 315 twips, and the log icon, 2100 x 360.
 constexpr QSize ZoomSize(64, 21);
 constexpr QSize LogSize(140, 24);
+// The stereo panel's reset buttons, 540 x 360 twips.
+constexpr QSize ResetSize(36, 24);
 
 void paintButtonFace(QPainter& p, const QSize& s, bool pressed) {
     const QRectF r(0.5, 0.5, s.width() - 1, s.height() - 1);
@@ -76,6 +78,8 @@ void addTuningButtons() {
     addWordButton("SetA", "Set", true, TuningButtonSize);
     addWordButton("RemoteN", "Remote", false, TuningButtonSize);
     addWordButton("RemoteA", "Remote", true, TuningButtonSize);
+    addWordButton("ResN", "Reset", false, ResetSize);
+    addWordButton("ResA", "Reset", true, ResetSize);
     // The capture switch of the tool panel: its lamp lit while armed.
     addLampButton("OffN", "CAPTURE", QColor(255, 60, 60), false, IconSize);
     addLampButton("OffA", "CAPTURE", QColor(255, 60, 60), true, IconSize);

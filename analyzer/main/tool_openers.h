@@ -10,8 +10,8 @@ class PanelStack;
 namespace tool_openers {
 
 // Creates the window, shows it not modal, and leaves it to show the four
-// panels again when it closes; "Form_NewSpectro", which the tool panel's load
-// makes exist, is only loaded, hidden.
+// panels again when it closes; "Form_NewSpectro" (made by the tool panel's
+// load) and "Form4" (made by the main screen's print) are only loaded, hidden.
 using Opener = std::function<void(PanelStack&)>;
 
 // A second opener under a name replaces the first; an empty one removes it.

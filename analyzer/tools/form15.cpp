@@ -4,6 +4,7 @@
 #include "analyzer/main/settings_files.h"
 #include "analyzer/tools/daily_log.h"
 #include "analyzer/tools/form_d4a.h"
+#include "analyzer/tools/tool_controls.h"
 #include "platform/gui/print_target.h"
 #include "platform/gui/twips.h"
 #include "platform/prompt.h"
@@ -44,9 +45,6 @@ QLabel* text(QWidget* parent, const QString& name, const QString& caption, QRect
 Form15::Form15(PanelStack& panels, Form_D4A& analysis)
     : ToolWindow(panels, "Form15", "Text Mode", QSize(11685, 5895)), analysis_(analysis) {
     QWidget* back = background();
-    QPalette bp = back->palette();
-    bp.setColor(QPalette::Window, QColor(192, 192, 192));
-    back->setPalette(bp);
 
     QFont titleFont("DejaVu Sans");
     titleFont.setPixelSize(15);
@@ -61,12 +59,8 @@ Form15::Form15(PanelStack& panels, Form_D4A& analysis)
     auto* frame1 = new QGroupBox(back);
     frame1->setObjectName("Frame1");
     frame1->setGeometry(twipsRect(8640, 0, 2925, 900));
-    SSCommand2 = new QPushButton("Print", frame1);
-    SSCommand2->setObjectName("SSCommand2");
-    SSCommand2->setGeometry(twipsRect(120, 270, 1275, 450));
-    SSCommand1 = new QPushButton("Done", frame1);
-    SSCommand1->setObjectName("SSCommand1");
-    SSCommand1->setGeometry(twipsRect(1530, 270, 1275, 450));
+    SSCommand2 = toolButton(frame1, "SSCommand2", "Print", QRect(120, 270, 1275, 450));
+    SSCommand1 = toolButton(frame1, "SSCommand1", "Done", QRect(1530, 270, 1275, 450));
 
     SSTab1 = new QTabWidget(back);
     SSTab1->setObjectName("SSTab1");

@@ -2,6 +2,7 @@
 
 #include "analyzer/main/module1.h"
 #include "analyzer/main/sondrel_pictures.h"
+#include "analyzer/tools/tool_controls.h"
 #include "platform/gui/pictures.h"
 #include "platform/gui/print_preview.h"
 #include "platform/gui/twips.h"
@@ -42,16 +43,19 @@ Form4* Form4::loaded() {
 Form4::Form4(PanelStack& panels) : ToolWindow(panels, "Form4", "Print preview", QSize(8775, 8175)) {
     registerSondrelPictures();
     QWidget* back = background();
-    QPalette bp = back->palette();
-    bp.setColor(QPalette::Window, QColor(192, 192, 192));
-    back->setPalette(bp);
 
     Picture1 = logoBox(back, "Picture1", "Logo1", QSize(116, 40));
     Picture4 = logoBox(back, "Picture4", "Logo2", QSize(255, 50));
     Picture4->hide();
     // The edition's logo is the one the document shows.
-    if (Module1.BrandName == "Quibex")
-        Picture1->setPixmap(Picture4->pixmap());
+    if (Module1.BrandName == "Quibex") {
+        // The box keeps its size; the picture fits into it, whole.
+        logo_ = Picture4->pixmap().toImage();
+        Picture1->setPixmap(
+            Picture4->pixmap().scaled(Picture1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    } else {
+        logo_ = Picture1->pixmap().toImage();
+    }
 
     auto* frame = new QWidget(back);
     frame->setObjectName("SSPanel2");
@@ -72,21 +76,13 @@ Form4::Form4(PanelStack& panels) : ToolWindow(panels, "Form4", "Print preview", 
     hscZoom->setValue(55);
     ViewPro1->setZoom(55);
 
-    auto* comment = new QLabel("Comment", back);
-    comment->setObjectName("Label9");
-    comment->setGeometry(twipsRect(6960, 1920, 1635, 270));
+    toolLabel(back, "Label9", "Comment", QRect(6960, 1920, 1635, 270));
     Text1 = new QLineEdit(back);
     Text1->setObjectName("Text1");
     Text1->setGeometry(twipsRect(6960, 2220, 1635, 330));
-    SSCommand3 = new QPushButton("Set", back);
-    SSCommand3->setObjectName("SSCommand3");
-    SSCommand3->setGeometry(twipsRect(7995, 2640, 600, 360));
-    SSCommand2 = new QPushButton("Print", back);
-    SSCommand2->setObjectName("SSCommand2");
-    SSCommand2->setGeometry(twipsRect(6960, 6600, 1635, 450));
-    SSCommand1 = new QPushButton("Cancel", back);
-    SSCommand1->setObjectName("SSCommand1");
-    SSCommand1->setGeometry(twipsRect(6960, 7230, 1635, 450));
+    SSCommand3 = toolButton(back, "SSCommand3", "Set", QRect(7995, 2640, 600, 360));
+    SSCommand2 = toolButton(back, "SSCommand2", "Print", QRect(6960, 6600, 1635, 450));
+    SSCommand1 = toolButton(back, "SSCommand1", "Cancel", QRect(6960, 7230, 1635, 450));
 
     QObject::connect(hscZoom, &QScrollBar::valueChanged, this, [this] { hscZoom_Change(); });
     QObject::connect(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });
@@ -100,7 +96,7 @@ Form4::~Form4() {
 }
 
 QImage Form4::logo() const {
-    return Picture1->pixmap().toImage();
+    return logo_;
 }
 
 void Form4::hscZoom_Change() {

@@ -5,6 +5,8 @@
 // by "Print".
 #include "analyzer/tools/tool_window.h"
 
+#include <QImage>
+
 #include <functional>
 
 namespace platform::gui {
@@ -43,7 +45,7 @@ public:
     QPushButton* SSCommand2;
     QPushButton* SSCommand3;
 
-    // The logo the document's header draws: the edition's.
+    // The logo the document's header draws: the edition's, at its own size.
     QImage logo() const;
 
 protected:
@@ -54,4 +56,6 @@ public:
 
 private:
     explicit Form4(PanelStack& panels);
+
+    QImage logo_;
 };

@@ -1,7 +1,10 @@
 #include "analyzer/tools/form_d1.h"
 
 #include "analyzer/main/class1.h"
+#include "analyzer/main/form6.h"
 #include "analyzer/main/module1.h"
+#include "analyzer/main/panel_stack.h"
+#include "analyzer/main/print_header.h"
 #include "analyzer/main/settings_files.h"
 #include "analyzer/main/stored_results.h"
 #include "analyzer/tools/form_d1a.h"
@@ -11,26 +14,11 @@
 #include "platform/gui/fonts.h"
 #include "platform/gui/picture_box.h"
 
+#include <QLabel>
+
 namespace {
 Form_D1* instance = nullptr;
 
-// The view's graph settings, before a file sets its points and step.
-void configure(Class1& graph, platform::gui::PictureBox* picture) {
-    graph.GraphMode = 1;
-    graph.RangeX = 17;
-    graph.RangeY = 50;
-    graph.GraphPicture = picture;
-    graph.BackgroundColor = "16777215";
-    graph.TraceColor = "49152";
-    graph.LabelColor = "0";
-    graph.GridColor = "8421504";
-    graph.MarginRight = 200;
-    graph.MarginLeft = 300;
-    graph.MarginTop = 400;
-    graph.MarginBottom = 490;
-    graph.LabelFlag = false;
-    graph.StepX = 25;
-}
 } // namespace
 
 Form_D1& Form_D1::load(PanelStack& panels) {
@@ -53,9 +41,6 @@ Form_D1::~Form_D1() {
 Form_D1::Form_D1(PanelStack& panels) : ToolWindow(panels, "Form_D1", "Spectrum", QSize(11175, 7695)) {
     move(platform::gui::twipsPoint(360, 405));
     QWidget* back = background();
-    QPalette bp = back->palette();
-    bp.setColor(QPalette::Window, QColor(192, 192, 192));
-    back->setPalette(bp);
     Label1 = toolLabel(back, "Label1", "Channel Spectrum", QRect(720, 200, 3615, 495));
     const QFont title = platform::gui::designFont("Arial", 18, true);
     Label1->setFont(title);
@@ -80,7 +65,7 @@ bool Form_D1::running() const {
 
 void Form_D1::Form_Load() {
     Class1 graph;
-    configure(graph, Picture1);
+    zoom_spectrum::configureGraph(graph, Picture1);
     const std::string name = retune::frequencyFileName(leadingNumber(Module1.station().Frequency), ".spc");
     const auto text = settings::readFile(name);
     const auto stored = text ? zoom_spectrum::parse(*text) : std::nullopt;
@@ -143,6 +128,14 @@ void Form_D1::Command3D2_Click() {
 void Form_D1::SSCommand1_Click() {
     if (running())
         return;
+    const StationRecord& station = Module1.station();
+    Form6& page = panels().form6();
+    page.Label2->setText(printHeader(station.StationName, station.FrequencyText, Today()));
+    page.Picture1->setImage(Picture1->image());
+    page.Picture1B->setImage(Picture2->image());
+    const QPoint inPanel = page.Picture1->pos();
+    page.Picture1->setGeometry(Picture1->x(), inPanel.y(), Picture1->width(), page.Picture1->height());
+    page.showPage();
 }
 
 void Form_D1::SSCommand2_Click() {

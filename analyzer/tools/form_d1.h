@@ -4,7 +4,10 @@
 // runs, prints, and opens the modulation-bandwidth graph at its place.
 #include "analyzer/tools/tool_window.h"
 
+#include <QDate>
+
 #include <cstdint>
+#include <functional>
 
 namespace platform::gui {
 class PictureBox;
@@ -34,6 +37,8 @@ public:
     QPushButton* SSCommand1;
     QPushButton* SSCommand2;
     QPushButton* Command3D2;
+    // The date the print header carries.
+    std::function<QDate()> Today = [] { return QDate::currentDate(); };
 
 protected:
     void closeRequested() override { Command3D2_Click(); }

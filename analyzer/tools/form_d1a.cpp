@@ -2,10 +2,12 @@
 
 #include "analyzer/main/declares.h"
 #include "analyzer/main/form_b.h"
+#include "analyzer/main/form_d1a_p.h"
 #include "analyzer/main/module1.h"
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/print_header.h"
 #include "analyzer/tools/daily_log_print.h"
+#include "analyzer/tools/tool_controls.h"
 #include "analyzer/tools/tool_helpers.h"
 #include "platform/gui/fonts.h"
 #include "platform/gui/picture_box.h"
@@ -22,9 +24,6 @@ using platform::gui::twipsRect;
 FormD1a::FormD1a(PanelStack& panels)
     : ToolWindow(panels, "FormD1a", "Modulation Bandwidth Graph", QSize(11190, 7695)) {
     QWidget* back = background();
-    QPalette bp = back->palette();
-    bp.setColor(QPalette::Window, QColor(192, 192, 192));
-    back->setPalette(bp);
 
     Label1 = new QLabel("Modulation Bandwidth Graph", back);
     Label1->setObjectName("Label1");
@@ -43,10 +42,7 @@ FormD1a::FormD1a(PanelStack& panels)
     Picture1->setGeometry(twipsRect(60, 60, 10485, 6135));
 
     const auto button = [&](const char* name, const char* text, int left) {
-        auto* b = new QPushButton(text, back);
-        b->setObjectName(name);
-        b->setGeometry(twipsRect(left, 7080, 1695, 495));
-        return b;
+        return toolButton(back, name, text, QRect(left, 7080, 1695, 495));
     };
     Command3D1 = button("Command3D1", "Run", 360);
     SSCommand1 = button("SSCommand1", "Print Mode", 3360);
@@ -186,8 +182,10 @@ void FormD1a::closeRequested() {
     Command3D2_Click();
 }
 
-void FormD1a::SSCommand1_Click() {}
-
-QString modulationPrintHeader(const std::string& stationName, const std::string& frequencyText, QDate date) {
-    return printHeader(stationName, frequencyText, date);
+void FormD1a::SSCommand1_Click() {
+    const StationRecord& station = Module1.station();
+    FormD1aP& page = panels().formD1aP();
+    page.Label2->setText(printHeader(station.StationName, station.FrequencyText, Today()));
+    page.Picture1->setImage(Picture1->image());
+    page.showPage();
 }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace platform::gui {
@@ -41,6 +42,8 @@ public:
     std::int32_t SampleCount = 0;
     bool TickBusy = false;
     float UnitHardwareVersion = 0;
+    // The date the print header carries.
+    std::function<QDate()> Today = [] { return QDate::currentDate(); };
 
 protected:
     void closeRequested() override;
@@ -51,7 +54,3 @@ private:
 
     std::unique_ptr<ModulationGraph> graph_;
 };
-
-// The print page's header: name, Str(frequency text / 10), " mhz  ", the
-// long date in the user's locale ("Thursday 10, December 2026").
-QString modulationPrintHeader(const std::string& stationName, const std::string& frequencyText, QDate date);

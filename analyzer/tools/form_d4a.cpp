@@ -7,6 +7,7 @@
 #include "analyzer/tools/form15.h"
 #include "analyzer/tools/form4.h"
 #include "analyzer/tools/perforation_strip.h"
+#include "analyzer/tools/tool_controls.h"
 #include "platform/gui/chart_control.h"
 #include "platform/gui/twips.h"
 
@@ -84,9 +85,6 @@ protected:
 
 Form_D4A::Form_D4A(PanelStack& panels) : ToolWindow(panels, "Form_D4A", "Analyze data", QSize(11415, 7095)) {
     QWidget* back = background();
-    QPalette bp = back->palette();
-    bp.setColor(QPalette::Window, QColor(192, 192, 192));
-    back->setPalette(bp);
 
     auto* title = label(back, "Label1", "On-Air Performance Log", twipsRect(240, 120, 4500, 420),
                         Qt::AlignLeft | Qt::AlignVCenter);
@@ -106,10 +104,7 @@ Form_D4A::Form_D4A(PanelStack& panels) : ToolWindow(panels, "Form_D4A", "Analyze
     frame2->setObjectName("Frame2");
     frame2->setGeometry(twipsRect(7320, 0, 3975, 780));
     const auto button = [&](const char* name, const char* text, int left) {
-        auto* b = new QPushButton(text, frame2);
-        b->setObjectName(name);
-        b->setGeometry(twipsRect(left, 210, 1215, 450));
-        return b;
+        return toolButton(frame2, name, text, QRect(left, 210, 1215, 450));
     };
     SSCommand2 = button("SSCommand2", "Text Mode", 120);
     SSCommand1 = button("SSCommand1", "Print Mode", 1380);

@@ -8,14 +8,15 @@
 #include "analyzer/main/settings_files.h"
 #include "analyzer/main/stored_results.h"
 #include "analyzer/tools/form_d1.h"
-#include "analyzer/tools/tool_controls.h"
+#include "analyzer/tools/step_dialog.h"
 #include "analyzer/tools/zoom_spectrum.h"
 #include "platform/gui/picture_box.h"
-#include "platform/prompt.h"
+#include "platform/gui/twips.h"
 
 #include <QComboBox>
-#include <QGroupBox>
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 
 namespace {
 Form_NewSpectro* instance = nullptr;
@@ -41,26 +42,11 @@ Form_NewSpectro::~Form_NewSpectro() {
 Form_NewSpectro::Form_NewSpectro(PanelStack& panels)
     : ToolWindow(panels, "Form_NewSpectro", "Spectrum", QSize(3015, 2640)) {
     move(platform::gui::twipsPoint(2160, 1155));
-    QWidget* back = background();
-    QPalette bp = back->palette();
-    bp.setColor(QPalette::Window, QColor(192, 192, 192));
-    back->setPalette(bp);
-    toolLabel(back, "Label3", "Values for NEW spectrum run:", QRect(120, 120, 2775, 255));
-    Combo1 = new QComboBox(back);
-    Combo1->setObjectName("Combo1");
-    Combo1->setGeometry(platform::gui::twipsRect(480, 480, 2140, 315));
-    auto* frame = new QGroupBox("Frequency: BW", back);
-    frame->setObjectName("Frame1");
-    frame->setGeometry(platform::gui::twipsRect(480, 960, 2175, 855));
-    toolLabel(frame, "Label1", "Step", QRect(360, 435, 420, 255));
-    Text_Step = toolLabel(frame, "Text_Step", "25", QRect(810, 360, 585, 315));
-    Text_Step->setAutoFillBackground(true);
-    QPalette white = Text_Step->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    Text_Step->setPalette(white);
-    toolLabel(frame, "Label2", "Khz", QRect(1410, 435, 375, 255));
-    Command3D1 = toolButton(back, "Command3D1", "&New Run", QRect(360, 2040, 1095, 375));
-    Command3D2 = toolButton(back, "Command3D2", "&Cancel", QRect(1680, 2040, 1095, 375));
+    const StepDialogControls c = makeStepDialog(background(), "Text_Step");
+    Combo1 = c.Combo1;
+    Text_Step = c.step;
+    Command3D1 = c.Command3D1;
+    Command3D2 = c.Command3D2;
     connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { Combo1_Click(); });
     connect(Command3D1, &QPushButton::clicked, this, [this] { Command3D1_Click(); });
     connect(Command3D2, &QPushButton::clicked, this, [this] { Command3D2_Click(); });
@@ -104,18 +90,8 @@ void Form_NewSpectro::Command3D1_Click() {
 
     Form_D1& view = Form_D1::load(panels());
     Class1& graph = *RunGraph;
-    graph.GraphMode = 1;
+    zoom_spectrum::configureGraph(graph, view.Picture1);
     graph.RangeX = static_cast<std::int16_t>(points);
-    graph.RangeY = 50;
-    graph.GraphPicture = view.Picture1;
-    graph.BackgroundColor = "16777215";
-    graph.TraceColor = "49152";
-    graph.LabelColor = "0";
-    graph.GridColor = "8421504";
-    graph.MarginRight = 200;
-    graph.MarginLeft = 300;
-    graph.MarginTop = 400;
-    graph.MarginBottom = 490;
     graph.LabelFlag = points > 25;
     graph.StepX = static_cast<std::int16_t>(roundHalfEven(step));
     view.EscalaClean(graph.RangeX, graph.StepX);
@@ -157,13 +133,8 @@ void Form_NewSpectro::Command3D1_Click() {
     tuning.cambfre();
     if (!viewAlive || !self)
         return;
-    if (!saved) {
-        view.Command3D2->setText("&Cancel");
-        platform::MessageBox("The spectrum could not be saved in \"" + name + "\"; the stored one is kept.",
-                             "Spectrum");
-    } else {
-        view.Command3D2->setText("Ok");
-    }
+    // A failed write has been reported by the file layer; the old file stays.
+    view.Command3D2->setText(saved ? "Ok" : "&Cancel");
     RunGraph.reset();
     instance = nullptr;
     closeWindow();

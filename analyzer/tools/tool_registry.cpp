@@ -1,19 +1,32 @@
 #include "analyzer/tools/tool_registry.h"
 
-#include "analyzer/main/declares.h"
-#include "analyzer/main/form_b.h"
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/tool_openers.h"
+#include "analyzer/tools/form4.h"
+#include "analyzer/tools/form_band_scanner.h"
 #include "analyzer/tools/form_d1a.h"
 #include "analyzer/tools/form_d4a.h"
 #include "analyzer/tools/form_new_spectro.h"
-#include "analyzer/tools/tool_placeholder.h"
+#include "analyzer/tools/frm_spectrum_analizer.h"
+
+#include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
-// Over the panels it stands for.
+// Over the panels it stands for, its title on the screen: a window taller
+// or wider than the panels would otherwise reach above or left of it.
 void showNew(ToolWindow* window) {
-    window->move(window->panels().geometry().center() - window->rect().center());
+    QRect place(window->panels().geometry().center() - window->rect().center(), window->size());
+    if (const QScreen* screen = window->panels().screen()) {
+        const QRect room = screen->availableGeometry();
+        place.moveRight(std::min(place.right(), room.right()));
+        place.moveBottom(std::min(place.bottom(), room.bottom()));
+        place.moveLeft(std::max(place.left(), room.left()));
+        place.moveTop(std::max(place.top(), room.top()));
+    }
+    window->move(place.topLeft());
     window->show();
     window->raise();
     window->activateWindow();
@@ -28,17 +41,17 @@ void registerTools() {
         showNew(window);
     });
     tool_openers::set("Form_BandSCanner", [](PanelStack& panels) {
-        showNew(new ToolPlaceholder(panels, "Form_BandSCanner", "Band Scanner",
-                                    [&panels] { panels.showMainPanels(); }));
+        auto* window = new Form_BandSCanner(panels);
+        window->Form_Load();
+        showNew(window);
     });
     tool_openers::set("frmSpectrumAnalizer", [](PanelStack& panels) {
-        showNew(new ToolPlaceholder(panels, "frmSpectrumAnalizer", "Spectrum Analyzer", [&panels] {
-            Declares::QM_Parar();
-            panels.showMainPanels();
-            panels.formB().cambfre();
-        }));
+        auto* window = new frmSpectrumAnalizer(panels);
+        window->Form_Load();
+        showNew(window);
     });
     tool_openers::set("Form_NewSpectro", [](PanelStack& panels) { Form_NewSpectro::load(panels); });
+    tool_openers::set("Form4", [](PanelStack& panels) { Form4::load(panels); });
     tool_openers::set("Form_D4A", [](PanelStack& panels) {
         auto* window = new Form_D4A(panels);
         window->Form_Load();

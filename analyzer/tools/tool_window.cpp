@@ -16,6 +16,9 @@ ToolWindow::ToolWindow(PanelStack& panels, const char* name, const QString& capt
     background_->setObjectName("SSPanel1");
     background_->setGeometry(rect());
     background_->setAutoFillBackground(true);
+    QPalette grey = background_->palette();
+    grey.setColor(QPalette::Window, QColor(192, 192, 192));
+    background_->setPalette(grey);
     platform::gui::WindowDrag::attach(background_);
 }
 

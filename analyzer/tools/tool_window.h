@@ -1,6 +1,6 @@
 #pragma once
 // A tool window of the analyzer: a frameless top-level window covered by its
-// background panel (`SSPanel1`), which drags it. A window-manager close runs
+// grey background panel (`SSPanel1`), which drags it. A window-manager close runs
 // the window's own close (its Cancel or Ok), and every close path shows the
 // four main panels again.
 #include <QSize>

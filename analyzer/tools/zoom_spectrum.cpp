@@ -15,6 +15,23 @@ const std::vector<QString> SpanEntries = {
     QString::fromUtf8("±  600Khz  (50)"), QString::fromUtf8("±  800Khz  (50)"),
     QString::fromUtf8("± 1000Khz  (100)")};
 
+void configureGraph(Class1& graph, platform::gui::PictureBox* picture) {
+    graph.GraphMode = 1;
+    graph.RangeX = 17;
+    graph.RangeY = 50;
+    graph.GraphPicture = picture;
+    graph.BackgroundColor = "16777215";
+    graph.TraceColor = "49152";
+    graph.LabelColor = "0";
+    graph.GridColor = "8421504";
+    graph.MarginRight = 200;
+    graph.MarginLeft = 300;
+    graph.MarginTop = 400;
+    graph.MarginBottom = 490;
+    graph.LabelFlag = false;
+    graph.StepX = 25;
+}
+
 QString stepTextOf(const QString& entry) {
     const QString step = entry.mid(12, 2);
     return step == "10" ? "100" : step;

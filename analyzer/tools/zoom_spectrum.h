@@ -9,7 +9,17 @@
 #include <string>
 #include <vector>
 
+class Class1;
+namespace platform::gui {
+class PictureBox;
+}
+
 namespace zoom_spectrum {
+
+// The bar graph around the carrier that the run and the view draw: 17
+// points 25 kHz apart, 50 dB down, green bars on white, until a run or a
+// file sets its points and step.
+void configureGraph(Class1& graph, platform::gui::PictureBox* picture);
 
 // The span list of the zoom spectrum dialog, in its order.
 extern const std::vector<QString> SpanEntries;

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using Bytes = std::vector<unsigned char>;
 
 namespace {
@@ -196,10 +198,36 @@ TEST_F(CollectorTest, AFrequencyReportRetunesOnce) {
     EXPECT_EQ(collectorStep(), CollectorStep::Filed);
     EXPECT_EQ(client.newFrequencies, std::vector<std::uint32_t>{107200});
 
+    // Code 582 is 1000 kHz in AM.
     s.tunerModeCopy = TunerAM;
-    feed({0x01, 0x4E, 0x00, 0x03, 0x9E, 0xFF});
-    collectorStep();
-    EXPECT_EQ(s.currentFrequency, 1860u);
+    feed({0x01, 0x4E, 0x00, 0x02, 0x46, 0xFF});
+    EXPECT_EQ(collectorStep(), CollectorStep::Filed);
+    EXPECT_EQ(s.currentFrequency, 1000u);
+}
+
+TEST_F(CollectorTest, AReportOutsideTheTunersBandIsABadRead) {
+    DriverState& s = driverState();
+    s.currentFrequency = 98100;
+    s.hourStatistics[0] = 1;
+    const struct {
+        std::int32_t mode;
+        unsigned char hi, lo;
+    } reports[] = {{TunerFM, 0x00, 0x00},
+                   {TunerFM, 0x0F, 0x53},
+                   {TunerFM, 0xFF, 0xFE},
+                   {TunerAM, 0x00, 0x10},
+                   {TunerAM, 0x03, 0x9E}};
+    int bad = 0;
+    for (const auto& r : reports) {
+        s.tunerModeCopy = r.mode;
+        feed({0x01, 0x4E, 0x00, r.hi, r.lo, 0xFF});
+        EXPECT_EQ(collectorStep(), CollectorStep::BadRead) << int(r.hi) << ' ' << int(r.lo);
+        EXPECT_EQ(s.badReadCount, ++bad);
+    }
+    EXPECT_EQ(s.currentFrequency, 98100u);
+    // No data file was written, neither for the frequency left nor for a made-up one.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_NE(entry.path().extension(), ".dat") << entry.path();
 }
 
 TEST_F(CollectorTest, StartingTwiceKeepsOneTimerAndStopForgetsIt) {

@@ -146,6 +146,12 @@ TEST_F(DriverFixture, EveryFileIsWholeAfterTheDriverIsKilledAtARandomMoment) {
             }
         }
         EXPECT_TRUE(sawFrequencyFile && sawSummary);
+        // The temporary file an earlier kill left was removed by the next writer: only this kill's may lie
+        // here.
+        int temporaries = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            temporaries += entry.path().filename().string().starts_with(".tmp");
+        EXPECT_LE(temporaries, 1);
         EXPECT_EQ(logsSeen, logs.size()) << "a daily log is gone";
         // Every run wrote at least one hour.
         EXPECT_GT(logBytes, logBytesBefore);

@@ -27,8 +27,10 @@ namespace {
 // wall clock alone. The wall clock is read as local time without time zone.
 class SteppingClock final : public platform::Clock {
 public:
+    // At 10:00:00 on 3 March 2024, on a whole second of the tick counter too.
     SteppingClock() {
         moveTo(3, 10, 0, 0);
+        tick_ = 7'000'000;
         platform::setClock(this);
     }
     ~SteppingClock() override { platform::setClock(nullptr); }
@@ -199,6 +201,36 @@ TEST_F(HourStatisticsTest, SilenceCountsWhenTheAudioReturnsAfterMoreThanThreeSec
         EXPECT_EQ(state.hourStatistics[8], c.counted)
             << c.left << "/" << c.right << " for " << c.lastsMs << " ms";
     }
+}
+
+// Spans are differences of whole-second stamps of the tick counter: what
+// crosses four second marks lasted four seconds, whatever the milliseconds.
+TEST_F(HourStatisticsTest, SpansCountTheSecondMarksTheyCross) {
+    state.pCheck_Silence = 1;
+    state.maxSilenceTime = 3;
+    // 10:00:00.900 to 10:00:04.100: a silence of 4 s by the stamps, counted.
+    clock.advance(900);
+    audio(Silent, Silent);
+    sample();
+    sampleAfter(3000);
+    EXPECT_EQ(alarms(), Alarms{});
+    audio(-10, -10);
+    sampleAfter(200);
+    EXPECT_EQ(state.hourStatistics[8], 1);
+
+    // The alarm fires at the first sample past the limit's second mark, not a second later.
+    audio(Silent, Silent);
+    sampleAfter(700);  // x.800
+    sampleAfter(3300); // (x + 4).100
+    EXPECT_EQ(alarms(), (Alarms{{2, 4}}));
+
+    // Inversions at 12:00:00.900 and 12:00:31.100 both count.
+    audio(-10, -10);
+    state.hourStatistics[9] = 0;
+    state.measurementVector[3] = 160;
+    sampleAfter(60800); // y.900
+    sampleAfter(30200); // (y + 31).100
+    EXPECT_EQ(state.hourStatistics[9], 2);
 }
 
 // Spans run on the tick counter: a wall clock set back or forward while the

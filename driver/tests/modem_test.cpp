@@ -81,8 +81,11 @@ protected:
         return d;
     }
 
-    // Nothing more arrives at the line within a short while.
+    // Nothing more arrives at the line within a short while, once the unit's log caught up with
+    // what did (on a busy machine it can lag).
     void expectNothingMoreSent(std::size_t before) {
+        for (int i = 0; i < 200 && unit->received().size() < before; ++i)
+            platform::Sleep(10);
         platform::Sleep(150);
         EXPECT_EQ(unit->received().size(), before);
     }
@@ -184,8 +187,16 @@ TEST_F(ModemLink, CancellingAQuestionEndsTheTuningWithThreeAndTheLineDown) {
         EXPECT_EQ(prompts.seen[0].caption, c.caption);
         EXPECT_EQ(d.port->linkState, static_cast<std::uint32_t>(LinkNotConnected)) << c.state;
         EXPECT_FALSE(d.isRunning());
-        expectNothingMoreSent(c.sent.size());
-        EXPECT_EQ(unit->received(), bytesOf(c.sent)) << c.state;
+        // The hang-up clears the transmit queue: the resume's last bytes may go with it before the
+        // line took them, but the escape that starts it always went out.
+        const std::size_t escape = std::min<std::size_t>(c.sent.size(), 3);
+        for (int i = 0; i < 200 && unit->received().size() < escape; ++i)
+            platform::Sleep(10);
+        platform::Sleep(150);
+        const Bytes received = unit->received();
+        EXPECT_GE(received.size(), escape) << c.state;
+        EXPECT_LE(received.size(), c.sent.size()) << c.state;
+        EXPECT_TRUE(std::equal(received.begin(), received.end(), c.sent.begin())) << c.state;
     }
 }
 

@@ -11,6 +11,8 @@
 #include "unitsim/testing/calibration_ini.h"
 #include "unitsim/testing/sim_process.h"
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -202,6 +204,40 @@ TEST_F(PlainFunctions, InitMakesOneObjectAndTerminateEndsIt) {
     EXPECT_EQ(PLAIN(QM_Parar)(), 0);
 }
 
+TEST_F(PlainFunctions, TerminateFromAHandlerInsideTuningEndsTheTuningAndTheObject) {
+    startUnit({"--no-answer", "all"});
+    ASSERT_EQ(PLAIN(QM_Init)(), 0);
+    const auto terminate = PLAIN(QM_Terminate);
+    std::int32_t terminated = -1;
+    QTimer::singleShot(150, [&] { terminated = terminate(); });
+    EXPECT_EQ(PLAIN(QM_Normal)(981, 0, 0, 0, 0), 5);
+    EXPECT_EQ(terminated, 0);
+    // The answer wait ended with the object, not after its ten tries.
+    EXPECT_LE(occurrences(unit->received(), tuneFrame(TunerFM, 98100)), 2u);
+    EXPECT_EQ(PLAIN(QM_Parar)(), 5);
+    EXPECT_EQ(terminate(), 0);
+}
+
+TEST_F(PlainFunctions, ModemCallsInsideAnotherCommandAreRefusedAsBusy) {
+    startUnit({"--no-answer", "all"});
+    ASSERT_EQ(PLAIN(QM_Init)(), 0);
+    std::int32_t dial = -1, resume = -1, at = -1, hangUp = -1;
+    QTimer::singleShot(150, [&] {
+        dial = PLAIN(QM_dialRemoteServer)("5551234");
+        resume = PLAIN(QM_dialResumeConnection)();
+        at = PLAIN(QM_ATCommand)("ATZ", 0);
+        hangUp = PLAIN(QM_dialHangUp)();
+    });
+    EXPECT_EQ(PLAIN(QM_Reset)(1), 4);
+    EXPECT_EQ(dial, 7);
+    EXPECT_EQ(resume, 7);
+    EXPECT_EQ(at, 7);
+    EXPECT_EQ(hangUp, 7);
+    // Alone, they are sent and report 0 as before.
+    EXPECT_EQ(PLAIN(QM_ATCommand)("ATZ", 0), 0);
+    EXPECT_TRUE(pumpUntil([&] { return unitReceived({'A', 'T', 'Z', '\r', '\n'}); }));
+}
+
 TEST_F(PlainFunctions, DataHandsOutEverySlotButSixAndDataRdsTheLastTwo) {
     // No unit: the object stays for demo mode, whose values are fixed.
     EXPECT_EQ(PLAIN(QM_Init)(), 1);
@@ -267,7 +303,8 @@ TEST_F(PlainFunctions, FrequenciesReachTheUnitInKilohertzByTheTunerMode) {
     // FM: tenths of MHz, truncated (981.499 is not rounded up to 98150).
     for (const Case c : {Case{874, 87400}, Case{981.5f, 98150}, Case{981.499f, 98149}, Case{1085, 108500}}) {
         EXPECT_EQ(normal(c.f, 0, 0, 0, 0), 0) << c.f;
-        EXPECT_EQ(occurrences(unit->received(), tuneFrame(TunerFM, c.kHz)), 1u) << c.f;
+        // More than once only when a slow machine made the unit miss the answer window.
+        EXPECT_GE(occurrences(unit->received(), tuneFrame(TunerFM, c.kHz)), 1u) << c.f;
         EXPECT_EQ(parar(), 0);
     }
 
@@ -341,6 +378,27 @@ TEST_F(PlainFunctions, GetEspectroReadsThePointOfTheWholeKilohertz) {
     EXPECT_EQ(PLAIN(QM_GetEspectro)(1084.75f, &below), 0);
     EXPECT_NEAR(top, 65.0f, 1.0f);
     EXPECT_NEAR(below, 61.25f, 1.25f);
+}
+
+TEST_F(PlainFunctions, GetEspectroInAmReadsFrom530KilohertzAtPointZero) {
+    startUnit({"--power-up-stream", "am"});
+    ASSERT_EQ(PLAIN(QM_Init)(), 0);
+    ASSERT_EQ(PLAIN(QM_getSintoMode)(), TunerAM);
+    // Tuned to 530 kHz, the unit's strongest point is the band's first.
+    ASSERT_EQ(PLAIN(QM_Normal)(530, 0, 0, 0, 0), 0);
+    ASSERT_EQ(PLAIN(QM_Parar)(), 0);
+    ASSERT_EQ(PLAIN(QM_StartEspectro)(530, 1000, 25), 0);
+    const auto received = PLAIN(QM_TramaEspectroRecibida);
+    ASSERT_TRUE(pumpUntil([&] { return received() == 1; }));
+    EXPECT_EQ(PLAIN(QM_Parar)(), 0);
+
+    float first = 0, next = 0, below = -1;
+    EXPECT_EQ(PLAIN(QM_GetEspectro)(530, &first), 0);
+    EXPECT_EQ(PLAIN(QM_GetEspectro)(555, &next), 0);
+    EXPECT_EQ(PLAIN(QM_GetEspectro)(529.9f, &below), 8);
+    EXPECT_NEAR(first, 65.0f, 1.5f);
+    EXPECT_NEAR(next, 40.0f, 1.5f);
+    EXPECT_EQ(below, -1);
 }
 
 TEST_F(PlainFunctions, ResetSendsTheLetterOfItsKind) {

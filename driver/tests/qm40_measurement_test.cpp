@@ -4,6 +4,7 @@
 #include "driver_fixture.h"
 #include "platform/clock.h"
 #include "platform/pump.h"
+#include "platform/sio.h"
 #include "platform/testing/pump_until.h"
 
 using platform::testing::pumpUntil;
@@ -88,4 +89,22 @@ TEST_F(DriverFixture, ALevelOnSweepHardwareUsesAOnePointSweep) {
     EXPECT_EQ(raw, static_cast<int>(level * 2));
     EXPECT_EQ(driverState().spectrumMode, 0);
     EXPECT_EQ(driverState().collectorTimer, 0u);
+}
+
+TEST_F(DriverFixture, TuningStraightAfterASweepReadsEachFrameAsItComes) {
+    startUnit({"--version", "1.7", "--period", "20"});
+    QM40& d = driver();
+    ASSERT_TRUE(d.port->openPort());
+    d.port->linkState = LinkDirect;
+    d.getHardwareVersion(nullptr);
+    ASSERT_EQ(d.espectro(87500, 108000, 25, 6), 0);
+    ASSERT_TRUE(pumpUntil([] { return driverState().spectrumReceived != 0; }, 5000));
+    // No stop in between: the tuning itself ends the sweep.
+    ASSERT_EQ(d.normal(98100, false, false, false, false), 0);
+    EXPECT_EQ(driverState().spectrumMode, 0);
+    const float samples = driverState().hourStatistics[0];
+    ASSERT_TRUE(pumpUntil([&] { return driverState().hourStatistics[0] >= samples + 5; }, 3000));
+    // A collector still in sweep mode lets some 30 frames pile up before each read.
+    EXPECT_LT(SioRxQue(d.port->port), 5 * 22);
+    EXPECT_EQ(d.stop(), 0);
 }

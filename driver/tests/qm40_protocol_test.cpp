@@ -6,6 +6,9 @@
 
 #include <QTimer>
 
+#include <fstream>
+#include <sstream>
+
 using Bytes = std::vector<std::uint8_t>;
 
 TEST_F(DriverFixture, TunesWithTheWorkedFramesInBothCodes) {
@@ -53,7 +56,9 @@ TEST_F(DriverFixture, ACommandFromInsideAWaitIsRefusedAsBusyAndSendsNothing) {
 }
 
 TEST_F(DriverFixture, AbortEndsTheCommandWithFiveAndTheNextOneRuns) {
-    startUnit({"--no-answer", "3"});
+    // Unpaced, so that no handler runs while a frame goes out: the abort lands in an answer wait,
+    // not between two waits (where only the next try would see it).
+    startUnit({"--no-answer", "3"}, "stopBytes=10\r\npace=0\r\n");
     QM40& d = driver();
     ASSERT_TRUE(d.port->openPort());
     d.port->linkState = LinkDirect;
@@ -149,7 +154,8 @@ TEST_F(DriverFixture, StopOnASilentUnitTakesOnePass) {
 }
 
 TEST_F(DriverFixture, StopOnAUnitThatNeverFallsSilentGivesFour) {
-    startUnit({"--power-up-stream", "fm", "--ignore-bursts", "all", "--period", "20"},
+    // Streaming every 5 ms, so that only a very long stall of the unit looks like silence.
+    startUnit({"--power-up-stream", "fm", "--ignore-bursts", "all", "--period", "5"},
               "stopBytes=1\r\npace=0\r\n");
     QM40& d = driver();
     ASSERT_TRUE(d.port->openPort());
@@ -202,4 +208,21 @@ TEST_F(DriverFixture, IdentifyWithoutAnOutputStillUpdatesTheCopy) {
     d.getHardwareVersion(nullptr);
     EXPECT_FLOAT_EQ(driverState().hardwareVersionCopy, 1.8f);
     EXPECT_FLOAT_EQ(d.hardwareVersion, 1.8f);
+}
+
+TEST_F(DriverFixture, EachObjectClosesTheNamedMutexItMade) {
+    const auto mapped = [] {
+        std::ifstream maps("/proc/self/maps");
+        std::stringstream text;
+        text << maps.rdbuf();
+        return text.str().find("sem.QM60_access_mutex") != std::string::npos;
+    };
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        startUnit({"--power-up-stream", "fm"});
+        ASSERT_EQ(driver().init(), 0);
+        EXPECT_NE(qm->mutex, nullptr);
+        EXPECT_TRUE(mapped());
+        qm.reset();
+        EXPECT_FALSE(mapped()) << "cycle " << cycle;
+    }
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using platform::testing::PtyPair;
@@ -179,6 +180,29 @@ TEST_F(SerialPortTest, TheOtherEndClosingMidFrameIsAnErrorNotAHang) {
     EXPECT_LT(platform::GetTickCount() - start, 2000u);
     EXPECT_EQ(port->lastError, -103);
     EXPECT_FALSE(port->errorText(-10000).empty());
+}
+
+TEST_F(SerialPortTest, AWriteTheLineHasNoRoomForIsAFailure) {
+    // The far end never reads: the line fills, and one write finds room for part of its bytes only.
+    const Bytes block(1000, 0x41);
+    bool sent = true;
+    for (int i = 0; i < 1000 && sent; ++i)
+        sent = port->send(block.data(), static_cast<int>(block.size()), false);
+    EXPECT_FALSE(sent);
+    EXPECT_EQ(port->lastError, -1000);
+    EXPECT_EQ(port->errorText(-10000), "Timeout");
+    // A full line is not a lost one: the port stays open.
+    EXPECT_TRUE(port->open);
+}
+
+TEST_F(SerialPortTest, AHungUpLineIsLetGoSoThatTheNextUseOpensTheDeviceAgain) {
+    pty.closeAll();
+    const unsigned char frame[] = {0x01, 0x49, 0x00, 0x00, 0x00, 0xFF};
+    EXPECT_FALSE(port->send(frame, 6, false));
+    EXPECT_EQ(port->lastError, -103);
+    EXPECT_FALSE(port->open);
+    EXPECT_TRUE(std::any_of(window.lines.begin(), window.lines.end(),
+                            [](const std::string& l) { return l.rfind("line lost: ", 0) == 0; }));
 }
 
 TEST(SerialErrorText, CodesAndSystemTexts) {

@@ -28,6 +28,22 @@ TEST(FrequencyCode, DecodesTheUnitsReports) {
     EXPECT_EQ(frequencyOfCode(0x12, 0x6C, TunerFM), 107200u);
     EXPECT_EQ(frequencyOfCode(0x03, 0x9E, TunerAM), 1860u);
     EXPECT_EQ(frequencyOfCode(0x0F, 0x58, TunerFM), 87500u);
+    // Codes below the band give frequencies below zero, not wrapped ones.
+    EXPECT_EQ(frequencyOfCode(0x00, 0x00, TunerFM), -10700);
+    EXPECT_EQ(frequencyOfCode(0x00, 0x10, TunerAM), -415);
+}
+
+TEST(FrequencyCode, TheTunersBandByMode) {
+    const struct {
+        std::int64_t kHz;
+        std::int32_t mode;
+        bool in;
+    } cases[] = {{87399, TunerFM, false},  {87400, TunerFM, true},   {108500, TunerFM, true},
+                 {108501, TunerFM, false}, {-10700, TunerFM, false}, {98100, 2, true},
+                 {529, TunerAM, false},    {530, TunerAM, true},     {1710, TunerAM, true},
+                 {1860, TunerAM, false},   {98100, TunerAM, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(inTunerBand(c.kHz, c.mode), c.in) << c.kHz << " mode " << c.mode;
 }
 
 TEST(UnitFrame, CommandsAndTheirLengths) {

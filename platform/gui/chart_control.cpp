@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace platform::gui {
 
@@ -59,6 +60,10 @@ void ChartControl::setColumn(int column) {
 }
 
 void ChartControl::setData(const QString& text) {
+    if (text.trimmed().isEmpty()) {
+        clearValue(row_, column_);
+        return;
+    }
     bool ok = false;
     double v = QLocale().toDouble(text.trimmed(), &ok);
     if (!ok)
@@ -67,7 +72,8 @@ void ChartControl::setData(const QString& text) {
 }
 
 QString ChartControl::data() const {
-    return rows_ > 0 ? QLocale().toString(cell(row_, column_), 'g', 15) : QString();
+    return rows_ > 0 && !isEmpty(row_, column_) ? QLocale().toString(cell(row_, column_), 'g', 15)
+                                                : QString();
 }
 
 void ChartControl::setRowLabel(const QString& label) {
@@ -84,8 +90,16 @@ void ChartControl::setValue(int row, int column, double value) {
     update();
 }
 
+void ChartControl::clearValue(int row, int column) {
+    setValue(row, column, std::numeric_limits<double>::quiet_NaN());
+}
+
+bool ChartControl::isEmpty(int row, int column) const {
+    return row >= 1 && row <= rows_ && column >= 1 && column <= columns_ && std::isnan(cell(row, column));
+}
+
 double ChartControl::value(int row, int column) const {
-    if (row < 1 || row > rows_ || column < 1 || column > columns_)
+    if (row < 1 || row > rows_ || column < 1 || column > columns_ || std::isnan(cell(row, column)))
         return 0.0;
     return cell(row, column);
 }
@@ -119,6 +133,8 @@ std::pair<double, double> ChartControl::axis() const {
         return *range_;
     double low = 0.0, high = 0.0;
     for (double v : values_) {
+        if (std::isnan(v))
+            continue;
         low = std::min(low, v);
         high = std::max(high, v);
     }
@@ -167,6 +183,8 @@ QRect ChartControl::barRect(int row, int column) const {
     const double barWidth = slot * 0.8 / columns_;
     const double left = plot.left() + slot * (row - 1) + slot * 0.1 + barWidth * (column - 1);
     const auto [low, high] = axis();
+    if (std::isnan(cell(row, column)))
+        return {};
     const double zero = std::clamp(0.0, low, high);
     const double v = std::clamp(cell(row, column), low, high);
     auto yOf = [&](double x) { return plot.bottom() + 1 - (x - low) / (high - low) * plot.height(); };

@@ -31,13 +31,17 @@ public:
     void setColumn(int column);
 
     // The current cell's value as number text in the user's locale ("17,5"
-    // under a decimal-comma locale); text that is no number reads as 0.
+    // under a decimal-comma locale); text that is no number reads as 0, and
+    // empty text empties the cell.
     void setData(const QString& text);
     QString data() const;
     void setRowLabel(const QString& label);
     QString rowLabel() const { return rowLabel(row_); }
 
     void setValue(int row, int column, double value);
+    // An empty cell draws no bar, reads as 0 and has empty data text.
+    void clearValue(int row, int column);
+    bool isEmpty(int row, int column) const;
     double value(int row, int column) const;
     QString rowLabel(int row) const;
 

@@ -22,6 +22,17 @@ std::vector<Choice> choicesOf(Buttons buttons) {
     return {{QMessageBox::Ok, IDOK}};
 }
 
+QMessageBox::Icon iconOf(Icon icon) {
+    switch (icon) {
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::Exclamation: return QMessageBox::Warning;
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
 // Windows breaks a message box's line at CR alone as at CR LF; Qt only at LF.
 QString displayedText(const std::string& text) {
     QString shown = QString::fromStdString(text);
@@ -46,6 +57,7 @@ int MessageBoxPrompts::ask(const Prompt& prompt) {
     box.setWindowTitle(prompt.caption.empty() ? QApplication::applicationName()
                                               : QString::fromStdString(prompt.caption));
     box.setText(displayedText(prompt.text));
+    box.setIcon(iconOf(prompt.icon));
     QMessageBox::StandardButtons buttons;
     for (const Choice& c : choices)
         buttons |= c.button;

@@ -1,7 +1,9 @@
 #pragma once
-// Every caption and button text of a window fits its box.
+// Every caption, button and check-box text of a window fits its box.
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,12 @@ inline void expectTextsFit(const QWidget& window) {
     for (const QPushButton* button : window.findChildren<QPushButton*>())
         EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width() - 4)
             << button->objectName().toStdString();
+    for (const QCheckBox* box : window.findChildren<QCheckBox*>()) {
+        const int indicator = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
+                              box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()) + indicator, box->width())
+            << box->objectName().toStdString();
+    }
 }
 
 } // namespace platform::testing

@@ -72,43 +72,73 @@ TEST(BusBroadcast, ReachesEveryTopLevelWindowOfThisProgram) {
     EXPECT_TRUE(child.seen.empty());
 }
 
+// The alarm broadcast, marked by this test run's process id: the tests of
+// other programs may broadcast on the same bus at the same time.
 TEST(BusBroadcast, ReachesTheWindowsOfAnotherProgram) {
     REQUIRE_SESSION_BUS();
     ChildProgram listener(BUS_LISTENER, {"listen"});
     ASSERT_TRUE(listener.started());
     ASSERT_TRUE(listener.waitFor("ready\n"));
-    const std::string name = uniqueName("QmRemote");
-    platform::broadcastToAllPrograms(name, 2, -31);
-    EXPECT_TRUE(listener.waitFor(QString::fromStdString(name).toLower().toStdString() + " 2 -31\n"))
-        << listener.out();
+    platform::broadcastToAllPrograms("Beltower", 2, -getpid());
+    EXPECT_TRUE(listener.waitFor("beltower 2 " + std::to_string(-getpid()) + "\n")) << listener.out();
 }
 
-TEST(BusBroadcast, SubscriberPostsOtherProgramsBroadcastsButNotItsOwn) {
-    REQUIRE_SESSION_BUS();
+class FromAnotherProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!haveSessionBus())
+            GTEST_SKIP()
+                << "DBUS_SESSION_BUS_ADDRESS is not set; run under dbus-run-session (scripts/test.sh)";
+        ASSERT_TRUE(subscriber.connected());
+    }
+
+    // Another program broadcasts the message once; what it saw itself.
+    std::string send(const std::string& name, long long w, long long l) {
+        ChildProgram sender(BUS_LISTENER, {"send", QString::fromStdString(name), QString::number(w),
+                                           QString::number(l), "1"});
+        EXPECT_TRUE(sender.started());
+        EXPECT_TRUE(sender.finish()) << sender.err();
+        return sender.out();
+    }
+
+    // Waits until the window has this message, or 10 s.
+    bool arrives(platform::UINT msg, platform::LPARAM l) {
+        QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired()) {
+            for (const auto& m : window.seen)
+                if (m.msg == msg && m.l == l)
+                    return true;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        }
+        return false;
+    }
+
     Recorder window;
     platform::BusBroadcastSubscriber subscriber;
-    ASSERT_TRUE(subscriber.connected());
-    const std::string name = uniqueName("QmPeer");
-    ChildProgram sender(BUS_LISTENER, {"send", QString::fromStdString(name), "1", "49", "1"});
-    ASSERT_TRUE(sender.started());
-    ASSERT_TRUE(sender.finish()) << sender.err();
-    // The sender's window had its own broadcast once, in process, not again from the bus.
-    EXPECT_EQ(count(sender.out(), QString::fromStdString(name).toLower().toStdString() + " 1 49\n"), 1u)
-        << sender.out();
+};
 
-    // Other tests may broadcast on the same bus meanwhile: only this name counts.
-    const platform::UINT id = platform::RegisterWindowMessage(name);
-    const auto ours = [&] {
-        std::vector<Recorder::Msg> found;
-        for (const auto& m : window.seen)
-            if (m.msg == id)
-                found.push_back(m);
-        return found;
-    };
-    QDeadlineTimer deadline(10000);
-    while (ours().empty() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    EXPECT_EQ(ours(), std::vector<Recorder::Msg>({{id, 1, 49}}));
+TEST_F(FromAnotherProgram, TheAlarmIsPostedHereOnceAndNotEchoedToTheSender) {
+    const platform::UINT alarm = platform::RegisterWindowMessage("Beltower");
+    // The sender's window had its own broadcast once, in process, not again from the bus.
+    EXPECT_EQ(count(send("Beltower", 1, getpid()), "beltower 1 " + std::to_string(getpid()) + "\n"), 1u);
+    ASSERT_TRUE(arrives(alarm, getpid()));
+    std::size_t ours = 0;
+    for (const auto& m : window.seen)
+        ours += m.msg == alarm && m.l == getpid() && m.w == 1;
+    EXPECT_EQ(ours, 1u);
+}
+
+TEST_F(FromAnotherProgram, OnlyTheNamesMeantToCrossProgramsReachAWindow) {
+    // A forged spectrum message with an address in it, then an alarm that follows it on the bus.
+    send("QM_ESPECTRODATA", 0x7fff0000, 0x7fff0000);
+    send(uniqueName("QmAnyName"), 3, 3);
+    send("BELTOWER", 0, -getpid());
+    ASSERT_TRUE(arrives(platform::RegisterWindowMessage("Beltower"), -getpid()));
+    const platform::UINT alarm = platform::RegisterWindowMessage("Beltower");
+    for (const auto& m : window.seen)
+        EXPECT_EQ(m.msg, alarm) << platform::registeredMessageName(m.msg);
+    EXPECT_TRUE(platform::crossesPrograms("beltower"));
+    EXPECT_FALSE(platform::crossesPrograms("QM_NEWFREC"));
 }
 
 TEST(BusBroadcast, IsOneSignalWithNameAndBothParameters) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using platform::Profile;
 using platform::testing::TempDir;
 
@@ -62,6 +65,49 @@ TEST(Files, AtomicWriteReplacesWholeAndLeavesNoTemporaryBehind) {
         ++entries;
     EXPECT_EQ(entries, 1);
     EXPECT_FALSE(platform::writeFileAtomic(dir.file("no/such/folder/f.dat"), "x"));
+}
+
+TEST(Files, AWriteRemovesTheTemporaryFilesOfEndedWritersOnly) {
+    TempDir dir;
+    // A writer that has ended: its pid names no process any more.
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string ended = ".tmp." + std::to_string(child) + ".aB3xYz";
+    const std::string live = ".tmp." + std::to_string(getppid()) + ".Qw12er";
+    for (const std::string& name : {ended, live, std::string(".tmp.Zx9876"), std::string("keep.tmp")})
+        dir.write(name, "half");
+    ASSERT_TRUE(platform::writeFileAtomic(dir.file("f.dat"), "whole"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file(ended)));
+    for (const char* name : {".tmp.Zx9876", "keep.tmp"})
+        EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name;
+    EXPECT_TRUE(std::filesystem::exists(dir.file(live)));
+    EXPECT_EQ(dir.read("f.dat"), "whole");
+
+    const struct {
+        const char* name;
+        int owner;
+    } names[] = {{".tmp.123.abcdef", 123}, {".tmp.123.abcde", 0},   {".tmp..abcdef", 0},
+                 {".tmp.12a.abcdef", 0},   {"x.tmp.123.abcdef", 0}, {".tmp.Zx9876", 0}};
+    for (const auto& n : names)
+        EXPECT_EQ(platform::temporaryFileOwner(n.name), n.owner) << n.name;
+}
+
+TEST(Files, AFileThatCannotBeReadIsNotAMissingOne) {
+    TempDir dir;
+    dir.write("f.dat", "text");
+    std::filesystem::create_directory(dir.file("folder.dat"));
+    const platform::FileText read = platform::readFileText(dir.file("f.dat"));
+    EXPECT_EQ(read.text, "text");
+    const platform::FileText missing = platform::readFileText(dir.file("none.dat"));
+    EXPECT_FALSE(missing.text);
+    EXPECT_TRUE(missing.missing());
+    const platform::FileText folder = platform::readFileText(dir.file("folder.dat"));
+    EXPECT_FALSE(folder.text);
+    EXPECT_FALSE(folder.missing());
+    EXPECT_EQ(folder.error, EISDIR);
 }
 
 TEST(Files, LeadingIntegerRule) {

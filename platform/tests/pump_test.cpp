@@ -113,6 +113,10 @@ TEST(FakePump, RunsOneQueuedHandlerPerPumpAndNoTimersUnlessFired) {
     EXPECT_EQ(ticks, 0);
     fake.fireTimers();
     EXPECT_EQ(ticks, 1);
+    // A delay of 0 is no wait: nothing queued runs.
+    fake.post([&] { ++runs; });
+    EXPECT_TRUE(platform::PumpDelay(0));
+    EXPECT_EQ(runs, 2);
     fake.timersAvailable = false;
     EXPECT_EQ(fake.startTimer(1, [] {}), 0u);
 }

@@ -71,7 +71,25 @@ TEST_F(SioTest, RefusesBadPortsAndMissingDevices) {
 TEST_F(SioTest, AVanishedLineGivesAnErrorNotAHang) {
     ASSERT_EQ(SioReset(Port, 1024, 1024), 0);
     pty.closeAll();
+    // The queue count too reports the fault, rather than an empty line.
+    EXPECT_EQ(SioRxQue(Port), WSC_WIN32ERR);
+    EXPECT_TRUE(platform::serialLineFailed(WSC_WIN32ERR));
     EXPECT_EQ(SioGetc(Port), WSC_WIN32ERR);
     EXPECT_NE(SioWinError(), 0);
     EXPECT_LT(SioPutc(Port, 'A'), 0);
+    EXPECT_TRUE(platform::serialLineFailed(WSC_WIN32ERR));
+}
+
+TEST_F(SioTest, AFullLineIsNoLineFault) {
+    ASSERT_EQ(SioReset(Port, 1024, 1024), 0);
+    // The far end never reads: the line fills, and a write that finds no room is cut short.
+    const std::string block(4096, 'A');
+    int written = 4096;
+    for (int i = 0; i < 200 && written == 4096; ++i)
+        written = SioPuts(Port, block.data(), 4096);
+    EXPECT_LT(written, 4096);
+    EXPECT_GE(written, 0);
+    EXPECT_EQ(SioPutc(Port, 'A'), WSC_WIN32ERR);
+    EXPECT_FALSE(platform::serialLineFailed(WSC_WIN32ERR));
+    EXPECT_FALSE(platform::serialLineFailed(WSC_NO_DATA));
 }

@@ -137,7 +137,11 @@ TEST(UnitsimProcess, ModemDialsRelaysEscapesResumesAndDrops) {
     port.write(text("AT\r\n"));
     EXPECT_EQ(port.read(6, 2000), text("\r\nOK\r\n"));
 
-    EXPECT_EQ(sim.modemCommands(), (std::vector<std::string>{"ATD5551234", "ATX0DT000", "AT"}));
+    // The unit logs a command after it answered it: give the log a moment on a busy machine.
+    const std::vector<std::string> commands{"ATD5551234", "ATX0DT000", "AT"};
+    for (int i = 0; i < 200 && sim.modemCommands() != commands; ++i)
+        usleep(10000);
+    EXPECT_EQ(sim.modemCommands(), commands);
     EXPECT_THAT(sim.log(), HasSubstr("-- modem line dropped"));
 }
 

@@ -52,9 +52,22 @@ public:
     void setResponse(const std::array<std::int32_t, 16>& values) {
         fn<decltype(&fake_setResponse)>("fake_setResponse")(values.data());
     }
+    void setDataRDS(float frequencyError, float level) {
+        fn<decltype(&fake_setDataRDS)>("fake_setDataRDS")(frequencyError, level);
+    }
     void setLevel(float level) { fn<decltype(&fake_setLevel)>("fake_setLevel")(level); }
     void setResult(const char* function, std::int32_t result) {
         fn<decltype(&fake_setResult)>("fake_setResult")(function, result);
+    }
+    void setLevelAt(float frequency, float level) {
+        fn<decltype(&fake_setLevelAt)>("fake_setLevelAt")(frequency, level);
+    }
+    void queueResults(const char* function, const std::vector<std::int32_t>& results) {
+        fn<decltype(&fake_queueResults)>("fake_queueResults")(function, results.data(),
+                                                              static_cast<int>(results.size()));
+    }
+    void setFramePerSweep(bool on) {
+        fn<decltype(&fake_setFramePerSweep)>("fake_setFramePerSweep")(on ? 1 : 0);
     }
 
     // Runs inside every QM_ call with the function's name and the number of
@@ -79,6 +92,15 @@ public:
         for (std::string line; std::getline(in, line);)
             lines.push_back(line);
         return lines;
+    }
+
+    // The QM_Normal calls: the tunes.
+    std::vector<std::string> normals() const {
+        std::vector<std::string> tuned;
+        for (std::string& line : calls())
+            if (line.rfind("QM_Normal", 0) == 0)
+                tuned.push_back(std::move(line));
+        return tuned;
     }
 
     // The calls since the last look, or since the reset.

@@ -36,14 +36,6 @@ protected:
             keypad->SSCommand[static_cast<std::size_t>(d == '0' ? 13 : d - '0')]->click();
     }
 
-    std::vector<std::string> normals() {
-        std::vector<std::string> tuned;
-        for (const std::string& call : fake.calls())
-            if (call.rfind("QM_Normal", 0) == 0)
-                tuned.push_back(call);
-        return tuned;
-    }
-
     FakeDriver fake;
     Form_bTuner* keypad = nullptr;
     int beeps = 0;
@@ -112,7 +104,7 @@ TEST_F(KeypadTuner, OkTunesTheKeyedFrequencyAndIgnoresTheRest) {
             EXPECT_EQ(station.FrequencyText, "x");
             continue;
         }
-        EXPECT_EQ(normals(), std::vector<std::string>{c.normal});
+        EXPECT_EQ(fake.normals(), std::vector<std::string>{c.normal});
         EXPECT_EQ(panels->formB().HScroll1->value(), c.position);
         EXPECT_EQ(station.HalfStep, c.halfStep);
         EXPECT_EQ(station.FrequencyText, c.frequencyText);
@@ -123,7 +115,7 @@ TEST_F(KeypadTuner, OkTwiceRetunesTwice) {
     key("1005");
     keypad->SSCommand[10]->click();
     keypad->SSCommand[10]->click();
-    EXPECT_EQ(normals(),
+    EXPECT_EQ(fake.normals(),
               (std::vector<std::string>{"QM_Normal(1005, 1, 0, 0, 0)", "QM_Normal(1005, 1, 0, 0, 0)"}));
     EXPECT_TRUE(keypad->isVisible());
 }
@@ -146,7 +138,7 @@ TEST_F(KeypadTuner, KeyboardTakesDigitsBackspaceAndEnterOnlyAndFiveAtMost) {
 
     QTest::keyClick(keypad->Text1, Qt::Key_Return);
     EXPECT_EQ(keypad->Text1->text(), "981");
-    EXPECT_EQ(normals(), std::vector<std::string>{"QM_Normal(981, 1, 0, 0, 0)"});
+    EXPECT_EQ(fake.normals(), std::vector<std::string>{"QM_Normal(981, 1, 0, 0, 0)"});
 
     keypad->SSCommand[11]->click();
     EXPECT_EQ(keypad->Text1->text(), "");

@@ -2,6 +2,7 @@
 // rewrite, and the file helpers that must never create or lose a file.
 #include "analyzer/main/module1.h"
 #include "analyzer/main/settings_files.h"
+#include "platform/testing/scripted_prompts.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ TEST(NumberTexts, LeadingNumberReadsWhatATextBeginsWith) {
         const char* text;
         double value;
     } cases[] = {{"2.5", 2.5}, {"-1", -1},  {"abc", 0}, {"05", 5},           {"  7 dB", 7}, {"1.2.3", 1.2},
-                 {"-", 0},     {".5", 0.5}, {"", 0},    {"\t-3.25x", -3.25}, {"1e3", 1},    {"+4", 4}};
+                 {"-", 0},     {".5", 0.5}, {"", 0},    {"\t-3.25x", -3.25}, {"1e3", 1},    {"+4", 0}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(leadingNumber(c.text), c.value) << '"' << c.text << '"';
 }
@@ -131,6 +132,7 @@ protected:
     }
 
     platform::testing::TempDir dir;
+    platform::testing::ScriptedPrompts prompts;
     char previous_[4096];
 };
 
@@ -180,4 +182,31 @@ TEST_F(SettingsFilesOnDisk, AFullDiskDuringTheRewriteKeepsTheOldFile) {
     EXPECT_FALSE(written);
     EXPECT_EQ(dir.read("qm-40.dat"), old);
     EXPECT_EQ(entries(), std::vector<std::string>{"qm-40.dat"});
+    ASSERT_EQ(prompts.seen.size(), 1u);
+    EXPECT_EQ(prompts.seen[0].text, "The file \"qm-40.dat\" could not be saved: File too large.");
+}
+
+// Run as root, permissions do not keep the program out; a folder in the file's place does.
+TEST_F(SettingsFilesOnDisk, AFileThatCannotBeReadIsReportedOnceAndNeverReplaced) {
+    std::filesystem::create_directory(dir.file("qm-40.dat"));
+    EXPECT_EQ(readQm40Dat(), (std::vector<std::string>{"1", "0", "0", "1", "0", "1", "0", "0"}));
+    ASSERT_EQ(prompts.seen.size(), 1u);
+    EXPECT_EQ(prompts.seen[0].text, "The file \"qm-40.dat\" cannot be read: Is a directory.\r\n"
+                                    "Its default values are used and the file is left unchanged.");
+    EXPECT_EQ(prompts.seen[0].caption, "Sondrel");
+    readQm40Dat();
+    EXPECT_FALSE(rewriteQm40Dat({{PresetLine, "3"}}));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("qm-40.dat")));
+    EXPECT_EQ(prompts.seen.size(), 1u);
+
+    // A whole-file write never replaces such a file either, and says so in the user's language.
+    Module1.LanguageCode = "ES";
+    std::filesystem::create_directory(dir.file("Qm-res.dat"));
+    EXPECT_FALSE(replaceFile(QmResFile, idlePilotReferenceText()));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("Qm-res.dat")));
+    ASSERT_EQ(prompts.seen.size(), 2u);
+    EXPECT_EQ(prompts.seen[1].text.rfind("No se puede leer el archivo \"Qm-res.dat\": Is a directory.", 0),
+              0u);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Qm-res.dat", "qm-40.dat"}));
+    Module1.LanguageCode.clear();
 }

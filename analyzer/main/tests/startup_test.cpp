@@ -122,8 +122,9 @@ TEST_F(Startup, DemoChoiceRunsOnInDemoMode) {
     EXPECT_EQ(station.HardwareText, "0");
     EXPECT_EQ(Module1.HardwareVersion, 0.0f);
     // Once from the dialog's button, once from the top panel's load.
-    EXPECT_EQ(fake.commands(), (std::vector<std::string>{"QM_Init()", "QM_getHardwareVersion()", "QM_DemoMode()",
-                                                      "QM_DemoMode()", "QM_setSintoMode(0)"}));
+    EXPECT_EQ(fake.commands(),
+              (std::vector<std::string>{"QM_Init()", "QM_getHardwareVersion()", "QM_DemoMode()",
+                                        "QM_DemoMode()", "QM_setSintoMode(0)"}));
 }
 
 TEST_F(Startup, UnitPresentLoadsTheSettingsAndStacksThePanels) {
@@ -176,17 +177,18 @@ TEST_F(Startup, UnitPresentLoadsTheSettingsAndStacksThePanels) {
     EXPECT_EQ(tools.Text3->text(), "4");
     EXPECT_EQ(tools.Text4->text(), "2");
 
-    // Each panel under the one before, all 1024 pixels wide.
+    // Each panel under the one before, all 1024 pixels wide; the stereo panel
+    // tall enough for its digits.
     const StackedPanel* order[] = {&top, &panels->formB(), &panels->formC(), &tools};
-    const int tops[] = {0, 3090, 5370, 6645};
-    const QRect pixels[] = {{0, 0, 1024, 206}, {0, 206, 1024, 152}, {0, 358, 1024, 85}, {0, 443, 1024, 163}};
+    const int tops[] = {0, 3090, 5370, 7410};
+    const QRect pixels[] = {{0, 0, 1024, 206}, {0, 206, 1024, 152}, {0, 358, 1024, 136}, {0, 494, 1024, 163}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(order[i]->twipsTop(), tops[i]) << order[i]->objectName().toStdString();
         EXPECT_EQ(order[i]->geometry(), pixels[i]) << order[i]->objectName().toStdString();
         EXPECT_FALSE(order[i]->isHidden()) << order[i]->objectName().toStdString();
     }
     EXPECT_FALSE(panels->isHidden());
-    EXPECT_EQ(panels->size(), QSize(1024, 606));
+    EXPECT_EQ(panels->size(), QSize(1024, 657));
     // The wait notice stood where the tuning panel goes until the first tune.
     const Form3& notice = panels->form3();
     EXPECT_TRUE(notice.isHidden());
@@ -244,7 +246,7 @@ TEST_F(Startup, ResizesRestackFromFormOneAndTuneOnlyOnce) {
     EXPECT_FALSE(panels->formB().isHidden());
     EXPECT_EQ(panels->formB().twipsTop(), 3240);
     EXPECT_EQ(panels->formC().twipsTop(), 5520);
-    EXPECT_EQ(panels->formD().twipsTop(), 6795);
+    EXPECT_EQ(panels->formD().twipsTop(), 7560);
 }
 
 TEST_F(Startup, WindowFollowsThePanelsVisibility) {

@@ -273,7 +273,8 @@ TEST_F(ToolPanel, ArmingInStereoSumModeForcesLeftRightAndRetunesTwice) {
     EXPECT_EQ(panels->formB().Image2->picture(), "LRN");
     EXPECT_EQ(dir.read("Qm-res.dat"), "1\r\n-12.5\r\n 18 \r\n");
     EXPECT_EQ(tools().Image5->picture(), "OffA");
-    EXPECT_EQ(station().CaptureState, "si");
+    // Armed, and taken over by the stereo panel's refresh after the retune.
+    EXPECT_EQ(station().CaptureState, "sisi");
     EXPECT_EQ(station().ReferenceShown, "si");
 }
 

@@ -117,7 +117,9 @@ TEST_F(TopPanel, ReadoutsShowTheDriversValuesEachTick) {
     fake.setData(outputs({{1, 80}, {13, 100}, {14, 59}, {16, 50}}));
     top().Timer4_Timer();
 
-    EXPECT_EQ(count("QM_Data()"), 3);
+    // Three for the top panel, one for each of the stereo panel's five refreshes.
+    EXPECT_EQ(count("QM_Data()"), 8);
+    EXPECT_EQ(count("QM_DataRDS()"), 1);
     EXPECT_EQ(top().Label_FMod_Porcentaje->text(), "80,0");
     EXPECT_EQ(top().Label_FMod->text(), "60,0");
     EXPECT_EQ(top().Label_PicosPorMinuto->text(), "50");
@@ -413,7 +415,9 @@ TEST_F(TopPanel, RefreshesInsideARefreshSkipAndASwitchOffWaitsForItsEnd) {
     });
     top().Timer4_Timer();
 
-    EXPECT_EQ(fake.calls(), std::vector<std::string>(3, "QM_Data()"));
+    std::vector<std::string> oneRefresh(8, "QM_Data()");
+    oneRefresh.push_back("QM_DataRDS()");
+    EXPECT_EQ(fake.calls(), oneRefresh);
     ASSERT_TRUE(QTest::qWaitFor([] { return platform::quitRequested(); }, 1000));
     EXPECT_EQ(fake.commands(), (std::vector<std::string>{"QM_Parar()", "QM_Terminate()"}));
 }
@@ -432,9 +436,10 @@ TEST_F(TopPanel, ASwitchOffInsideARetuneComesAfterIt) {
     fake.inside("QM_Normal", 1, [this] { top().Image_Power_MouseUp(); });
     panels->formB().Image2_MouseDown();
 
-    const std::vector<std::string> retune = fake.calls();
+    // Commands only: the tuning panel's display timer reads the driver while the test waits.
+    const std::vector<std::string> retune = fake.commands();
     ASSERT_TRUE(QTest::qWaitFor([] { return platform::quitRequested(); }, 1000));
-    const std::vector<std::string> all = fake.calls();
+    const std::vector<std::string> all = fake.commands();
     ASSERT_EQ(all.size(), retune.size() + 2);
     EXPECT_EQ(std::vector<std::string>(all.end() - 2, all.end()),
               (std::vector<std::string>{"QM_Parar()", "QM_Terminate()"}));

@@ -1,10 +1,14 @@
 // The modulation-bandwidth window against the fake driver, after the
 // program's start-up has tuned 98.1 MHz.
+#include "analyzer/main/form_d1a_p.h"
 #include "analyzer/main/panel_stack.h"
-#include "analyzer/main/tests/fake_driver_control.h"
-#include "analyzer/main/tests/startup_fixture.h"
 #include "analyzer/tools/form_d1a.h"
+#include "analyzer/tools/tests/tool_fixture.h"
 #include "platform/gui/picture_box.h"
+#include "platform/testing/poppler.h"
+
+#include <QDir>
+#include <QLabel>
 
 #include <QPushButton>
 #include <QTimer>
@@ -13,32 +17,22 @@
 
 namespace {
 
-class ModulationWindow : public StartupFixture {
+class ModulationWindow : public ToolFixture {
 protected:
     void open(float version) {
-        dir.write("qm-40.dat", "1\r\n0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n0\r\n");
-        dir.write("virtual.dat", std::string(16, ' ') + "-RADIO    -981  " + std::string(300, ' '));
-        fake.setHardwareVersion(version);
-        start();
-        ASSERT_TRUE(firstTuneDone());
+        startTuned("981", version, 0);
         window = new FormD1a(*panels);
         window->Form_Load();
         window->show();
-        mark_ = fake.calls().size();
+        fake.newCalls();
     }
     void TearDown() override {
         delete window.data();
-        StartupFixture::TearDown();
+        ToolFixture::TearDown();
     }
-    std::vector<std::string> newCalls() {
-        const auto all = fake.calls();
-        std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(mark_), all.end());
-        mark_ = all.size();
-        return fresh;
-    }
+    std::vector<std::string> newCalls() { return fake.newCalls(); }
     static long count(const std::vector<std::string>& calls, const std::string& prefix) {
-        return std::count_if(calls.begin(), calls.end(),
-                             [&](const auto& c) { return c.rfind(prefix, 0) == 0; });
+        return static_cast<long>(only(calls, prefix).size());
     }
     std::array<float, 16> field(float f) {
         std::array<float, 16> data{};
@@ -46,9 +40,7 @@ protected:
         return data;
     }
 
-    FakeDriver fake;
     QPointer<FormD1a> window;
-    std::size_t mark_ = 0;
 };
 
 TEST_F(ModulationWindow, HardwareSweepRunsOneSweepAndReadsSixPointsAFrame) {
@@ -197,11 +189,32 @@ TEST_F(ModulationWindow, DemoRunDoesNothingAndCancelRetunesAndShowsThePanels) {
     EXPECT_TRUE(panels->formB().isVisibleTo(panels.get()));
 }
 
-TEST(ModulationPrintHeader, NameFrequencyAndTheLongDate) {
+TEST_F(ModulationWindow, PrintModeHandsTheGraphToItsPageUnderTheHeader) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(modulationPrintHeader("RADIO", "981", QDate(2026, 12, 10)),
-              "RADIO  98.1 mhz  Thursday 10, December 2026");
-    QLocale::setDefault(QLocale::c());
+    open(1.5f);
+    Module1.station().StationName = "RADIO";
+    window->Today = [] { return QDate(2026, 12, 10); };
+    window->SSCommand1_Click();
+    FormD1aP& page = panels->formD1aP();
+    EXPECT_TRUE(page.isVisible());
+    EXPECT_EQ(page.Label2->text(), "RADIO  98.1 mhz  Thursday 10, December 2026");
+    EXPECT_EQ(page.Picture1->image(), window->Picture1->image());
+
+    qputenv("QM40_PRINT_PDF", QByteArray::fromStdString(dir.path()));
+    EXPECT_TRUE(page.SSCommand2_Click());
+    qunsetenv("QM40_PRINT_PDF");
+    const QString text = platform::testing::pdfText(dir.path());
+    EXPECT_TRUE(text.contains("Thursday 10, December 2026")) << text.toStdString();
+    // The graph went with the page: its grey grid is on the printed page.
+    const QString pdf = QDir(QString::fromStdString(dir.path()))
+                            .filePath(QDir(QString::fromStdString(dir.path())).entryList({"*.pdf"}).value(0));
+    const QImage printed = platform::testing::pdfPageImage(pdf, 40, QString::fromStdString(dir.file("page")));
+    int grey = 0;
+    for (int y = 0; y < printed.height(); ++y)
+        for (int x = 0; x < printed.width(); ++x)
+            grey += std::abs(qRed(printed.pixel(x, y)) - 128) < 24 &&
+                    qRed(printed.pixel(x, y)) == qBlue(printed.pixel(x, y));
+    EXPECT_GT(grey, 100);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 // The tool panel's icons open the program's tools: the daily log analysis,
-// the modulation bandwidth, and the windows that stand for the tools still
-// to come, whose closes do for the main screen what the tools' own closes do.
+// the band scanner, the modulation bandwidth and the spectrum analyzer.
 #include "analyzer/main/form1.h"
 #include "analyzer/main/form_b.h"
 #include "analyzer/main/form_c.h"
@@ -8,15 +7,17 @@
 #include "analyzer/main/tests/fake_driver_control.h"
 #include "analyzer/main/tests/startup_fixture.h"
 #include "analyzer/main/tool_openers.h"
+#include "analyzer/tools/form4.h"
 #include "analyzer/tools/form_d4a.h"
 #include "analyzer/tools/form_new_spectro.h"
-#include "analyzer/tools/tool_placeholder.h"
 #include "analyzer/tools/tool_registry.h"
 #include "platform/gui/picture_button.h"
+#include "platform/gui/print_preview.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -38,7 +39,7 @@ protected:
             if (dynamic_cast<ToolWindow*>(w))
                 delete w;
         for (const char* name :
-             {"FormD1a", "Form_BandSCanner", "frmSpectrumAnalizer", "Form_D4A", "Form_NewSpectro"})
+             {"FormD1a", "Form_BandSCanner", "frmSpectrumAnalizer", "Form_D4A", "Form_NewSpectro", "Form4"})
             tool_openers::set(name, nullptr);
         StartupFixture::TearDown();
     }
@@ -67,8 +68,13 @@ TEST_F(ToolRegistry, TheIconsOfTheBuiltToolsOpenThem) {
         const char* name;
         std::vector<std::string> openCalls;
     } tools[] = {{panels->formD().Image4, "Form_D4A", {}},
-                 {panels->formD().Image1, "FormD1a", {"QM_Parar()", "QM_getHardwareVersion()"}}};
+                 {panels->formD().Image2,
+                  "Form_BandSCanner",
+                  {"QM_Parar()", "QM_getHardwareVersion()", "QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)"}},
+                 {panels->formD().Image1, "FormD1a", {"QM_Parar()", "QM_getHardwareVersion()"}},
+                 {panels->formD().Image6, "frmSpectrumAnalizer", {"QM_Parar()", "QM_getHardwareVersion()"}}};
     for (const auto& t : tools) {
+        fake.newCommands(); // the close of the tool before
         QTest::mouseClick(t.icon, Qt::LeftButton);
         ToolWindow* window = shown(t.name);
         ASSERT_TRUE(window) << t.name;
@@ -80,6 +86,25 @@ TEST_F(ToolRegistry, TheIconsOfTheBuiltToolsOpenThem) {
     }
 }
 
+TEST_F(ToolRegistry, TheSpectrumAnalyzerShowsThePanelsBeforeItRetunes) {
+    QTest::mouseClick(panels->formD().Image6, Qt::LeftButton);
+    ToolWindow* window = shown("frmSpectrumAnalizer");
+    ASSERT_TRUE(window);
+    // Taller than the panels, it still opens with its top on the screen.
+    EXPECT_GE(window->y(), window->screen()->availableGeometry().top());
+    EXPECT_GE(window->x(), window->screen()->availableGeometry().left());
+    fake.newCommands();
+    bool panelsUpInsideRetune = false;
+    fake.onCall([&](const std::string& function, int) {
+        if (function == "QM_Normal")
+            panelsUpInsideRetune = panelsShown(true);
+    });
+    window->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown("frmSpectrumAnalizer"); }, 1000));
+    EXPECT_TRUE(panelsUpInsideRetune);
+    EXPECT_EQ(fake.newCommands(), (std::vector<std::string>{"QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)"}));
+}
+
 TEST_F(ToolRegistry, TheToolPanelsLoadMakesTheZoomDialogExistHidden) {
     Form_NewSpectro* dialog = Form_NewSpectro::loaded();
     ASSERT_NE(dialog, nullptr);
@@ -88,42 +113,20 @@ TEST_F(ToolRegistry, TheToolPanelsLoadMakesTheZoomDialogExistHidden) {
     EXPECT_EQ(dialog->SpanText, "200K");
 }
 
-TEST_F(ToolRegistry, StandInsCloseAsTheirToolsDo) {
-    Form_D& d = panels->formD();
-    const struct {
-        QWidget* icon;
-        const char* name;
-        std::vector<std::string> calls;
-    } tools[] = {
-        {d.Image2, "Form_BandSCanner", {}},
-        {d.Image6, "frmSpectrumAnalizer", {"QM_Parar()", "QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)"}},
-    };
-    for (const auto& t : tools) {
-        for (const bool fromWindowManager : {false, true}) {
-            QTest::mouseClick(t.icon, Qt::LeftButton);
-            ToolPlaceholder* window = shown<ToolPlaceholder>(t.name);
-            ASSERT_TRUE(window) << t.name;
-            EXPECT_TRUE(panelsShown(false)) << t.name;
-            bool panelsUpInsideRetune = false;
-            fake.onCall([&](const std::string& function, int) {
-                if (function == "QM_Normal")
-                    panelsUpInsideRetune = panelsShown(true);
-            });
-            if (fromWindowManager)
-                window->close();
-            else
-                window->Close->click();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !shown(t.name); }, 1000)) << t.name;
-            EXPECT_TRUE(panelsShown(true)) << t.name;
-            EXPECT_EQ(fake.newCommands(), t.calls)
-                << t.name << (fromWindowManager ? " window manager" : " own close");
-            // The spectrum analyzer shows the panels before it retunes.
-            if (std::string(t.name) == "frmSpectrumAnalizer") {
-                EXPECT_TRUE(panelsUpInsideRetune);
-            }
-            fake.onCall(nullptr);
-        }
-    }
+TEST_F(ToolRegistry, TheMainPrintLoadsTheLogPreviewHiddenAndChangesNothingElse) {
+    qputenv("QM40_PRINT_PDF", QByteArray::fromStdString(dir.path()));
+    const auto before = files();
+    EXPECT_EQ(Form4::loaded(), nullptr);
+    panels->form1().Image9_MouseUp();
+    qunsetenv("QM40_PRINT_PDF");
+    ASSERT_NE(Form4::loaded(), nullptr);
+    EXPECT_FALSE(Form4::loaded()->isVisible());
+    EXPECT_TRUE(Form4::loaded()->ViewPro1->items().empty());
+    EXPECT_TRUE(fake.newCommands().empty());
+    auto after = files();
+    for (auto it = after.begin(); it != after.end();)
+        it = it->first.ends_with(".pdf") ? after.erase(it) : std::next(it);
+    EXPECT_EQ(after, before);
 }
 
 } // namespace

@@ -1,19 +1,21 @@
 // The zoom spectrum run and the stored-spectrum view against the fake
 // driver, after the program's start-up has tuned the preset's station.
 #include "analyzer/main/form1.h"
+#include "analyzer/main/form6.h"
 #include "analyzer/main/form_b.h"
 #include "analyzer/main/panel_stack.h"
-#include "analyzer/main/tests/fake_driver_control.h"
-#include "analyzer/main/tests/startup_fixture.h"
 #include "analyzer/tools/form_d1.h"
 #include "analyzer/tools/form_d1a.h"
 #include "analyzer/tools/form_new_spectro.h"
+#include "analyzer/tools/tests/tool_fixture.h"
 #include "analyzer/tools/zoom_spectrum.h"
 #include "platform/gui/picture_box.h"
 #include "platform/testing/captions_fit.h"
+#include "platform/testing/poppler.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
@@ -54,37 +56,15 @@ TEST(ZoomSpectrumFormat, OnlyFilesTheViewCanDrawAreRead) {
         EXPECT_FALSE(zoom_spectrum::parse(bad)) << bad;
 }
 
-class ZoomSpectrum : public StartupFixture {
+class ZoomSpectrum : public ToolFixture {
 protected:
-    void startAt(const char* code) {
-        dir.write("qm-40.dat", "1\r\n0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n0\r\n");
-        dir.write("virtual.dat", std::string(16, ' ') + "-RADIO    -" + std::string(code) +
-                                     std::string(5 - std::strlen(code), ' ') + std::string(300, ' '));
-        fake.setHardwareVersion(1.7f);
-        start();
-        ASSERT_TRUE(firstTuneDone());
-        std::array<float, 16> data{};
-        data[13] = 60;
-        fake.setData(data);
-        mark_ = fake.calls().size();
-    }
+    void startAt(const char* code) { startTuned(code); }
     void TearDown() override {
         delete Form_NewSpectro::loaded();
         delete Form_D1::loaded();
-        StartupFixture::TearDown();
+        ToolFixture::TearDown();
     }
-    std::vector<std::string> newCalls() {
-        const auto all = fake.calls();
-        std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(mark_), all.end());
-        mark_ = all.size();
-        return fresh;
-    }
-    static std::vector<std::string> only(const std::vector<std::string>& calls, const std::string& prefix) {
-        std::vector<std::string> out;
-        std::copy_if(calls.begin(), calls.end(), std::back_inserter(out),
-                     [&](const auto& c) { return c.rfind(prefix, 0) == 0; });
-        return out;
-    }
+    std::vector<std::string> newCalls() { return fake.newCalls(); }
     void run() {
         Form_NewSpectro& dialog = Form_NewSpectro::load(*panels);
         dialog.Command3D1_Click();
@@ -96,9 +76,6 @@ protected:
             texts.push_back(t.text);
         return texts;
     }
-
-    FakeDriver fake;
-    std::size_t mark_ = 0;
 };
 
 TEST_F(ZoomSpectrum, TheFirstEntryMeasures17PointsAndStoresThem) {
@@ -241,6 +218,46 @@ TEST_F(ZoomSpectrum, CaptionsOfTheThreeWindowsFit) {
     platform::testing::expectTextsFit(Form_NewSpectro::load(*panels));
     FormD1a bandwidth(*panels);
     platform::testing::expectTextsFit(bandwidth);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ZoomSpectrum, PrintModeHandsBothPicturesToTheSpectrumPage) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    startAt("1015");
+    Module1.station().StationName = "RADIO";
+    fake.setLevel(40);
+    run();
+    Form_D1& view = *Form_D1::loaded();
+    view.Today = [] { return QDate(2026, 12, 10); };
+    view.SSCommand1_Click();
+    Form6& page = panels->form6();
+    EXPECT_TRUE(page.isVisible());
+    EXPECT_EQ(page.Label2->text(), "RADIO  101.5 mhz  Thursday 10, December 2026");
+    EXPECT_EQ(page.Picture1->image(), view.Picture1->image());
+    EXPECT_EQ(page.Picture1B->image().copy(QRect(QPoint(), view.Picture2->image().size())),
+              view.Picture2->image());
+    EXPECT_EQ(page.Picture1->x(), view.Picture1->x());
+    EXPECT_EQ(page.Picture1->width(), view.Picture1->width());
+
+    qputenv("QM40_PRINT_PDF", QByteArray::fromStdString(dir.path()));
+    EXPECT_TRUE(page.SSCommand2_Click());
+    qunsetenv("QM40_PRINT_PDF");
+    const QString text = platform::testing::pdfText(dir.path());
+    EXPECT_TRUE(text.contains("RADIO 101.5 mhz") || text.contains("RADIO  101.5 mhz")) << text.toStdString();
+    // Both pictures went with the page: the graph's red centre bar is on it.
+    const QString pdf = QDir(QString::fromStdString(dir.path()))
+                            .filePath(QDir(QString::fromStdString(dir.path())).entryList({"*.pdf"}).value(0));
+    const QImage printed = platform::testing::pdfPageImage(pdf, 40, QString::fromStdString(dir.file("page")));
+    int red = 0;
+    for (int y = 0; y < printed.height(); ++y)
+        for (int x = 0; x < printed.width(); ++x) {
+            const QRgb c = printed.pixel(x, y);
+            red += qRed(c) > 220 && qGreen(c) < 60 && qBlue(c) < 60;
+        }
+    EXPECT_GT(red, 20);
 }
 
 } // namespace

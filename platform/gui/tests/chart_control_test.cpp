@@ -32,6 +32,13 @@ TEST_F(ChartControlTest, DataIsNumberTextOfTheUsersLocaleAtTheCurrentCell) {
     chart.setRowLabel("1K");
     EXPECT_EQ(chart.rowLabel(3), "1K");
 
+    chart.setData(" ");
+    EXPECT_TRUE(chart.isEmpty(3, 1));
+    EXPECT_EQ(chart.data(), "");
+    chart.setData("0");
+    EXPECT_FALSE(chart.isEmpty(3, 1));
+    EXPECT_EQ(chart.data(), "0");
+
     chart.setRow(9); // past the row count: the current row stays
     chart.setData("99");
     EXPECT_EQ(chart.row(), 3);
@@ -72,6 +79,11 @@ TEST_F(ChartControlTest, BarsStandInTheirSeriesColourOnTheValueRange) {
     EXPECT_EQ(full.height(), plot.height());
     EXPECT_EQ(chart.barRect(2, 1).height(), plot.height());
     EXPECT_TRUE(chart.barRect(1, 2).isEmpty());
+    chart.setValue(1, 2, 30);
+    EXPECT_FALSE(chart.barRect(1, 2).isEmpty());
+    chart.clearValue(1, 2);
+    EXPECT_TRUE(chart.barRect(1, 2).isEmpty());
+    EXPECT_DOUBLE_EQ(chart.value(1, 2), 0);
     EXPECT_LT(full.left(), chart.width());
     EXPECT_GT(full.left(), half.right());
 

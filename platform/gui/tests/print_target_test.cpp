@@ -1,10 +1,10 @@
 // Printing to PDF, read back with poppler's tools.
 #include "platform/gui/print_target.h"
 
+#include "platform/testing/poppler.h"
 #include "platform/testing/temp_dir.h"
 
 #include <QImage>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,7 @@ using namespace platform::gui;
 
 namespace {
 
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess p;
-    p.start(program, arguments);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using platform::testing::runTool;
 
 class PrintTargetTest : public ::testing::Test {
 protected:
@@ -35,8 +30,8 @@ TEST_F(PrintTargetTest, WritesOneLandscapeDocumentToTheNamedFolder) {
     ASSERT_TRUE(target.end());
 
     EXPECT_TRUE(target.pdfPath().startsWith(QString::fromStdString(dir.path()) + "/Band_scan-"));
-    EXPECT_TRUE(run("pdftotext", {target.pdfPath(), "-"}).contains("Channel levels"));
-    const QString info = run("pdfinfo", {target.pdfPath()});
+    EXPECT_TRUE(runTool("pdftotext", {target.pdfPath(), "-"}).contains("Channel levels"));
+    const QString info = runTool("pdfinfo", {target.pdfPath()});
     EXPECT_TRUE(info.contains("Pages:           1")) << info.toStdString();
     EXPECT_TRUE(info.contains("842 x 595")) << info.toStdString(); // A4 on its side
 
@@ -64,7 +59,8 @@ TEST_F(PrintTargetTest, ImageIsFittedToThePageKeepingItsProportions) {
     ASSERT_TRUE(printImage(image, "screen", QPageLayout::Landscape, &error)) << error.toStdString();
 
     const QString pdf = QString::fromStdString(dir.path()) + "/screen-1.pdf";
-    run("pdftoppm", {"-r", "20", "-png", "-singlefile", pdf, QString::fromStdString(dir.path()) + "/page"});
+    runTool("pdftoppm",
+            {"-r", "20", "-png", "-singlefile", pdf, QString::fromStdString(dir.path()) + "/page"});
     const QImage page(QString::fromStdString(dir.path()) + "/page.png");
     ASSERT_FALSE(page.isNull());
     // A 2:1 image across a landscape A4 page fills the width and about 70 % of the height.

@@ -4,7 +4,9 @@
 #include "analyzer/main/tests/fake_driver/fake_driver.h"
 #include "driver/plain_functions.h"
 
+#include <cmath>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +21,10 @@ struct Script {
     std::int32_t response[16] = {};
     float level = 0.0f;
     std::map<std::string, std::int32_t> results;
+    std::map<long, float> levels;
+    std::map<std::string, std::deque<std::int32_t>> queued;
+    bool framePerSweep = false;
+    bool framePending = false;
     std::string calls;
     std::map<std::string, int> callCounts;
     fake_Hook hook = nullptr;
@@ -33,7 +39,7 @@ Script& script() {
 
 std::string text(float v) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
     return buf;
 }
 
@@ -62,8 +68,24 @@ template <typename... Args> std::int32_t called(const char* name, Args... args) 
         s.hook(name, nth, s.hookContext);
         s.inHook = false;
     }
+    auto& queue = s.queued[name];
+    if (!queue.empty()) {
+        const std::int32_t result = queue.front();
+        queue.pop_front();
+        return result;
+    }
     const auto it = s.results.find(name);
     return it == s.results.end() ? 0 : it->second;
+}
+
+long levelKey(float frequency) {
+    return std::lround(static_cast<double>(frequency) * 100);
+}
+
+float levelAt(float frequency) {
+    const Script& s = script();
+    const auto it = s.levels.find(levelKey(frequency));
+    return it == s.levels.end() ? s.level : it->second;
 }
 
 } // namespace
@@ -95,6 +117,16 @@ void fake_setLevel(float level) {
 void fake_setResult(const char* function, std::int32_t result) {
     script().results[function] = result;
 }
+void fake_setLevelAt(float frequency, float level) {
+    script().levels[levelKey(frequency)] = level;
+}
+void fake_queueResults(const char* function, const std::int32_t* results, int count) {
+    auto& queue = script().queued[function];
+    queue.insert(queue.end(), results, results + count);
+}
+void fake_setFramePerSweep(int on) {
+    script().framePerSweep = on != 0;
+}
 const char* fake_calls() {
     return script().calls.c_str();
 }
@@ -122,18 +154,27 @@ std::int32_t QM_Parar() {
     return called("QM_Parar");
 }
 std::int32_t QM_Super(float f, float* level) {
-    *level = script().level;
+    *level = levelAt(f);
     return called("QM_Super", f);
 }
 std::int32_t QM_StartEspectro(float start, float end, std::int32_t step) {
-    return called("QM_StartEspectro", start, end, step);
+    const std::int32_t result = called("QM_StartEspectro", start, end, step);
+    if (result == 0 && script().framePerSweep)
+        script().framePending = true;
+    return result;
 }
 std::int32_t QM_GetEspectro(float f, float* level) {
-    *level = script().level;
+    *level = levelAt(f);
     return called("QM_GetEspectro", f);
 }
 std::int32_t QM_TramaEspectroRecibida() {
-    return called("QM_TramaEspectroRecibida");
+    const std::int32_t result = called("QM_TramaEspectroRecibida");
+    Script& s = script();
+    if (!s.framePerSweep)
+        return result;
+    const bool frame = s.framePending;
+    s.framePending = false;
+    return frame ? 1 : 0;
 }
 std::int32_t QM_Reset(std::int32_t kind) {
     return called("QM_Reset", kind);

@@ -1,0 +1,45 @@
+#include "analyzer/main/form6.h"
+
+#include "platform/gui/picture_box.h"
+#include "platform/gui/twips.h"
+
+#include <QFrame>
+
+using platform::gui::twipsRect;
+
+namespace {
+
+const PrintPageDesign Design{"Form6",
+                             {10815, 8295},
+                             "Label7",
+                             "      FM Spectrum Analyzer",
+                             {600, 120},
+                             13.5,
+                             "   FM    Spectrum Analyzer",
+                             {600, 720, 6000, 330},
+                             {7080, 120},
+                             6800,
+                             {8280, 7800, 975, 375},
+                             {9600, 7800, 975, 375},
+                             {1080, 7560, 7095, 525},
+                             true};
+
+platform::gui::PictureBox* whitePicture(QWidget* parent, const char* name, QRect twips) {
+    auto* picture = new platform::gui::PictureBox(parent, name);
+    picture->setGeometry(twipsRect(twips.left(), twips.top(), twips.width(), twips.height()));
+    picture->setBackColor(Qt::white);
+    picture->clear();
+    return picture;
+}
+
+} // namespace
+
+Form6::Form6() : PrintPage(Design) {
+    auto* panel = new QFrame(SSPanel1);
+    panel->setObjectName("Panel3D1");
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setGeometry(twipsRect(120, 1200, 10605, 6255));
+    Panel3D1 = panel;
+    Picture1 = whitePicture(panel, "Picture1", QRect(60, 60, 9285, 6130));
+    Picture1B = whitePicture(panel, "Picture1B", QRect(9600, 60, 840, 6135));
+}

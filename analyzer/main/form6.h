@@ -1,0 +1,14 @@
+#pragma once
+// The print page "FM Spectrum Analyzer": the spectrum picture Picture1 and
+// its side column Picture1B in the panel Panel3D1. The main screen's print
+// takes its logo.
+#include "analyzer/main/print_page.h"
+
+class Form6 : public PrintPage {
+public:
+    Form6();
+
+    QWidget* Panel3D1;
+    platform::gui::PictureBox* Picture1;
+    platform::gui::PictureBox* Picture1B;
+};

@@ -1,0 +1,461 @@
+#include "analyzer/main/form_b_set_memories.h"
+
+#include "analyzer/main/digit_displays.h"
+#include "analyzer/main/digit_panel.h"
+#include "analyzer/main/form1.h"
+#include "analyzer/main/form_b.h"
+#include "analyzer/main/module1.h"
+#include "analyzer/main/panel_art.h"
+#include "analyzer/main/presets_file.h"
+#include "analyzer/main/settings_files.h"
+#include "platform/gui/twips.h"
+#include "platform/gui/window_drag.h"
+#include "platform/prompt.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QValidator>
+
+using platform::gui::twipsRect;
+
+namespace {
+
+constexpr int DesignHeight = 3615;
+constexpr int NarrowWidth = 4445;
+constexpr int WideWidth = 7700;
+constexpr int TitleHeight = 330;
+// Preset buttons in two rows of eight.
+constexpr int PresetLeft = 165;
+constexpr int PresetPitch = 525;
+constexpr int PresetRows[] = {1050, 1500};
+constexpr int OptionsLeft = 4560;
+
+const QColor EmptyPresetColor(0x80, 0x80, 0x80);
+
+// The preset buttons' keys without a text colour of their own: the palette
+// gives it, normal or grey.
+constexpr char PresetButtonStyle[] = "QPushButton { border: 1px solid rgb(20, 24, 30); border-radius: 3px;"
+                                     " background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                                     " stop:0 rgb(226, 229, 234), stop:1 rgb(170, 176, 185)); }"
+                                     "QPushButton:pressed { background: rgb(160, 166, 175); }";
+
+QRect twips(int left, int top, int width, int height) {
+    return twipsRect(left, top, width, height);
+}
+
+QPushButton* keyButton(QWidget* parent, const char* name, const QString& text, QRect place) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setGeometry(place);
+    button->setFont(panel_art::verdana(10, true));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setStyleSheet(panel_art::KeyButtonStyle);
+    return button;
+}
+
+QCheckBox* optionBox(QWidget* parent, const char* name, const char* text, int top) {
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(name);
+    box->setGeometry(twips(OptionsLeft, top, 3075, 315));
+    QFont font("DejaVu Sans Condensed");
+    font.setPixelSize(10);
+    box->setFont(font);
+    QPalette p = box->palette();
+    p.setColor(QPalette::WindowText, panel_art::CaptionColor);
+    box->setPalette(p);
+    return box;
+}
+
+QWidget* titleStrip(QWidget* parent, const char* name, QRect place) {
+    auto* strip = new QWidget(parent);
+    strip->setObjectName(name);
+    strip->setGeometry(place);
+    strip->setStyleSheet("background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                         " stop:0 rgb(70, 82, 100), stop:1 rgb(34, 40, 50));");
+    strip->setAttribute(Qt::WA_StyledBackground);
+    platform::gui::WindowDrag::attach(strip);
+    return strip;
+}
+
+// Names are kept in upper case as they are typed.
+class UpperCase : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+Form_bSetMemories::Form_bSetMemories(PanelStack& stack, int currentPreset)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), stack_(stack), handedPreset_(currentPreset) {
+    setObjectName("Form_bSetMemories");
+    setWindowTitle("Memory Preset");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(platform::gui::twipsSize(WideWidth, DesignHeight));
+
+    SSPanel1 = titleStrip(this, "SSPanel1", twips(0, 0, NarrowWidth, TitleHeight));
+    auto* title =
+        panel_art::caption(SSPanel1, "Caption1", "Memory Presets", QRect(120, 0, 3000, TitleHeight), 11);
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    SSPanel9 = titleStrip(this, "SSPanel9", twips(NarrowWidth, 0, WideWidth - NarrowWidth, TitleHeight));
+
+    MemoryNumber = digit_displays::makePanel(this, u"Form_bSetMemories", u"MemoryNumber");
+    MemoryNumber->move(twips(165, 540, 0, 0).topLeft());
+    digits_ = std::make_unique<DigitRenderer>(
+        digit_displays::makeRenderer(u"Form_bSetMemories", u"Command3", this));
+
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName("Text1");
+    Text1->setGeometry(twips(600, 510, 1275, 345));
+    Text1->setMaxLength(6);
+    Text2 = new QLineEdit(this);
+    Text2->setObjectName("Text2");
+    Text2->setGeometry(twips(1995, 510, 2295, 345));
+    Text2->setMaxLength(9);
+    Text2->setValidator(new UpperCase(Text2));
+    for (QLineEdit* box : {Text1, Text2})
+        box->setFont(panel_art::verdana(12, true));
+
+    for (int k = 1; k <= presets::PresetCount; ++k) {
+        auto* button = new QPushButton(QString::number(k), this);
+        button->setObjectName(QStringLiteral("SSCommand%1").arg(k));
+        button->setGeometry(twips(PresetLeft + (k - 1) % 8 * PresetPitch, PresetRows[(k - 1) / 8], 465, 390));
+        button->setFont(panel_art::verdana(11, true));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setStyleSheet(PresetButtonStyle);
+        PresetButtons[static_cast<std::size_t>(k)] = button;
+        connect(button, &QPushButton::clicked, this, [this, k] { presetClicked(k); });
+    }
+
+    SSCommand20 = keyButton(this, "SSCommand20", "Save", twips(165, 2040, 1305, 390));
+    SSCommand22 = keyButton(this, "SSCommand22", "Delet", twips(1575, 2040, 1305, 390));
+    SSCommand19 = keyButton(this, "SSCommand19", "Advanced >>", twips(2985, 2040, 1305, 390));
+    SSCommand17 = keyButton(this, "SSCommand17", "Ok", twips(165, 2700, 1995, 480));
+    SSCommand18 = keyButton(this, "SSCommand18", "Cancel", twips(2295, 2700, 1995, 480));
+
+    Label1 = panel_art::caption(this, "Label1", "General Options", QRect(OptionsLeft, 480, 3000, 330), 12);
+    Label2 =
+        panel_art::caption(this, "Label2", "dB Field correction", QRect(OptionsLeft, 960, 1800, 300), 10);
+    label_dbCorrection = new QLineEdit(this);
+    label_dbCorrection->setObjectName("label_dbCorrection");
+    label_dbCorrection->setGeometry(twips(6420, 930, 690, 345));
+    label_dbCorrection->setMaxLength(4);
+    label_dbCorrection->installEventFilter(this);
+    SSCommand21 = keyButton(this, "SSCommand21", "Modify", twips(6420, 1350, 1155, 345));
+    SSCheck1 = optionBox(this, "SSCheck1", "Tune only odd Frequencies", 1830);
+    SSCheck2 = optionBox(this, "SSCheck2", "Tune all Frequencies", 2220);
+    SSCheck3 = optionBox(this, "SSCheck3", "Make Log Files of the actual Preset", 2610);
+
+    connect(SSCommand17, &QPushButton::clicked, this, [this] { SSCommand17_Click(); });
+    connect(SSCommand18, &QPushButton::clicked, this, [this] { SSCommand18_Click(); });
+    connect(SSCommand19, &QPushButton::clicked, this, [this] { SSCommand19_Click(); });
+    connect(SSCommand20, &QPushButton::clicked, this, [this] { SSCommand20_Click(); });
+    connect(SSCommand21, &QPushButton::clicked, this, [this] { SSCommand21_Click(); });
+    connect(SSCommand22, &QPushButton::clicked, this, [this] { SSCommand22_Click(); });
+    connect(SSCheck1, &QCheckBox::clicked, this, [this] { SSCheck1_Click(); });
+    connect(SSCheck2, &QCheckBox::clicked, this, [this] { SSCheck2_Click(); });
+
+    Form_Load();
+}
+
+Form_bSetMemories::~Form_bSetMemories() = default;
+
+void Form_bSetMemories::Form_Load() {
+    LitColor = QColor(0, 255, 0);
+    digits_->setLitColor(LitColor);
+    TuningGuard = 1;
+    Command4();
+    Command5();
+    OptionsOpen = true;
+    SSCommand19_Click();
+}
+
+void Form_bSetMemories::Form_Activate() {
+    label_dbCorrection->setEnabled(false);
+    if (Activated)
+        return;
+    OpeningBlock = presets::readPresetBlock();
+    Command5();
+    StationRecord& station = Module1.station();
+    if (leadingNumber(station.NewPreset) == 1) {
+        Text1->setText(QString::fromStdString(presets::tunedMhzText(station.SetFrequency)));
+        CurrentPreset = "cero";
+        Command2();
+        Text2->clear();
+    } else {
+        CurrentPreset = std::to_string(handedPreset_);
+        Command1();
+    }
+    Activated = true;
+}
+
+int Form_bSetMemories::currentNumber() const {
+    const int n = static_cast<int>(leadingNumber(CurrentPreset));
+    return n >= 1 && n <= presets::PresetCount ? n : 1;
+}
+
+void Form_bSetMemories::Command2() {
+    const auto draw = [this](double position, double value) {
+        DigitPosition = position;
+        DigitValue = value;
+        Command3();
+    };
+    if (CurrentPreset == "cero") {
+        CurrentPreset = "1";
+        draw(2, 0);
+        draw(3, 0);
+        return;
+    }
+    const int n = currentNumber();
+    draw(1, n % 10);
+    draw(2, n > 9 ? 1 : 0);
+}
+
+void Form_bSetMemories::Command3() {
+    digits_->DigitPosition = DigitPosition;
+    digits_->DigitValue = DigitValue;
+    (*digits_)();
+}
+
+void Form_bSetMemories::Command1() {
+    const int n = currentNumber();
+    StationRecord& station = Module1.station();
+    Command2();
+    const presets::PresetSlot slot = presets::presetSlotOf(presets::readPresetBlock(), n);
+    const bool empty = slot.field == std::string(5, ' ');
+    const bool offered = leadingNumber(station.NewPreset) == 1;
+    // The offered frequency stays in Text1 for the Save that stores it.
+    if (!(empty && offered))
+        Text1->clear();
+    if (empty) {
+        if (offered) {
+            station.NewPreset = "0";
+            SSCommand20_Click();
+            Command5();
+            Text2->clear();
+        } else {
+            Text2->clear();
+            EmptyPresetShown = true;
+        }
+        return;
+    }
+    EmptyPresetShown = false;
+    if (offered)
+        station.NewPreset = "0";
+    Text1->setText(QString::fromStdString(presets::presetMhzText(slot.field)));
+    QString name = QString::fromStdString(slot.name);
+    while (name.endsWith(' '))
+        name.chop(1);
+    Text2->setText(name.isEmpty() ? QStringLiteral(" ") : name);
+}
+
+void Form_bSetMemories::Command4() {
+    const std::vector<std::string> lines = settings::readQm40Dat();
+    label_dbCorrection->setText(QString::fromStdString(lines[settings::FieldCorrectionLine - 1]));
+    // A box ticked from code runs its click, as the design's check boxes do.
+    const auto tick = [](QCheckBox* box, const std::string& line, auto click) {
+        if (leadingNumber(line) == 1 && !box->isChecked()) {
+            box->setChecked(true);
+            click();
+        }
+    };
+    tick(SSCheck1, lines[settings::OddFrequenciesLine - 1], [this] { SSCheck1_Click(); });
+    tick(SSCheck2, lines[settings::AllFrequenciesLine - 1], [this] { SSCheck2_Click(); });
+    tick(SSCheck3, lines[settings::DailyLogLine - 1], [] {});
+}
+
+void Form_bSetMemories::Command5() {
+    const std::string block = presets::readPresetBlock();
+    const QColor normal = QApplication::palette().color(QPalette::WindowText);
+    for (int k = 1; k <= presets::PresetCount; ++k) {
+        const bool empty = presets::presetSlotOf(block, k).field == std::string(5, ' ');
+        QPushButton* button = PresetButtons[static_cast<std::size_t>(k)];
+        QPalette p = button->palette();
+        p.setColor(QPalette::ButtonText, empty ? EmptyPresetColor : normal);
+        button->setPalette(p);
+    }
+}
+
+void Form_bSetMemories::recall(int n) {
+    busy_ = true;
+    hide();
+    Module1.station().PresetNumber = std::to_string(n);
+    stack_.formB().Command11();
+    if (!finished_)
+        show();
+    busy_ = false;
+}
+
+void Form_bSetMemories::presetClicked(int k) {
+    if (busy_)
+        return;
+    CurrentPreset = std::to_string(k);
+    Command1();
+    if (!Text1->text().isEmpty())
+        recall(k);
+}
+
+void Form_bSetMemories::SSCommand20_Click() {
+    if (busy_)
+        return;
+    const std::optional<std::string> field = presets::presetFieldOfTyped(Text1->text().toStdString());
+    if (!field) {
+        frequencyError();
+        return;
+    }
+    const int n = currentNumber();
+    const std::string block =
+        presets::withPreset(presets::readPresetBlock(), n, Text2->text().toStdString(), *field);
+    if (!presets::writePresetBlock(block)) {
+        platform::MessageBox("The presets file \"virtual.dat\" could not be written.", "Memory Preset",
+                             platform::Buttons::Ok, platform::IDOK, platform::Icon::Critical);
+        return;
+    }
+    Command1();
+    recall(n);
+}
+
+void Form_bSetMemories::frequencyError() {
+    const char* text =
+        Module1.LanguageCode == "ES" ? "La frecuencia es incorrecta." : "The frequency is incorrect.";
+    platform::MessageBox(text, "Memory Preset", platform::Buttons::Ok, platform::IDOK,
+                         platform::Icon::Critical);
+}
+
+void Form_bSetMemories::SSCommand22_Click() {
+    if (busy_)
+        return;
+    const int n = currentNumber();
+    if (n == 1)
+        return;
+    if (!presets::writePresetBlock(presets::withoutPreset(presets::readPresetBlock(), n)))
+        return;
+    EmptyPresetShown = true;
+    Text1->clear();
+    Command5();
+}
+
+void Form_bSetMemories::SSCommand19_Click() {
+    OptionsOpen = !OptionsOpen;
+    setFixedWidth(platform::gui::twipsToPixels(OptionsOpen ? WideWidth : NarrowWidth));
+    SSCommand19->setText(OptionsOpen ? "Optimize <<" : "Advanced >>");
+}
+
+void Form_bSetMemories::SSCheck1_Click() {
+    if (TuningGuard == 1) {
+        TuningChoice = 1;
+        SSCheck2->setChecked(false);
+    }
+    TuningGuard = 2;
+    if (TuningChoice == 1)
+        SSCheck1->setChecked(true);
+}
+
+void Form_bSetMemories::SSCheck2_Click() {
+    if (TuningGuard == 2) {
+        TuningChoice = 2;
+        SSCheck1->setChecked(false);
+    }
+    TuningGuard = 1;
+    if (TuningChoice == 2)
+        SSCheck2->setChecked(true);
+}
+
+void Form_bSetMemories::SSCommand21_Click() {
+    label_dbCorrection->setEnabled(true);
+}
+
+void Form_bSetMemories::advan() {
+    const std::vector<std::string> lines = settings::readQm40Dat();
+    const double correction = leadingNumber(label_dbCorrection->text().toStdString());
+    Module1.station().FieldCorrection = numberText(correction * 10);
+    std::map<int, std::string> replaced;
+    for (int line = settings::PresetLine; line < settings::ScanOffsetLine; ++line)
+        replaced[line] = numberText(leadingNumber(lines[static_cast<std::size_t>(line - 1)]));
+    replaced[settings::FieldCorrectionLine] = numberText(correction);
+    replaced[settings::OddFrequenciesLine] = SSCheck1->isChecked() ? "1" : "0";
+    replaced[settings::AllFrequenciesLine] = SSCheck2->isChecked() ? "1" : "0";
+    replaced[settings::DailyLogLine] = SSCheck3->isChecked() ? "1" : "0";
+    settings::rewriteQm40Dat(replaced);
+    // The top panel writes line 2 back as it last read it.
+    stack_.form1().CorrectionLineText = replaced[settings::FieldCorrectionLine];
+}
+
+void Form_bSetMemories::SSCommand17_Click() {
+    if (busy_)
+        return;
+    Module1.station().PresetNumber = std::to_string(currentNumber());
+    advan();
+    Activated = false;
+    finish();
+}
+
+// Cancel is the close: the window manager's close does the same.
+void Form_bSetMemories::SSCommand18_Click() {
+    if (!busy_)
+        close();
+}
+
+void Form_bSetMemories::finish() {
+    finished_ = true;
+    stack_.showMainPanels();
+    close();
+}
+
+bool Form_bSetMemories::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return QWidget::event(event);
+}
+
+void Form_bSetMemories::showEvent(QShowEvent* event) {
+    // The first activation loads the presets even where the window system
+    // does not activate the window.
+    if (!Activated)
+        Form_Activate();
+    QWidget::showEvent(event);
+}
+
+bool Form_bSetMemories::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != label_dbCorrection || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    if (key->key() == Qt::Key_Backspace || text.isEmpty() ||
+        (text.size() == 1 && QStringLiteral("0123456789.+-").contains(text[0])))
+        return false;
+    QApplication::beep();
+    emit beeped();
+    return true;
+}
+
+void Form_bSetMemories::closeEvent(QCloseEvent* event) {
+    if (busy_) {
+        event->ignore();
+        return;
+    }
+    if (!finished_) {
+        Command5();
+        presets::writePresetBlock(OpeningBlock);
+        Activated = false;
+        finished_ = true;
+        stack_.showMainPanels();
+    }
+    event->accept();
+}
+
+void Form_bSetMemories::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    panel_art::paintFace(p, rect());
+    panel_art::paintGroove(p, twipsRect(OptionsLeft - 60, 450, 0, 2700).topLeft(),
+                           twipsRect(OptionsLeft - 60, 450, 0, 2700).bottomLeft());
+}

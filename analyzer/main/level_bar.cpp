@@ -1,0 +1,48 @@
+#include "analyzer/main/level_bar.h"
+
+#include "analyzer/main/panel_art.h"
+#include "platform/gui/twips.h"
+
+#include <QPainter>
+
+namespace {
+
+// Segments are 240 twips tall and 2 pixels wide.
+constexpr int SegmentHeight = 240;
+constexpr int SegmentWidthPixels = 2;
+
+} // namespace
+
+LevelBar::LevelBar(QWidget* parent, const QString& name, int firstX) : QWidget(parent) {
+    setObjectName(name);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    addSegment(firstX);
+}
+
+void LevelBar::addSegment(int x) {
+    x_.push_back(x);
+    colors_.push_back(panel_art::Cyan);
+    update();
+}
+
+void LevelBar::setSegmentColor(int i, QColor color) {
+    if (i < 0 || i >= segmentCount() || colors_[static_cast<std::size_t>(i)] == color)
+        return;
+    colors_[static_cast<std::size_t>(i)] = color;
+    const int x = platform::gui::twipsToPixels(x_[static_cast<std::size_t>(i)]);
+    update(x - 1, 0, SegmentWidthPixels + 2, height());
+}
+
+QColor LevelBar::segmentColor(int i) const {
+    if (i < 0 || i >= segmentCount())
+        return {};
+    return colors_[static_cast<std::size_t>(i)];
+}
+
+void LevelBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+    const int h = platform::gui::twipsToPixels(SegmentHeight);
+    for (std::size_t i = 0; i < x_.size(); ++i)
+        p.fillRect(platform::gui::twipsToPixels(x_[i]), 0, SegmentWidthPixels, h, colors_[i]);
+}

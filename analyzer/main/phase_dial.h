@@ -1,0 +1,19 @@
+#pragma once
+// The stereo phase area of the tuning panel: a picture box whose background
+// is a half-circle scale drawn in code, 0 degrees to the right, 45 straight
+// up and 90 to the left, around the vector's pivot.
+#include <QPoint>
+#include <QWidget>
+
+class PhaseDial : public QWidget {
+public:
+    // `pivotTwips` and `radiusTwips` in twips of the dial.
+    PhaseDial(QWidget* parent, const QString& name, QPoint pivotTwips, int radiusTwips);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPoint pivot_;
+    int radius_;
+};

@@ -1,0 +1,693 @@
+#include "analyzer/tools/frm_spectrum_analizer.h"
+
+#include "analyzer/main/class1.h"
+#include "analyzer/main/declares.h"
+#include "analyzer/main/form1.h"
+#include "analyzer/main/form6.h"
+#include "analyzer/main/form_b.h"
+#include "analyzer/main/module1.h"
+#include "analyzer/main/panel_stack.h"
+#include "analyzer/tools/analyzer_pictures.h"
+#include "analyzer/tools/frm_edit_measurement.h"
+#include "analyzer/tools/probability_view.h"
+#include "analyzer/tools/session_info.h"
+#include "analyzer/tools/session_spectrum_file.h"
+#include "analyzer/tools/spectral_density.h"
+#include "analyzer/tools/spectrum_plots.h"
+#include "analyzer/tools/tool_controls.h"
+#include "analyzer/tools/tool_helpers.h"
+#include "analyzer/tools/tool_language.h"
+#include "analyzer/tools/zoom_geometry.h"
+#include "analyzer/tools/zoom_view.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/gui/fonts.h"
+#include "platform/gui/picture_box.h"
+#include "platform/gui/picture_button.h"
+#include "platform/gui/twips.h"
+#include "platform/prompt.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include <cstdio>
+
+#include <climits>
+
+using platform::gui::PictureButton;
+using platform::gui::twipsRect;
+namespace pics = analyzer_pictures;
+
+namespace {
+
+const QColor CountGrey(128, 128, 128);
+const QColor CountRed(255, 0, 0);
+
+constexpr const char* ZoomModeText = "Spectral Zoom Analyzer";
+constexpr const char* ProbabilityModeText = "3D Spectrum Analyzer";
+
+const char* const ChooseWhileAcquiring =
+    "Para poder elegir otro Archivo de Medición hay que primero detener el Analizador (botón verde con "
+    "símbolo de 'pausa')";
+const char* const NewWhileAcquiring =
+    "Para poder comenzar un nuevo Archivo de Medición hay que primero detener el Analizador (botón verde con "
+    "símbolo de 'pausa')";
+const char* const AttentionTitle = "Atención!";
+
+constexpr EnglishCaption EnglishCaptions[] = {
+    {"FrameInfo", "Mesaurements information"},
+    {"MeasurementNameLabel", "Name:"},
+    {"MeasurementCommentLabel", "Comment:"},
+    {"MeasurementStartFreqLabel", "Start frequency:"},
+    {"MeasurementStopFreqLabel", "End frequency:"},
+    {"MeasurementAquisitonsLabel", "Number of samples:"},
+    {"MeasurementTimeStampLabel", "Date:"},
+    {"MeasurementLatLabel", "Latitude:"},
+    {"MeasurementLonLabel", "Longitude:"},
+    {"MeasurementAltLabel", "Altitude:"},
+    {"FrameStatus", "Status"},
+    {"Frame_Probabilidad", "Probability"},
+    {"Label_Alta", "High"},
+    {"Label_Baja", "Low"},
+    {"SSCommand1", "Print mode"},
+};
+
+void setColour(QWidget* w, QPalette::ColorRole role, QColor colour) {
+    QPalette p = w->palette();
+    p.setColor(role, colour);
+    w->setPalette(p);
+    w->setAutoFillBackground(role == QPalette::Window);
+}
+
+PictureButton* pictureButton(QWidget* parent, const char* name, const QString& picture, int x, int y) {
+    auto* b = new PictureButton(parent, name, picture, pics::pressed(picture));
+    b->move(platform::gui::twipsPoint(x, y));
+    return b;
+}
+
+} // namespace
+
+frmSpectrumAnalizer::frmSpectrumAnalizer(PanelStack& panels)
+    : ToolWindow(panels, "frmSpectrumAnalizer", "Spectrum Analizer", QSize(15240, 10080)) {
+    pics::registerAll();
+    QWidget* back = background();
+    back->setFont(platform::gui::designFont("MS Sans Serif", 8.25));
+
+    LabelMode = toolLabel(back, "LabelMode", ZoomModeText, QRect(600, 120, 6000, 405));
+    LabelMode->setFont(platform::gui::designFont("Arial", 12, true));
+    butClose = toolButton(back, "butClose", "X", QRect(14685, 120, 420, 375));
+    butClose->setToolTip("Exit");
+
+    Panel3D1 = toolFrame(back, "Panel3D1", QRect(600, 600, ViewportWidth, 5900));
+    PictureZoom = new platform::gui::PictureBox(Panel3D1, "PictureZoom");
+    PictureZoom->setGeometry(
+        twipsRect(ViewPictureHome, ViewPictureHome, ZoomPictureWidth, ViewPictureHeight));
+    Picture3d = new platform::gui::PictureBox(Panel3D1, "Picture3d");
+    Picture3d->setUnitsPerPixel(1);
+    Picture3d->setGeometry(
+        twipsRect(ViewPictureHome, ViewPictureHome, ProbabilityPictureWidth, ViewPictureHeight));
+
+    // The scale matches the probability view's rows: 10 dB in 600 twips.
+    static const char* const LevelNames[] = {"Label100", "Label090", "Label080", "Label070",
+                                             "Label060", "Label050", "Label040", "Label030"};
+    for (int k = 0; k < 8; ++k) {
+        auto* l = toolLabel(back, LevelNames[k], QString::number(100 - 10 * k),
+                            QRect(60, 600 + 120 + 360 - 120 + 600 * k, 480, 240));
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+    HScroll1 = new QScrollBar(Qt::Horizontal, back);
+    HScroll1->setObjectName("HScroll1");
+    HScroll1->setGeometry(twipsRect(600, 6540, ViewportWidth, 255));
+    HScroll1->setRange(ScrollMinimum, ScrollMaximum);
+    HScroll1->setSingleStep(ScrollSmallChange);
+    HScroll1->setPageStep(ScrollLargeChange);
+    btnDetail_Higher = pictureButton(back, "btnDetail_Higher", pics::DetailHigher, 600, 6885);
+    btnDetail_Higher->setToolTip(QString::fromUtf8(HigherDetailTooltip.data(), HigherDetailTooltip.size()));
+    btnDetail_Lower = pictureButton(back, "btnDetail_Lower", pics::DetailLower, 1035, 6885);
+    btnDetail_Lower->setToolTip(QString::fromUtf8(LowerDetailTooltip.data(), LowerDetailTooltip.size()));
+
+    FrameStatus = new QGroupBox("Estado", back);
+    FrameStatus->setObjectName("FrameStatus");
+    FrameStatus->setGeometry(twipsRect(240, 7380, 1215, 1920));
+    butStart = pictureButton(FrameStatus, "butStart", pics::StartColor, 360, 360);
+    butStart_BW = pictureButton(FrameStatus, "butStart_BW", pics::StartGrey, 360, 360);
+    butPause = pictureButton(FrameStatus, "butPause", pics::PauseColor, 360, 1080);
+    butPause_BW = pictureButton(FrameStatus, "butPause_BW", pics::PauseGrey, 360, 1080);
+
+    butSpecMode = toolButton(back, "butSpecMode", "Modo espectro 3D", QRect(1620, 7440, 2535, 420));
+    Frame_Probabilidad = new QGroupBox("Probabilidad", back);
+    Frame_Probabilidad->setObjectName("Frame_Probabilidad");
+    Frame_Probabilidad->setGeometry(twipsRect(1620, 7980, 2535, 1320));
+    const std::pair<const char*, QColor> shapes[] = {{"Shape1", QColor(255, 0, 0)},
+                                                     {"Shape2", QColor(255, 0, 255)},
+                                                     {"Shape3", QColor(0, 0, 255)},
+                                                     {"Shape5", QColor(0, 255, 0)},
+                                                     {"Shape4", QColor(255, 255, 0)}};
+    for (int k = 0; k < 5; ++k) {
+        auto* s = new QLabel(Frame_Probabilidad);
+        s->setObjectName(shapes[k].first);
+        s->setGeometry(twipsRect(240 + 435 * k, 330, 300, 300));
+        s->setFrameShape(QFrame::Box);
+        setColour(s, QPalette::Window, shapes[k].second);
+    }
+    Label_Alta = toolLabel(Frame_Probabilidad, "Label_Alta", "Alta", QRect(120, 780, 1000, 255));
+    Label_Baja = toolLabel(Frame_Probabilidad, "Label_Baja", "Baja", QRect(1380, 780, 1035, 255));
+    Label_Baja->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    FrameInfo = new QGroupBox("Información de la medición", back);
+    FrameInfo->setObjectName("FrameInfo");
+    FrameInfo->setGeometry(twipsRect(4320, 7380, 10800, 1980));
+    struct InfoRow {
+        const char* label;
+        const char* text;
+        const char* field;
+        QRect at; // caption box; the value follows it
+        int valueWidth;
+    };
+    const InfoRow rows[] = {
+        {"MeasurementNameLabel", "Nombre Medición:", "MeasurementNameField", {120, 270, 1560, 255}, 4680},
+        {"MeasurementCommentLabel", "Comentario:", "MeasurementCommentField", {120, 540, 1560, 255}, 4680},
+        {"MeasurementTimeStampLabel", "Fecha:", "MeasurementTimeStampField", {120, 810, 1560, 255}, 4680},
+        {"MeasurementLatLabel", "Latitud:", "MeasurementLatField", {120, 1080, 1560, 255}, 4680},
+        {"MeasurementLonLabel", "Longitud:", "MeasurementLonField", {120, 1350, 1560, 255}, 4680},
+        {"MeasurementAltLabel", "Altitud:", "MeasurementAltField", {120, 1620, 1560, 255}, 4680},
+        {"MeasurementStartFreqLabel",
+         "Frecuencia de Inicio:",
+         "MeasurementStartFreqField",
+         {6600, 270, 2550, 255},
+         1500},
+        {"MeasurementStopFreqLabel",
+         "Frecuencia de Finalización:",
+         "MeasurementStopFreqField",
+         {6600, 540, 2550, 255},
+         1500},
+        {"MeasurementAquisitonsLabel",
+         "Número de Adquisiciones:",
+         "MeasurementAquisitonsField",
+         {6600, 810, 2550, 255},
+         1500},
+    };
+    for (const InfoRow& row : rows) {
+        captionLabels_.push_back(toolLabel(FrameInfo, row.label, row.text, row.at));
+        fields_[row.field] = infoLabel(
+            FrameInfo, row.field, QRect(row.at.right() + 1, row.at.top(), row.valueWidth, row.at.height()));
+    }
+    MeasurementNameField = fields_["MeasurementNameField"];
+    MeasurementAquisitonsField = fields_["MeasurementAquisitonsField"];
+    countColour_ = CountGrey;
+    setColour(MeasurementAquisitonsField, QPalette::WindowText, countColour_);
+
+    cboCurrentMeasurementFile = new QComboBox(back);
+    cboCurrentMeasurementFile->setObjectName("cboCurrentMeasurementFile");
+    cboCurrentMeasurementFile->setGeometry(twipsRect(240, 9480, 3000, 345));
+    cboCurrentMeasurementFile->setToolTip("Selección de Archivo de Mediciones actualmente en uso");
+    picAddMeasurement = pictureButton(back, "picAddMeasurement", pics::SessionAdd, 3330, 9465);
+    picAddMeasurement->setToolTip("Crear un nuevo archivo de mediciones");
+    picEditMeasurement = pictureButton(back, "picEditMeasurement", pics::SessionEdit, 3765, 9465);
+    picEditMeasurement->setToolTip("Editar información del archivo de medición actual");
+    picDelMeasurement = pictureButton(back, "picDelMeasurement", pics::SessionDelete, 4200, 9465);
+    picDelMeasurement->setToolTip("Borrar el archivo de medición actual y toda la información que contiene");
+    SSCommand1 = toolButton(back, "SSCommand1", "Modo impresion", QRect(4740, 9465, 1800, 390));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(500);
+
+    connect(butStart, &PictureButton::activated, this, [this] { butStart_Click(); });
+    connect(butStart_BW, &PictureButton::activated, this, [this] { butStart_Click(); });
+    connect(butPause, &PictureButton::activated, this, [this] { butPause_Click(); });
+    connect(butPause_BW, &PictureButton::activated, this, [this] { butPause_Click(); });
+    connect(butSpecMode, &QPushButton::clicked, this, [this] { butSpecMode_Click(); });
+    connect(butClose, &QPushButton::clicked, this, [this] { Form_Unload(); });
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    connect(cboCurrentMeasurementFile, &QComboBox::currentIndexChanged, this,
+            [this] { cboCurrentMeasurementFile_Click(); });
+    connect(picAddMeasurement, &PictureButton::activated, this, [this] { picAddMeasurement_Click(); });
+    connect(picEditMeasurement, &PictureButton::activated, this, [this] { picEditMeasurement_Click(); });
+    connect(picDelMeasurement, &PictureButton::activated, this, [this] { picDelMeasurement_Click(); });
+    connect(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });
+    connect(btnDetail_Higher, &PictureButton::activated, this, [this] { btnDetail_Higher_Click(); });
+    connect(btnDetail_Lower, &PictureButton::activated, this, [this] { btnDetail_Lower_Click(); });
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
+
+    store().attachWindow(this);
+}
+
+frmSpectrumAnalizer::~frmSpectrumAnalizer() {
+    if (editor_)
+        delete editor_.data();
+    store().StopAcquiring();
+    store().attachWindow(nullptr);
+}
+
+SpectralDensity& frmSpectrumAnalizer::store() const {
+    return spectralDensity();
+}
+
+QLabel* frmSpectrumAnalizer::infoLabel(QWidget* frame, const char* name, QRect twips) {
+    QLabel* l = toolLabel(frame, name, QString(), twips);
+    setColour(l, QPalette::WindowText, QColor(0, 0, 128));
+    return l;
+}
+
+bool frmSpectrumAnalizer::acquiring() const {
+    return store().AcquiringFlag || loopRunning_ || SweepBusy;
+}
+
+void frmSpectrumAnalizer::setCaptions() {
+    if (keepsSpanishTexts()) {
+        Caption3D = "Modo espectro 3D";
+        CaptionZoom = "Modo espectro zoom";
+        return;
+    }
+    setEnglishCaptions(*this, EnglishCaptions);
+    Caption3D = "3D spectrum mode";
+    CaptionZoom = "Spectral zoom mode";
+}
+
+void frmSpectrumAnalizer::Form_Load() {
+    setCaptions();
+    butSpecMode->setText(Caption3D);
+    SpectralDensity& s = store();
+    s.InitHeader();
+    s.ListSessions();
+    s.CurrentSessionName.clear();
+    s.SelectCurrentSession();
+    s.BuildPalette();
+    s.LoadSession(cboCurrentMeasurementFile->currentText().toStdString());
+    ShowSpectrum_3D();
+    ShowSpectrum_SpectralZoom(spectrumFileName(s.CurrentSessionName));
+    PictureZoom->show();
+    Picture3d->hide();
+    if (s.MeasurementHeader.Acquisitions >= 4)
+        butSpecMode_Click();
+    SweepBusy = false;
+    SweepStepKHz = ::SweepStepKHz;
+    Declares::QM_Parar();
+    Declares::QM_getHardwareVersion(&SpecHardwareVersion);
+    showPausedButtons();
+}
+
+void frmSpectrumAnalizer::showPausedButtons() {
+    butStart->hide();
+    butStart_BW->show();
+    butPause->show();
+    butPause_BW->hide();
+}
+
+void frmSpectrumAnalizer::showAcquiringButtons() {
+    butStart->show();
+    butStart_BW->hide();
+    butPause->hide();
+    butPause_BW->show();
+}
+
+bool frmSpectrumAnalizer::zoomViewShown() const {
+    return butSpecMode->text() == Caption3D;
+}
+
+void frmSpectrumAnalizer::showZoomView() {
+    Picture3d->hide();
+    PictureZoom->show();
+    butSpecMode->setText(Caption3D);
+    LabelMode->setText(ZoomModeText);
+}
+
+void frmSpectrumAnalizer::showBusyPointer() {
+    if (busyPointers_++ == 0)
+        setCursor(Qt::WaitCursor);
+}
+
+void frmSpectrumAnalizer::restorePointer() {
+    if (busyPointers_ > 0 && --busyPointers_ == 0)
+        unsetCursor();
+}
+
+void frmSpectrumAnalizer::butStart_Click() {
+    // One sweep at a time: a Start while a sweep runs would nest a second loop.
+    if (acquiring() || closePending_)
+        return;
+    const SweepRange range =
+        sweepRangeOf(store().MeasurementHeader.StartMHz, store().MeasurementHeader.StopMHz);
+    if (range.empty()) {
+        platform::MessageBox(
+            keepsSpanishTexts()
+                ? "La frecuencia de finalización de la medición está por debajo de la de inicio."
+                : "The session's end frequency lies below its start frequency.",
+            keepsSpanishTexts() ? AttentionTitle : "Attention!");
+        return;
+    }
+    showAcquiringButtons();
+    Declares::QM_Parar();
+    Form_B& tuning = panels().formB();
+    tuning.GuardoModo_LR();
+    tuning.cambfre();
+    Declares::QM_Parar();
+    range_ = range;
+    SweepStartMHz = range.startMHz;
+    SweepStopMHz = range.stopMHz;
+    if (hasHardwareSweep(SpecHardwareVersion)) {
+        Declares::QM_StartEspectro(SweepStartMHz * 10, SweepStopMHz * 10, SweepStepKHz);
+        store().AcquiringFlag = true;
+        Timer1->start();
+        return;
+    }
+    butSpecMode->setText(CaptionZoom);
+    butSpecMode_Click();
+    store().CountAcquisition();
+}
+
+void frmSpectrumAnalizer::blinkStart() {
+    if (!butStart->isHidden()) {
+        butStart->hide();
+        butStart_BW->show();
+    } else {
+        butStart->show();
+        butStart_BW->hide();
+    }
+}
+
+void frmSpectrumAnalizer::toggleCountColour() {
+    countColour_ = countColour_ == CountGrey ? CountRed : CountGrey;
+    setColour(MeasurementAquisitonsField, QPalette::WindowText, countColour_);
+}
+
+void frmSpectrumAnalizer::countSweep(const SweepRange& range, const std::vector<int>& levels,
+                                     const std::string& levelText, bool redrawProbability) {
+    SpectralDensity& s = store();
+    for (std::size_t k = 0; k < levels.size(); ++k)
+        s.AddDensityPoint(range.iStart + static_cast<int>(k), levels[k]);
+    toggleCountColour();
+    auto& count = s.MeasurementHeader.Acquisitions;
+    if (count < INT32_MAX)
+        ++count;
+    MeasurementAquisitonsField->setText(QString::fromStdString(acquisitionsText(count)));
+    if (redrawProbability)
+        ShowSpectrum_3D();
+    s.writeSessionSpectrum(range.iStop, SweepStepKHz, range.startMHz, levelText);
+    s.SaveSession(s.CurrentSessionName);
+}
+
+void frmSpectrumAnalizer::Timer1_Timer() {
+    blinkStart();
+    if (SweepBusy || Declares::QM_TramaEspectroRecibida() == 0)
+        return;
+    const SweepRange range = range_;
+    const double correction = leadingNumber(Module1.station().FieldCorrection);
+    std::vector<int> levels;
+    std::string text;
+    {
+        BusyGuard busy(SweepBusy);
+        const bool zoom = zoomViewShown();
+        if (zoom) {
+            SpecGraph = std::make_unique<Class1>();
+            setZoomPlot(*SpecGraph, *PictureZoom, ZoomColumns);
+            SpecGraph->GraphInit();
+        }
+        float raw = 0;
+        for (int i = range.iStart; i <= range.iStop; ++i) {
+            Declares::QM_GetEspectro(pointFrequency(i, SweepStepKHz), &raw);
+            const int level = pointLevel(raw, correction);
+            if (zoom && SpecGraph)
+                drawZoomBar(*SpecGraph, {i + 1, 100 - level});
+            levels.push_back(level);
+            text += std::to_string(level) + "\r\n";
+        }
+        // A Pause or close during the reads drops the sweep.
+        if (store().AcquiringFlag && !closePending_)
+            countSweep(range, levels, text, !zoomViewShown());
+        SpecGraph.reset();
+    }
+    if (closePending_)
+        finishClose(true);
+}
+
+void frmSpectrumAnalizer::runScanOld() {
+    if (loopRunning_ || closePending_)
+        return;
+    SpecGraph = std::make_unique<Class1>();
+    if (Module1.station().DemoFlag == "si") {
+        show();
+        raise();
+        return;
+    }
+    Declares::QM_Parar();
+    const SweepRange range = range_;
+    setZoomPlot(*SpecGraph, *PictureZoom, ZoomColumns);
+    SpecGraph->GraphInit();
+    show();
+    SpecGraph->GraphClean();
+    const double correction = leadingNumber(Module1.station().FieldCorrection);
+    loopRunning_ = true;
+    std::vector<int> levels;
+    std::string text;
+    float raw = 0;
+    while (store().AcquiringFlag) {
+        levels.clear();
+        text.clear();
+        bool complete = true;
+        for (int i = range.iStart; i <= range.iStop; ++i) {
+            const std::int32_t status = Declares::QM_Super(pointFrequency(i, SweepStepKHz), &raw);
+            const int level = pointLevel(raw, correction);
+            drawZoomBar(*SpecGraph, {i + 1, 100 - level});
+            levels.push_back(level);
+            text += std::to_string(level) + "\r\n";
+            if (!store().AcquiringFlag) {
+                complete = false;
+                break;
+            }
+            if (butStart->isHidden())
+                butStart->show();
+            else
+                butStart->hide();
+            // A refused call returns at once: let Pause be seen.
+            if (status != 0)
+                QCoreApplication::processEvents();
+        }
+        if (!complete)
+            break;
+        countSweep(range, levels, text, true);
+        QCoreApplication::processEvents();
+    }
+    loopRunning_ = false;
+    panels().formB().cambfre();
+    SpecGraph.reset();
+    if (closePending_)
+        finishClose(false);
+}
+
+void frmSpectrumAnalizer::butPause_Click() {
+    showBusyPointer();
+    showPausedButtons();
+    store().StopAcquiring();
+    if (Timer1->isActive()) {
+        Timer1->stop();
+        Declares::QM_Parar();
+        panels().formB().cambfre();
+    }
+    restorePointer();
+}
+
+void frmSpectrumAnalizer::butSpecMode_Click() {
+    showBusyPointer();
+    butSpecMode->setEnabled(false);
+    if (!zoomViewShown()) {
+        showZoomView();
+    } else {
+        Picture3d->show();
+        PictureZoom->hide();
+        butSpecMode->setText(CaptionZoom);
+        LabelMode->setText(ProbabilityModeText);
+    }
+    restorePointer();
+    butSpecMode->setEnabled(true);
+}
+
+void frmSpectrumAnalizer::Form_Unload() {
+    if (closePending_)
+        return;
+    if (editor_)
+        editor_->close();
+    if (loopRunning_ || SweepBusy) {
+        // The running sweep sees the flag after its current point and ends
+        // the close; the window must outlive it.
+        closePending_ = true;
+        store().StopAcquiring();
+        if (Timer1->isActive()) {
+            Timer1->stop();
+            unitStopPending_ = true;
+        }
+        hide();
+        return;
+    }
+    finishClose(true);
+}
+
+void frmSpectrumAnalizer::finishClose(bool retune) {
+    closePending_ = true;
+    showBusyPointer();
+    Form1& top = panels().form1();
+    Form_B& tuning = panels().formB();
+    top.setCursor(Qt::WaitCursor);
+    tuning.setCursor(Qt::WaitCursor);
+    store().StopAcquiring();
+    if (Timer1->isActive() || unitStopPending_) {
+        Timer1->stop();
+        Declares::QM_Parar();
+    }
+    showMainPanels();
+    SpecGraph.reset();
+    butSpecMode->setEnabled(true);
+    restorePointer();
+    top.unsetCursor();
+    tuning.unsetCursor();
+    if (retune)
+        tuning.cambfre();
+    closeWindow();
+}
+
+void frmSpectrumAnalizer::setFieldText(SessionField field, const std::string& text) {
+    const auto it = fields_.find(std::string(sessionFieldName(field)));
+    if (it != fields_.end())
+        it->second->setText(QString::fromStdString(text));
+}
+
+void frmSpectrumAnalizer::clearSessionList() {
+    const QSignalBlocker quiet(cboCurrentMeasurementFile);
+    cboCurrentMeasurementFile->clear();
+}
+
+void frmSpectrumAnalizer::addSessionEntry(const std::string& name) {
+    const QSignalBlocker quiet(cboCurrentMeasurementFile);
+    cboCurrentMeasurementFile->addItem(QString::fromStdString(name));
+}
+
+int frmSpectrumAnalizer::sessionEntryCount() const {
+    return cboCurrentMeasurementFile->count();
+}
+
+std::string frmSpectrumAnalizer::sessionEntry(int index) const {
+    return cboCurrentMeasurementFile->itemText(index).toStdString();
+}
+
+void frmSpectrumAnalizer::selectSessionEntry(int index) {
+    cboCurrentMeasurementFile->setCurrentIndex(index);
+}
+
+void frmSpectrumAnalizer::setSessionListVisible(bool visible) {
+    cboCurrentMeasurementFile->setHidden(!visible);
+}
+
+void frmSpectrumAnalizer::ShowSpectrum_3D() {
+    ::ShowSpectrum_3D(*Picture3d, store());
+}
+
+void frmSpectrumAnalizer::ShowSpectrum_SpectralZoom(const std::string& fileName) {
+    ::ShowSpectrum_SpectralZoom(*PictureZoom, store().sessionFolder(), fileName, uniformRandom);
+}
+
+void frmSpectrumAnalizer::EscalaClean(std::int16_t&, std::int16_t&) {}
+
+void frmSpectrumAnalizer::btnDetail_Higher_Click() {
+    const int width = widthAfterHigher(PictureZoom->width() * platform::gui::TwipsPerPixel);
+    PictureZoom->resize(platform::gui::twipsToPixels(width), PictureZoom->height());
+}
+
+void frmSpectrumAnalizer::btnDetail_Lower_Click() {
+    const int width = widthAfterLower(PictureZoom->width() * platform::gui::TwipsPerPixel);
+    PictureZoom->resize(platform::gui::twipsToPixels(width), PictureZoom->height());
+}
+
+void frmSpectrumAnalizer::HScroll1_Change() {
+    const int viewport = Panel3D1->width() * platform::gui::TwipsPerPixel;
+    const int value = HScroll1->value();
+    const int zoomLeft = zoomPictureLeft(PictureZoom->width() * platform::gui::TwipsPerPixel, viewport,
+                                         HScroll1->maximum(), value);
+    const int cellsLeft = probabilityPictureLeft(Picture3d->width() * platform::gui::TwipsPerPixel, viewport,
+                                                 HScroll1->maximum(), value);
+    PictureZoom->move(platform::gui::twipsPoint(zoomLeft, ViewPictureHome));
+    Picture3d->move(platform::gui::twipsPoint(cellsLeft, ViewPictureHome));
+}
+
+void frmSpectrumAnalizer::refuseWhileAcquiring(bool choosing) {
+    platform::MessageBox(choosing ? ChooseWhileAcquiring : NewWhileAcquiring, AttentionTitle,
+                         platform::Buttons::Ok, platform::IDOK, platform::Icon::Information);
+}
+
+void frmSpectrumAnalizer::cboCurrentMeasurementFile_Click() {
+    if (cboCurrentMeasurementFile->isHidden())
+        return;
+    SpectralDensity& s = store();
+    if (acquiring()) {
+        s.SelectCurrentSession();
+        refuseWhileAcquiring(true);
+        return;
+    }
+    s.LoadSession(cboCurrentMeasurementFile->currentText().toStdString());
+    ShowSpectrum_3D();
+    ShowSpectrum_SpectralZoom(spectrumFileName(s.CurrentSessionName));
+    if (s.MeasurementHeader.Acquisitions < 4)
+        showZoomView();
+}
+
+void frmSpectrumAnalizer::picAddMeasurement_Click() {
+    openEditor(true);
+}
+
+void frmSpectrumAnalizer::picEditMeasurement_Click() {
+    openEditor(false);
+}
+
+void frmSpectrumAnalizer::openEditor(bool isNew) {
+    if (acquiring()) {
+        refuseWhileAcquiring(false);
+        return;
+    }
+    if (!editor_)
+        editor_ = new frmEditMeasurement(*this);
+    editor_->DisplayForm(isNew);
+}
+
+void frmSpectrumAnalizer::picDelMeasurement_Click() {
+    // Deleting while acquiring would send the running sweeps into the
+    // session that the list selects next.
+    if (acquiring()) {
+        refuseWhileAcquiring(false);
+        return;
+    }
+    SpectralDensity& s = store();
+    const std::string name = s.CurrentSessionName;
+    const int answer = platform::MessageBox("Está seguro que desea borrar la sesión de mediciones '" + name +
+                                                "' con todas las mediciones que ella incluye?",
+                                            "ATENCION!", platform::Buttons::OkCancel);
+    if (answer != platform::IDOK)
+        return;
+    if (!name.empty()) {
+        std::remove(platform::resolvePath(s.sessionFolder() + name).c_str());
+        std::remove(platform::resolvePath(s.sessionFolder() + spectrumFileName(name)).c_str());
+    }
+    Form_Load();
+}
+
+// The page takes the visible picture as it lies in the viewport, scrolled.
+void frmSpectrumAnalizer::SSCommand1_Click() {
+    Form6& page = panels().form6();
+    const platform::LocalTime today = platform::clock().localNow();
+    page.Label2->setText(QLocale().toString(QDate(today.year, today.month, today.day), "dddd d, MMMM yyyy"));
+    const platform::gui::PictureBox* source = zoomViewShown() ? PictureZoom : Picture3d;
+    page.Picture1->setGeometry(source->x(), page.Picture1->y(), source->width(), page.Picture1->height());
+    page.Picture1->setImage(source->image());
+    page.showPage();
+}
+
+frmEditMeasurement* frmSpectrumAnalizer::editor() const {
+    return editor_;
+}

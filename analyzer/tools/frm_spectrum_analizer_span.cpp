@@ -1,0 +1,152 @@
+#include "analyzer/tools/frm_spectrum_analizer_span.h"
+
+#include "analyzer/main/class1.h"
+#include "analyzer/main/declares.h"
+#include "analyzer/main/form_b.h"
+#include "analyzer/main/module1.h"
+#include "analyzer/main/panel_stack.h"
+#include "analyzer/tools/frm_spectrum_analizer.h"
+#include "analyzer/tools/session_spectrum_file.h"
+#include "analyzer/tools/spectral_density.h"
+#include "analyzer/tools/spectrum_plots.h"
+#include "analyzer/tools/spectrum_sweep.h"
+#include "analyzer/tools/step_dialog.h"
+#include "platform/files.h"
+#include "platform/gui/picture_box.h"
+#include "platform/prompt.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <sys/stat.h>
+
+#include <vector>
+
+namespace {
+
+const QString StepEntry = QStringLiteral("  Step Size 25KHz");
+
+} // namespace
+
+std::string spanSpectrumText(int points, const std::string& stepText, double startMHz,
+                             const std::string& levelText) {
+    return std::to_string(points) + "\r\n" + stepText + "\r\n" + numberText(startMHz) + "\r\n" + levelText +
+           "\r\n";
+}
+
+frmSpectrumAnalizerSpan::frmSpectrumAnalizerSpan(PanelStack& panels, frmSpectrumAnalizer& analyzer)
+    : ToolWindow(panels, "frmSpectrumAnalizerSpan", "Spectrum", QSize(3015, 2640)), analyzer_(&analyzer) {
+    const StepDialogControls c = makeStepDialog(background(), "Text2");
+    Combo1 = c.Combo1;
+    Text2 = c.step;
+    Command3D1 = c.Command3D1;
+    Command3D2 = c.Command3D2;
+    connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { Combo1_Click(); });
+    connect(Command3D1, &QPushButton::clicked, this, [this] { Command3D1_Click(); });
+    connect(Command3D2, &QPushButton::clicked, this, [this] { Command3D2_Click(); });
+    InitSpanDialog();
+}
+
+frmSpectrumAnalizerSpan::~frmSpectrumAnalizerSpan() = default;
+
+void frmSpectrumAnalizerSpan::InitSpanDialog() {
+    SpanGraph = std::make_unique<Class1>();
+    if (Combo1->findText(StepEntry) < 0)
+        Combo1->addItem(StepEntry);
+    Combo1->setCurrentIndex(0);
+    Combo1_Click();
+    SpanKHz = 10000;
+}
+
+void frmSpectrumAnalizerSpan::Combo1_Click() {
+    QString step = Combo1->currentText().mid(12, 2);
+    if (step == "10")
+        step = "100";
+    Text2->setText(step);
+}
+
+void frmSpectrumAnalizerSpan::backToAnalyzer() {
+    if (analyzer_) {
+        analyzer_->show();
+        analyzer_->raise();
+    }
+    closeWindow();
+}
+
+void frmSpectrumAnalizerSpan::Command3D1_Click() {
+    if (running_ || !analyzer_)
+        return;
+    InitSpanDialog();
+    StationRecord& station = Module1.station();
+    if (station.DemoFlag == "si") {
+        backToAnalyzer();
+        return;
+    }
+    Declares::QM_Parar();
+    Declares::QM_getHardwareVersion(&HardwareVersion);
+    if (Text2->text().isEmpty())
+        return;
+    const double step = leadingNumber(Text2->text().toStdString());
+    const double fullSpan = 2 * SpanKHz;
+    const int points = roundHalfEven(fullSpan / step);
+    Class1& graph = *SpanGraph;
+    // The analyzer's zoom plot with a lower bottom margin.
+    setZoomPlot(graph, *analyzer_->PictureZoom, static_cast<std::int16_t>(points));
+    graph.MarginBottom = 490;
+    graph.LabelFlag = points > 25;
+    graph.StepX = static_cast<std::int16_t>(roundHalfEven(step));
+    analyzer_->EscalaClean(graph.RangeX, graph.StepX);
+    graph.GraphInit();
+    const double start = 980 - fullSpan / 200 - step / 100;
+    Declares::QM_Parar();
+    analyzer_->show();
+    analyzer_->raise();
+
+    running_ = true;
+    SpectralDensity& s = spectralDensity();
+    const double correction = leadingNumber(station.FieldCorrection);
+    std::vector<int> levels;
+    std::string text;
+    bool complete = true;
+    float raw = 0;
+    for (int i = 1; i <= points; ++i) {
+        const double f = start / 10 + i * step / 1000;
+        Declares::QM_Super(static_cast<float>(f * 10), &raw);
+        Declares::QM_Parar();
+        const int level = pointLevel(raw, correction);
+        std::int16_t y = static_cast<std::int16_t>(100 - level);
+        graph.GraphLine(static_cast<std::int16_t>(i), y);
+        levels.push_back(level);
+        text += std::to_string(level) + "\r\n";
+        if (!s.AcquiringFlag) {
+            complete = false;
+            break;
+        }
+    }
+    if (complete) {
+        const std::string name = spectrumFileName(s.CurrentSessionName);
+        const std::string folder = s.sessionFolder();
+        mkdir(folder.c_str(), 0777);
+        if (!name.empty() && !platform::writeFileAtomic(
+                                 platform::resolvePath(folder + name),
+                                 spanSpectrumText(points, Text2->text().toStdString(), start / 10, text)))
+            platform::MessageBox("Could not write \"" + folder + name + "\".", "Spectrum");
+    }
+    panels().formB().cambfre();
+    SpanGraph.reset();
+    running_ = false;
+    // The dialog closes before the analyzer's sweeps take over.
+    closeWindow();
+    if (complete && s.AcquiringFlag) {
+        for (std::size_t k = 0; k < levels.size(); ++k)
+            s.AddDensityPoint(static_cast<int>(k), levels[k]);
+        s.CountAcquisition();
+    }
+}
+
+void frmSpectrumAnalizerSpan::Command3D2_Click() {
+    if (running_)
+        return;
+    backToAnalyzer();
+}

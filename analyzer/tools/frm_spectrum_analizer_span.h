@@ -1,0 +1,49 @@
+#pragma once
+// One point-by-point sweep of the whole band into the spectrum analyzer's
+// zoom view and the current session, then the analyzer's own sweeps go on.
+// No window of the program opens it.
+#include "analyzer/tools/tool_window.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class Class1;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class frmSpectrumAnalizer;
+
+class frmSpectrumAnalizerSpan : public ToolWindow {
+public:
+    frmSpectrumAnalizerSpan(PanelStack& panels, frmSpectrumAnalizer& analyzer);
+    ~frmSpectrumAnalizerSpan() override;
+
+    void InitSpanDialog();
+    void Combo1_Click();
+    void Command3D1_Click();
+    void Command3D2_Click();
+
+    QComboBox* Combo1;
+    QLabel* Text2;
+    QPushButton* Command3D1;
+    QPushButton* Command3D2;
+    double SpanKHz = 10000;
+    float HardwareVersion = 0;
+
+protected:
+    void closeRequested() override { Command3D2_Click(); }
+
+private:
+    void backToAnalyzer();
+
+    std::unique_ptr<Class1> SpanGraph;
+    QPointer<frmSpectrumAnalizer> analyzer_;
+    bool running_ = false;
+};
+
+// The file a span run writes: the count of points, the step as typed, the
+// start one step below the first point in MHz, one level a line, an empty
+// line; every line ends in CR LF.
+std::string spanSpectrumText(int points, const std::string& stepText, double startMHz,
+                             const std::string& levelText);

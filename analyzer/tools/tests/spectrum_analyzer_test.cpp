@@ -1,0 +1,313 @@
+// The spectrum analyzer window: opening, both acquisition ways, Pause, the
+// view switch and closing.
+#include "analyzer/tools/tests/spectrum_analyzer_fixture.h"
+
+#include "platform/gui/picture_box.h"
+#include "platform/gui/picture_button.h"
+#include "platform/testing/captions_fit.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+class SpectrumAnalyzer : public SpectrumAnalyzerFixture {
+protected:
+    // A new window on a unit of this version, the program started once.
+    void reopen(float version) {
+        fake.reset();
+        mark_ = 0;
+        delete window.data();
+        if (!panels) {
+            open(version);
+            return;
+        }
+        fake.setHardwareVersion(version);
+        openWindow();
+    }
+};
+
+TEST_F(SpectrumAnalyzer, OpensOnTheZoomViewUpToThreeSweepsAndStopsTheUnit) {
+    startProgram(1.7f);
+    writeSession("Three.3Ds", 3);
+    writeSession("Zfour.3Ds", 4);
+    openWindow(); // the last entry is loaded
+    EXPECT_EQ(spectralDensity().CurrentSessionName, "Zfour.3Ds");
+    EXPECT_FALSE(window->zoomViewShown());
+    EXPECT_TRUE(window->PictureZoom->isHidden());
+    EXPECT_EQ(window->LabelMode->text(), "3D Spectrum Analyzer");
+
+    window->cboCurrentMeasurementFile->setCurrentIndex(0);
+    EXPECT_EQ(spectralDensity().CurrentSessionName, "Three.3Ds");
+    EXPECT_TRUE(window->zoomViewShown());
+    EXPECT_EQ(window->LabelMode->text(), "Spectral Zoom Analyzer");
+    window->butSpecMode_Click();
+    window->cboCurrentMeasurementFile->setCurrentIndex(1); // four sweeps: the view stays
+    EXPECT_FALSE(window->zoomViewShown());
+
+    delete window.data();
+    fake.reset();
+    mark_ = 0;
+    window = new frmSpectrumAnalizer(*panels);
+    window->Form_Load();
+    EXPECT_EQ(newCalls(), (std::vector<std::string>{"QM_Parar()", "QM_getHardwareVersion()"}));
+    EXPECT_TRUE(window->butStart->isHidden());
+    EXPECT_FALSE(window->butStart_BW->isHidden());
+    EXPECT_FALSE(window->butPause->isHidden());
+    EXPECT_TRUE(window->butPause_BW->isHidden());
+}
+
+TEST_F(SpectrumAnalyzer, CaptionsFollowTheLanguageAndFit) {
+    struct Case {
+        const char* locale;
+        const char* frame;
+        const char* caption3d;
+    };
+    const Case cases[] = {
+        {"en_US", "Mesaurements information", "3D spectrum mode"},
+        {"es_ES", "Información de la medición", "Modo espectro 3D"},
+        {"pt_BR", "Información de la medición", "Modo espectro 3D"},
+    };
+    startProgram(1.7f);
+    for (const Case& c : cases) {
+        QLocale::setDefault(QLocale(c.locale));
+        delete window.data();
+        openWindow();
+        EXPECT_EQ(window->FrameInfo->title(), c.frame) << c.locale;
+        EXPECT_EQ(window->butSpecMode->text(), c.caption3d) << c.locale;
+        EXPECT_EQ(window->Caption3D, c.caption3d);
+        platform::testing::expectTextsFit(*window);
+    }
+    EXPECT_EQ(window->findChild<QLabel*>("Label_Alta")->text(), "Alta");
+    EXPECT_EQ(window->findChild<QLabel*>("MeasurementAltField")->text(), "No disponible");
+}
+
+TEST_F(SpectrumAnalyzer, HardwareSweepUnitsStartTheUnitsSweepAndTheTimer) {
+    for (const float version : {1.7f, 1.99f}) {
+        reopen(version);
+        window->butStart_Click();
+        const auto calls = newCalls();
+        ASSERT_GE(calls.size(), 3u);
+        EXPECT_EQ(calls.back(), "QM_StartEspectro(880, 1080, 25)") << version;
+        EXPECT_EQ(count(calls, "QM_Normal("), 1);
+        EXPECT_TRUE(window->Timer1->isActive());
+        EXPECT_EQ(window->Timer1->interval(), 500);
+        EXPECT_TRUE(spectralDensity().AcquiringFlag);
+        EXPECT_TRUE(window->butPause->isHidden());
+        window->butPause_Click();
+    }
+}
+
+TEST_F(SpectrumAnalyzer, OtherUnitsSweepPointByPointOnTheZoomView) {
+    for (const float version : {1.69f, 2.0f}) {
+        reopen(version);
+        window->butSpecMode_Click(); // the probability view is showing
+        fake.inside("QM_Super", 3, [&] { window->butPause_Click(); });
+        window->butStart_Click();
+        EXPECT_TRUE(window->zoomViewShown());
+        const auto calls = newCalls();
+        EXPECT_EQ(count(calls, "QM_StartEspectro("), 0) << version;
+        EXPECT_EQ(count(calls, "QM_Super("), 3);
+        EXPECT_NE(std::find(calls.begin(), calls.end(), "QM_Super(880.25)"), calls.end());
+        EXPECT_EQ(count(calls, "QM_Normal("), 2); // at the start and when the loop ends
+        EXPECT_FALSE(window->sweepLoopRunning());
+        EXPECT_FALSE(window->Timer1->isActive());
+    }
+}
+
+TEST_F(SpectrumAnalyzer, ATickWithoutASweepOnlyBlinks) {
+    open(1.7f);
+    window->butStart_Click();
+    newCalls();
+    const bool colourShown = !window->butStart->isHidden();
+    window->Timer1_Timer();
+    EXPECT_EQ(!window->butStart->isHidden(), !colourShown);
+    EXPECT_EQ(window->butStart_BW->isHidden(), !window->butStart->isHidden());
+    EXPECT_EQ(newCalls(), (std::vector<std::string>{"QM_TramaEspectroRecibida()"}));
+    EXPECT_EQ(spectralDensity().MeasurementHeader.Acquisitions, 0);
+    EXPECT_FALSE(logsHas("Sin Nombre.3Ds"));
+}
+
+TEST_F(SpectrumAnalyzer, ATickWithASweepCountsItAndWritesBothFiles) {
+    open(1.7f);
+    Module1.station().FieldCorrection = "15";
+    window->butSpecMode_Click(); // the probability view is redrawn after the sweep
+    window->butStart_Click();
+    newCalls();
+    fake.setLevel(63.6f); // 65.1 with the correction: 65
+    fake.setResult("QM_TramaEspectroRecibida", 1);
+    const QImage before = window->Picture3d->image();
+    const QLabel* shown = window->MeasurementAquisitonsField;
+    EXPECT_EQ(shown->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+    window->Timer1_Timer();
+    const auto calls = newCalls();
+    EXPECT_EQ(count(calls, "QM_GetEspectro("), 801);
+    EXPECT_EQ(calls[1], "QM_GetEspectro(880)");
+    EXPECT_EQ(calls.back(), "QM_GetEspectro(1080)");
+    EXPECT_EQ(shown->text(), "1");
+    EXPECT_EQ(shown->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_NE(window->Picture3d->image(), before);
+
+    DensityCounts table;
+    const auto header = readSession("Sin Nombre.3Ds", table);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->Acquisitions, 1);
+    EXPECT_EQ(table.at(0, 35), 1);
+    EXPECT_EQ(table.at(800, 35), 1);
+    const std::string spectrum = dir.read("Logs/Sin Nombre.spc");
+    EXPECT_EQ(spectrum.substr(0, 22), "800\r\n 25\r\n87.975\r\n65\r\n");
+
+    window->Timer1_Timer();
+    EXPECT_EQ(shown->text(), "2");
+    EXPECT_EQ(shown->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+}
+
+TEST_F(SpectrumAnalyzer, ATickInsideABusyTickOnlyBlinks) {
+    open(1.7f);
+    window->butStart_Click();
+    fake.setResult("QM_TramaEspectroRecibida", 1);
+    bool blinked = false;
+    fake.inside("QM_GetEspectro", 5, [&] {
+        const bool shown = !window->butStart->isHidden();
+        const auto before = fake.calls().size();
+        window->Timer1_Timer();
+        blinked = shown != !window->butStart->isHidden() && fake.calls().size() == before;
+    });
+    window->Timer1_Timer();
+    EXPECT_TRUE(blinked);
+    EXPECT_EQ(spectralDensity().MeasurementHeader.Acquisitions, 1);
+}
+
+TEST_F(SpectrumAnalyzer, PauseAndCloseRetuneOnceInBothWays) {
+    enum class Way { Hardware, Points };
+    enum class Leave { Pause, CloseButton, WindowManager };
+    struct Case {
+        Way way;
+        Leave leave;
+        bool insideSweep; // inside a tick's read or the loop's measurement
+    };
+    const Case cases[] = {
+        {Way::Hardware, Leave::Pause, false},       {Way::Hardware, Leave::Pause, true},
+        {Way::Hardware, Leave::CloseButton, false}, {Way::Hardware, Leave::WindowManager, true},
+        {Way::Points, Leave::Pause, true},          {Way::Points, Leave::CloseButton, true},
+        {Way::Points, Leave::WindowManager, true},
+    };
+    startProgram(1.7f);
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(static_cast<int>(c.way)) + "/" +
+                                 std::to_string(static_cast<int>(c.leave)) + "/" +
+                                 std::to_string(c.insideSweep);
+        fake.reset();
+        mark_ = 0;
+        fake.setHardwareVersion(c.way == Way::Hardware ? 1.7f : 1.5f);
+        panels->hideMainPanels();
+        openWindow();
+        const auto leave = [&] {
+            if (c.leave == Leave::Pause)
+                window->butPause_Click();
+            else if (c.leave == Leave::CloseButton)
+                window->butClose->click();
+            else
+                window->close();
+        };
+        if (c.insideSweep) {
+            fake.setResult("QM_TramaEspectroRecibida", 1);
+            fake.inside(c.way == Way::Hardware ? "QM_GetEspectro" : "QM_Super", 10, leave);
+        }
+        window->butStart_Click();
+        if (c.way == Way::Hardware)
+            window->Timer1_Timer();
+        if (!c.insideSweep)
+            leave();
+        flushDeletes();
+        const auto calls = newCalls();
+        EXPECT_EQ(count(calls, "QM_Normal("), 2) << name; // the start's retune and one on leaving
+        EXPECT_FALSE(spectralDensity().AcquiringFlag) << name;
+        EXPECT_EQ(spectralDensity().MeasurementHeader.Acquisitions, 0) << name; // a cut sweep counts nothing
+        if (c.leave == Leave::Pause) {
+            ASSERT_FALSE(window.isNull()) << name;
+            EXPECT_FALSE(window->Timer1->isActive()) << name;
+            EXPECT_FALSE(window->butPause->isHidden()) << name;
+            delete window.data();
+        } else {
+            EXPECT_TRUE(window.isNull()) << name;
+            EXPECT_TRUE(panels->formB().isVisibleTo(panels.get())) << name;
+        }
+    }
+}
+
+TEST_F(SpectrumAnalyzer, PointSweepsAreCountedAsTheyCompleteAndACutOneIsNot) {
+    open(1.5f);
+    fake.setLevel(65);
+    int startsRefused = 0;
+    fake.onCall([&](const std::string& f, int n) {
+        if (f != "QM_Super")
+            return;
+        if (n == 10 || n == 900) {
+            window->butStart_Click(); // no second loop inside the first
+            startsRefused += window->sweepLoopRunning();
+        }
+        if (n == 3 * 801 + 400)
+            window->butPause_Click();
+    });
+    window->butStart_Click();
+    EXPECT_EQ(startsRefused, 2);
+    const auto calls = newCalls();
+    EXPECT_EQ(count(calls, "QM_Super("), 3 * 801 + 400);
+    EXPECT_EQ(count(calls, "QM_Normal("), 2);
+    EXPECT_EQ(window->MeasurementAquisitonsField->text(), "3");
+    DensityCounts table;
+    const auto header = readSession("Sin Nombre.3Ds", table);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->Acquisitions, 3);
+    int threes = 0;
+    for (int p = 0; p <= 800; ++p)
+        threes += table.at(p, 35) == 3;
+    EXPECT_EQ(threes, 801);
+    double total = 0;
+    for (double cell : table.cells())
+        total += cell;
+    EXPECT_EQ(total, 3 * 801);
+    EXPECT_TRUE(logsHas("Sin Nombre.spc"));
+}
+
+TEST_F(SpectrumAnalyzer, ARangeOutsideTheBandIsKeptInsideIt) {
+    startProgram(1.5f);
+    writeSession("Low.3Ds", 0, 87.5f, 88.5f);
+    openWindow();
+    fake.inside("QM_Super", 42, [&] { window->butPause_Click(); });
+    window->butStart_Click();
+    const auto calls = newCalls();
+    const auto first =
+        std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c.rfind("QM_Super(", 0) == 0; });
+    ASSERT_NE(first, calls.end());
+    EXPECT_EQ(*first, "QM_Super(880)");       // not 875, which has no table point
+    EXPECT_EQ(count(calls, "QM_Super("), 42); // points 0 to 40 are one sweep
+    EXPECT_EQ(spectralDensity().MeasurementHeader.Acquisitions, 1);
+}
+
+TEST_F(SpectrumAnalyzer, AStopBelowTheStartIsNotStarted) {
+    startProgram(1.5f);
+    writeSession("Backwards.3Ds", 0, 107, 89);
+    openWindow();
+    window->butStart_Click();
+    EXPECT_TRUE(newCalls().empty());
+    ASSERT_EQ(prompts.seen.size(), 1u);
+    EXPECT_FALSE(spectralDensity().AcquiringFlag);
+    EXPECT_TRUE(window->butStart->isHidden());
+}
+
+TEST_F(SpectrumAnalyzer, DemoPointWayOnlyShowsTheWindow) {
+    open(1.5f);
+    Module1.station().DemoFlag = "si";
+    window->butStart_Click();
+    EXPECT_EQ(count(newCalls(), "QM_Super("), 0);
+    EXPECT_TRUE(spectralDensity().AcquiringFlag);
+    window->butPause_Click();
+    Module1.station().DemoFlag.clear();
+}
+
+} // namespace
