@@ -16,6 +16,7 @@
 #include "analyzer/tools/tool_registry.h"
 #include "platform/gui/picture_box.h"
 #include "platform/pump.h"
+#include "platform/testing/pump_until.h"
 #include "platform/testing/scripted_prompts.h"
 #include "platform/testing/temp_dir.h"
 #include "unitsim/testing/calibration_ini.h"
@@ -39,18 +40,6 @@
 #include <string>
 
 namespace {
-
-bool pumpUntil(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 // A copy of the driver beside the unit's calibration, which it reads from
 // its own folder, for the whole process: the process loads it once.
@@ -88,11 +77,11 @@ public:
         splash_->Form_Load();
         splash_->show();
         // As a user finds it: tuned, and the main screen reading the unit.
-        if (!pumpUntil([this] { return panels_->formB().FirstTuneDone == 1 || platform::quitRequested(); },
-                       20000) ||
+        if (!platform::testing::pumpUntil(
+                [this] { return panels_->formB().FirstTuneDone == 1 || platform::quitRequested(); }, 20000) ||
             platform::quitRequested())
             error_ = "the program did not tune the unit";
-        else if (!pumpUntil([] { return fieldIntensity() > 50; }, 5000))
+        else if (!platform::testing::pumpUntil([] { return fieldIntensity() > 50; }, 5000))
             error_ = "the program read no field intensity";
         else
             ready_ = true;
@@ -133,34 +122,32 @@ private:
 };
 
 // The modulation-bandwidth window opened from the tool panel and run until
-// it has processed `ticks` ticks; left running.
-FormD1a* runningBandwidth(Program& program, int ticks) {
+// it has processed `ticks` ticks; left running. None, and the benchmark
+// skipped, when it does not get there.
+FormD1a* runningBandwidth(benchmark::State& state, Program& program, int ticks) {
+    if (!program.ready()) {
+        state.SkipWithError(program.error());
+        return nullptr;
+    }
+    program.panels().formD().Image1_MouseUp();
     FormD1a* window = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* found = dynamic_cast<FormD1a*>(w))
             window = found;
-    if (!window) {
-        program.panels().formD().Image1_MouseUp();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* found = dynamic_cast<FormD1a*>(w))
-                window = found;
-        if (!window)
-            return nullptr;
-    }
-    if (window->Command3D1->text() == "Run")
+    if (window)
         window->Command3D1_Click();
-    if (!pumpUntil([&] { return window->SampleCount >= ticks; }, 20000))
+    if (!window || !platform::testing::pumpUntil([&] { return window->SampleCount >= ticks; }, 20000)) {
+        state.SkipWithError("the modulation-bandwidth run did not tick");
         return nullptr;
+    }
     return window;
 }
 
 void BM_RebuildCurve(benchmark::State& state) {
     Program program("1.7");
-    FormD1a* window = program.ready() ? runningBandwidth(program, 20) : nullptr;
-    if (!window) {
-        state.SkipWithError(program.ready() ? "the modulation-bandwidth run did not tick" : program.error());
+    FormD1a* window = runningBandwidth(state, program, 20);
+    if (!window)
         return;
-    }
     window->Command3D1_Click(); // Stop: the held values stay
     // The window's own drawing, on its picture, from the run's held values.
     ModulationGraph graph(*window->Picture1);
@@ -205,11 +192,9 @@ BENCHMARK_CAPTURE(BM_ZoomRun33Points, unit_1_5, std::string("1.5"))
 // max-hold; a redraw only when a held value rises.
 void BM_PointByPointTick(benchmark::State& state) {
     Program program("1.5");
-    FormD1a* window = program.ready() ? runningBandwidth(program, 3) : nullptr;
-    if (!window) {
-        state.SkipWithError(program.ready() ? "the modulation-bandwidth run did not tick" : program.error());
+    FormD1a* window = runningBandwidth(state, program, 3);
+    if (!window)
         return;
-    }
     // Ticks of the window's own timer that fall inside a measured tick return
     // at once, as they do in use.
     const std::int32_t before = window->SampleCount;
