@@ -57,15 +57,18 @@ TEST_F(DriverFixture, ACommandFromInsideAWaitIsRefusedAsBusyAndSendsNothing) {
 
 TEST_F(DriverFixture, AbortEndsTheCommandWithFiveAndTheNextOneRuns) {
     // Unpaced, so that no handler runs while a frame goes out: the abort lands in an answer wait,
-    // not between two waits (where only the next try would see it).
+    // not between two waits (where only the next try would see it). At once, so that it lands in the
+    // first try's wait however busy the machine: a later timer could fire after the third try, which
+    // the unit answers.
     startUnit({"--no-answer", "3"}, "stopBytes=10\r\npace=0\r\n");
     QM40& d = driver();
     ASSERT_TRUE(d.port->openPort());
     d.port->linkState = LinkDirect;
-    QTimer::singleShot(150, [&] { d.abort(); });
-    const auto start = platform::GetTickCount();
+    QTimer::singleShot(0, [&] { d.abort(); });
+    window.attempts.clear();
+    // 5, not the 4 of a wait that ran out: the abort cut the wait short, and no try followed it.
     EXPECT_EQ(d.normal(98100, false, false, false, false), 5);
-    EXPECT_LT(platform::GetTickCount() - start, 600u);
+    EXPECT_EQ(window.attempts, std::vector<int>{0});
     EXPECT_EQ(d.abortRequest, 0);
     EXPECT_EQ(d.normal(98100, false, false, false, false), 0);
     d.stop();
