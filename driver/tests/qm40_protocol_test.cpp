@@ -6,10 +6,33 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+// The longest time in ms between two writes in the unit's log ("<ms> TX <hex>" lines).
+long longestPauseBetweenWrites(const std::string& log) {
+    std::istringstream lines(log);
+    std::string line;
+    long longest = 0, last = -1;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        long ms = 0;
+        std::string tag;
+        if (!(fields >> ms >> tag) || tag != "TX")
+            continue;
+        if (last >= 0)
+            longest = std::max(longest, ms - last);
+        last = ms;
+    }
+    return longest;
+}
+
+} // namespace
 
 TEST_F(DriverFixture, TunesWithTheWorkedFramesInBothCodes) {
     startUnit({"--power-up-stream", "fm"});
@@ -172,18 +195,28 @@ TEST_F(DriverFixture, StopOnASilentUnitTakesOnePass) {
 }
 
 TEST_F(DriverFixture, StopOnAUnitThatNeverFallsSilentGivesFour) {
-    // Streaming every 5 ms, so that only a very long stall of the unit looks like silence.
-    startUnit({"--power-up-stream", "fm", "--ignore-bursts", "all", "--period", "5"},
-              "stopBytes=1\r\npace=0\r\n");
-    QM40& d = driver();
-    ASSERT_TRUE(d.port->openPort());
-    d.port->linkState = LinkDirect;
-    d.running = 1;
-    window.attempts.clear();
-    EXPECT_EQ(d.stop(), 4);
-    EXPECT_EQ(window.attempts.size(), 100u);
-    EXPECT_EQ(window.attempts.back(), 99);
-    EXPECT_FALSE(d.isRunning());
+    // Streaming every 5 ms, so that only a long stall of the unit looks like silence. A busy machine can
+    // stall it that long: a run in which the unit's own log shows such a gap was silent indeed, proves
+    // nothing, and is run again.
+    for (int run = 0; run < 3; ++run) {
+        startUnit({"--power-up-stream", "fm", "--ignore-bursts", "all", "--period", "5"},
+                  "stopBytes=1\r\npace=0\r\n");
+        QM40& d = driver();
+        ASSERT_TRUE(d.port->openPort());
+        d.port->linkState = LinkDirect;
+        d.running = 1;
+        window.attempts.clear();
+        const int status = d.stop();
+        const long stall = longestPauseBetweenWrites(unit->log());
+        if (status != 4 && stall >= 100)
+            continue;
+        EXPECT_EQ(status, 4) << "longest pause of the unit " << stall << " ms";
+        EXPECT_EQ(window.attempts.size(), 100u);
+        EXPECT_EQ(window.attempts.back(), 99);
+        EXPECT_FALSE(d.isRunning());
+        return;
+    }
+    FAIL() << "the unit stalled in every run";
 }
 
 TEST_F(DriverFixture, StopAfterTheLineDroppedEndsTheMeasurementWithoutABurst) {
