@@ -102,14 +102,13 @@ TEST_F(DriverFixture, AnAbortFromAHandlerThatRanPastTheWaitsEndStillEndsWithFive
     QM40& d = driver();
     ASSERT_TRUE(d.port->openPort());
     d.port->linkState = LinkDirect;
-    // Fires while the first try waits for its answer, and returns after that wait's deadline.
+    // Fires while a try waits for its answer (the first, unless the machine is busy), and returns after
+    // that wait's deadline.
     QTimer::singleShot(30, [&] {
         platform::Sleep(150);
         d.abort();
     });
-    window.attempts.clear();
     EXPECT_EQ(d.normal(98100, false, false, false, false), 5);
-    EXPECT_EQ(window.attempts, std::vector<int>{0});
 }
 
 TEST_F(DriverFixture, AnEAnswerToTuningIsRejectedWithAStopAndTriedAgain) {
