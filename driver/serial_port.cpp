@@ -224,13 +224,14 @@ std::int32_t TSerialPort::receiveFrame(unsigned char* buffer, int maxCount, int 
     int stored = 0;
     line_.clear();
     for (;;) {
+        // Before the deadline: a handler that asked for the end may have run until past it.
+        if (abort) {
+            lastError = -1001;
+            return 0;
+        }
         if (reached(deadline)) {
             lastError = -1000;
             trace("rx timeout");
-            return 0;
-        }
-        if (abort) {
-            lastError = -1001;
             return 0;
         }
         if (!collecting) {

@@ -159,6 +159,9 @@ TEST_F(Receiver, ShowsATooLongDatagramInABalloonAndListsNothing) {
     send("after");
     ASSERT_TRUE(waitForLines(2));
     EXPECT_EQ(texts(), (QStringList{"Program started.", "after"}));
+    // The restore is queued behind the line: the lines can be there before it ran.
+    ASSERT_TRUE(pumpUntil([] { return eventsLog.contains("restore"); }));
+    QCoreApplication::processEvents();
     EXPECT_EQ(eventsLog.count("restore"), 1);
 }
 

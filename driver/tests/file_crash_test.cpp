@@ -75,10 +75,9 @@ std::string summaryFileFault(const std::string& text) {
     return layoutFault(text, layout);
 }
 
-// What is wrong with a daily log that held `before` at the last look.
+// What is wrong with a daily log that held `before` at the last look. A log the kill caught between
+// its creation and its first line is empty: it added nothing, which is whole.
 std::string dailyLogFault(const std::string& before, const std::string& text) {
-    if (text.empty())
-        return "empty";
     if (!text.starts_with(before))
         return "its earlier lines changed";
     const auto added = wholeLines(std::string_view(text).substr(before.size()));

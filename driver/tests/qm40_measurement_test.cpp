@@ -8,6 +8,7 @@
 #include "platform/testing/pump_until.h"
 
 using platform::testing::pumpUntil;
+using Bytes = std::vector<std::uint8_t>;
 
 TEST_F(DriverFixture, StreamedFramesReachTheMeasurementVector) {
     startUnit({"--power-up-stream", "fm", "--period", "20", "--version", "1.7"});
@@ -66,12 +67,24 @@ TEST_F(DriverFixture, SweepsOutsideTheBufferAreRefused) {
     QM40& d = driver();
     ASSERT_TRUE(d.port->openPort());
     d.port->linkState = LinkDirect;
+    window.attempts.clear();
     d.getHardwareVersion(nullptr);
+    const std::size_t identifyTries = window.attempts.size();
     EXPECT_EQ(d.espectro(87500, 113100, 25, 6), 8);
     EXPECT_EQ(d.espectro(87000, 98000, 25, 6), 8);
     float level = -1;
     EXPECT_EQ(d.super(87000, level, nullptr), 8);
-    EXPECT_EQ(unit->received().size(), 1u * 6); // the identify command alone
+    // Anything the refused calls sent reaches the unit before this mark, which the unit ignores.
+    const Bytes mark{0x7E, 0x7E};
+    ASSERT_EQ(SioPuts(d.port->port, reinterpret_cast<const char*>(mark.data()), 2), 2);
+    const Bytes received =
+        unit->receivedWhen([&](const Bytes& bytes) { return occurrences(bytes, mark) > 0; });
+    // The identify command alone (tried again when a busy machine made its answer late), then the mark.
+    Bytes expected;
+    for (std::size_t i = 0; i < identifyTries; ++i)
+        expected.insert(expected.end(), {0x01, 0x49, 0x00, 0x00, 0x00, 0xFF});
+    expected.insert(expected.end(), mark.begin(), mark.end());
+    EXPECT_EQ(received, expected);
 }
 
 TEST_F(DriverFixture, ALevelOnSweepHardwareUsesAOnePointSweep) {

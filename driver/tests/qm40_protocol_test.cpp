@@ -6,10 +6,33 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+// The longest time in ms between two writes in the unit's log ("<ms> TX <hex>" lines).
+long longestPauseBetweenWrites(const std::string& log) {
+    std::istringstream lines(log);
+    std::string line;
+    long longest = 0, last = -1;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        long ms = 0;
+        std::string tag;
+        if (!(fields >> ms >> tag) || tag != "TX")
+            continue;
+        if (last >= 0)
+            longest = std::max(longest, ms - last);
+        last = ms;
+    }
+    return longest;
+}
+
+} // namespace
 
 TEST_F(DriverFixture, TunesWithTheWorkedFramesInBothCodes) {
     startUnit({"--power-up-stream", "fm"});
@@ -57,18 +80,35 @@ TEST_F(DriverFixture, ACommandFromInsideAWaitIsRefusedAsBusyAndSendsNothing) {
 
 TEST_F(DriverFixture, AbortEndsTheCommandWithFiveAndTheNextOneRuns) {
     // Unpaced, so that no handler runs while a frame goes out: the abort lands in an answer wait,
-    // not between two waits (where only the next try would see it).
+    // not between two waits (where only the next try would see it). At once, so that it lands in the
+    // first try's wait however busy the machine: a later timer could fire after the third try, which
+    // the unit answers.
     startUnit({"--no-answer", "3"}, "stopBytes=10\r\npace=0\r\n");
     QM40& d = driver();
     ASSERT_TRUE(d.port->openPort());
     d.port->linkState = LinkDirect;
-    QTimer::singleShot(150, [&] { d.abort(); });
-    const auto start = platform::GetTickCount();
+    QTimer::singleShot(0, [&] { d.abort(); });
+    window.attempts.clear();
+    // 5, not the 4 of a wait that ran out: the abort cut the wait short, and no try followed it.
     EXPECT_EQ(d.normal(98100, false, false, false, false), 5);
-    EXPECT_LT(platform::GetTickCount() - start, 600u);
+    EXPECT_EQ(window.attempts, std::vector<int>{0});
     EXPECT_EQ(d.abortRequest, 0);
     EXPECT_EQ(d.normal(98100, false, false, false, false), 0);
     d.stop();
+}
+
+TEST_F(DriverFixture, AnAbortFromAHandlerThatRanPastTheWaitsEndStillEndsWithFive) {
+    startUnit({"--no-answer", "all"}, "stopBytes=10\r\npace=0\r\n");
+    QM40& d = driver();
+    ASSERT_TRUE(d.port->openPort());
+    d.port->linkState = LinkDirect;
+    // Fires while a try waits for its answer (the first, unless the machine is busy), and returns after
+    // that wait's deadline.
+    QTimer::singleShot(30, [&] {
+        platform::Sleep(150);
+        d.abort();
+    });
+    EXPECT_EQ(d.normal(98100, false, false, false, false), 5);
 }
 
 TEST_F(DriverFixture, AnEAnswerToTuningIsRejectedWithAStopAndTriedAgain) {
@@ -154,18 +194,28 @@ TEST_F(DriverFixture, StopOnASilentUnitTakesOnePass) {
 }
 
 TEST_F(DriverFixture, StopOnAUnitThatNeverFallsSilentGivesFour) {
-    // Streaming every 5 ms, so that only a very long stall of the unit looks like silence.
-    startUnit({"--power-up-stream", "fm", "--ignore-bursts", "all", "--period", "5"},
-              "stopBytes=1\r\npace=0\r\n");
-    QM40& d = driver();
-    ASSERT_TRUE(d.port->openPort());
-    d.port->linkState = LinkDirect;
-    d.running = 1;
-    window.attempts.clear();
-    EXPECT_EQ(d.stop(), 4);
-    EXPECT_EQ(window.attempts.size(), 100u);
-    EXPECT_EQ(window.attempts.back(), 99);
-    EXPECT_FALSE(d.isRunning());
+    // Streaming every 5 ms, so that only a long stall of the unit looks like silence. A busy machine can
+    // stall it that long: a run in which the unit's own log shows such a gap was silent indeed, proves
+    // nothing, and is run again.
+    for (int run = 0; run < 3; ++run) {
+        startUnit({"--power-up-stream", "fm", "--ignore-bursts", "all", "--period", "5"},
+                  "stopBytes=1\r\npace=0\r\n");
+        QM40& d = driver();
+        ASSERT_TRUE(d.port->openPort());
+        d.port->linkState = LinkDirect;
+        d.running = 1;
+        window.attempts.clear();
+        const int status = d.stop();
+        const long stall = longestPauseBetweenWrites(unit->log());
+        if (status != 4 && stall >= 100)
+            continue;
+        EXPECT_EQ(status, 4) << "longest pause of the unit " << stall << " ms";
+        EXPECT_EQ(window.attempts.size(), 100u);
+        EXPECT_EQ(window.attempts.back(), 99);
+        EXPECT_FALSE(d.isRunning());
+        return;
+    }
+    FAIL() << "the unit stalled in every run";
 }
 
 TEST_F(DriverFixture, StopAfterTheLineDroppedEndsTheMeasurementWithoutABurst) {

@@ -146,10 +146,12 @@ TEST_F(QM40testDialog, HardIdSplitsTheVersionWithoutLosingAHundredth) {
 }
 
 TEST_F(QM40testDialog, TheFrequencyEditFollowsTheUnitsRetune) {
-    startStreamingUnit({"--period", "20", "--retune", "95000,5"});
+    // The unit counts the frames it streamed from power-up, before the dialog's start-up stops it: the
+    // retune comes late enough that a start-up slowed by a busy machine cannot stream through it.
+    startStreamingUnit({"--period", "20", "--retune", "95000,100"});
     openDialog();
     click(101);
-    ASSERT_TRUE(waitFor([&] { return text(103) == "95.000"; })) << text(103);
+    ASSERT_TRUE(waitFor([&] { return text(103) == "95.000"; }, 15000)) << text(103);
     EXPECT_EQ(dialog->tunedFrequency(), 95000u);
 }
 

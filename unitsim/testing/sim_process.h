@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #ifndef UNITSIM_PATH
@@ -110,11 +111,18 @@ public:
     // The same once at least `count` bytes are logged, or when `timeoutMs`
     // has passed: the unit logs a byte after it reads or writes it, so a test
     // that has just seen the byte on the line can be ahead of the log.
-    std::vector<std::uint8_t> receivedAtLeast(std::size_t count, int timeoutMs = 2000) const {
-        return waitForBytes("RX", count, timeoutMs);
+    std::vector<std::uint8_t> receivedAtLeast(std::size_t count, int timeoutMs = 5000) const {
+        return receivedWhen([count](const auto& bytes) { return bytes.size() >= count; }, timeoutMs);
     }
-    std::vector<std::uint8_t> sentAtLeast(std::size_t count, int timeoutMs = 2000) const {
-        return waitForBytes("TX", count, timeoutMs);
+    std::vector<std::uint8_t> sentAtLeast(std::size_t count, int timeoutMs = 5000) const {
+        return sentWhen([count](const auto& bytes) { return bytes.size() >= count; }, timeoutMs);
+    }
+    // The same once `done(bytes)` holds, or when `timeoutMs` has passed.
+    template <class Done> std::vector<std::uint8_t> receivedWhen(Done done, int timeoutMs = 5000) const {
+        return waitForBytes("RX", done, timeoutMs);
+    }
+    template <class Done> std::vector<std::uint8_t> sentWhen(Done done, int timeoutMs = 5000) const {
+        return waitForBytes("TX", done, timeoutMs);
     }
 
     // With --modem: the AT command lines it has read so far ("ATD5551234"),
@@ -133,11 +141,12 @@ public:
     }
 
 private:
-    std::vector<std::uint8_t> waitForBytes(const char* tag, std::size_t count, int timeoutMs) const {
+    template <class Done>
+    std::vector<std::uint8_t> waitForBytes(const char* tag, Done& done, int timeoutMs) const {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
             auto bytes = bytesTagged(tag);
-            if (bytes.size() >= count || std::chrono::steady_clock::now() >= deadline)
+            if (done(std::as_const(bytes)) || std::chrono::steady_clock::now() >= deadline)
                 return bytes;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }

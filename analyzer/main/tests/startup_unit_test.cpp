@@ -20,6 +20,11 @@ bool contains(const std::vector<std::uint8_t>& bytes, const std::vector<std::uin
     return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
 }
 
+// The unit logs an answer after it wrote it: the program can have read it before the log shows it.
+bool unitSent(const unitsim::testing::SimProcess& sim, const std::vector<std::uint8_t>& frame) {
+    return contains(sim.sentWhen([&](const auto& bytes) { return contains(bytes, frame); }), frame);
+}
+
 class StartupWithUnit : public StartupFixture {
 protected:
     void SetUp() override {
@@ -46,7 +51,7 @@ TEST_F(StartupWithUnit, AsksTheUnitsVersionAndTunesTheStoredPreset) {
     EXPECT_EQ(Module1.station().HardwareText, "1.6");
     EXPECT_EQ(Module1.station().DemoFlag, "");
     EXPECT_TRUE(contains(sim.received(), IdentifyCommand));
-    EXPECT_TRUE(contains(sim.sent(), TunedTo981)) << sim.log();
+    EXPECT_TRUE(unitSent(sim, TunedTo981)) << sim.log();
     EXPECT_EQ(Module1.station().Frequency, "981");
     Declares::QM_Terminate();
 }
@@ -76,7 +81,7 @@ TEST_F(StartupWithUnit, TheProgramFindsItsDriverAndTunesTheStoredPreset) {
     EXPECT_TRUE(err.contains("hardware version 1.6")) << err.toStdString();
     EXPECT_TRUE(err.contains("first tune done at 981")) << err.toStdString();
     EXPECT_TRUE(contains(sim.received(), IdentifyCommand));
-    EXPECT_TRUE(contains(sim.sent(), TunedTo981)) << sim.log();
+    EXPECT_TRUE(unitSent(sim, TunedTo981)) << sim.log();
     sondrel.kill();
     sondrel.waitForFinished(5000);
 }
