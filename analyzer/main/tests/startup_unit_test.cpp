@@ -1,10 +1,14 @@
 // Start-up with the real driver library against the simulated unit: in this
 // process, and as the built program in a working folder of its own.
 #include "analyzer/main/declares.h"
+#include "analyzer/main/form_modo_demo.h"
 #include "analyzer/main/tests/startup_fixture.h"
 #include "unitsim/testing/sim_process.h"
 
+#include <QApplication>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -34,9 +38,19 @@ protected:
         dir.write("serial.ini", "[devices]\r\nCOM2=" + sim.devicePath() + "\r\n");
         dir.write("qm-40.dat", "5\r\n0\r\n0\r\n1\r\n0\r\n1\r\n0\r\n0\r\n");
         dir.write("virtual.dat", virtualDat({{5, {"RADIO UNO", "981"}}}));
+        // A unit that answers too late reads as absent, and the not-present
+        // dialog would then wait for a click for good: fail at once instead.
+        QObject::connect(&modalWatch, &QTimer::timeout, [] {
+            if (auto* dialog = qobject_cast<FormModoDemo*>(QApplication::activeModalWidget())) {
+                ADD_FAILURE() << "the unit read as absent: the not-present dialog opened";
+                dialog->Command2->click();
+            }
+        });
+        modalWatch.start(50);
     }
 
     unitsim::testing::SimProcess sim{{"--power-up-stream", "fm", "--version", "1.6"}};
+    QTimer modalWatch;
 };
 
 TEST_F(StartupWithUnit, AsksTheUnitsVersionAndTunesTheStoredPreset) {
