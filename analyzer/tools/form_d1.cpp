@@ -8,9 +8,9 @@
 #include "analyzer/main/settings_files.h"
 #include "analyzer/main/stored_results.h"
 #include "analyzer/tools/form_d1a.h"
-#include "analyzer/tools/form_new_spectro.h"
 #include "analyzer/tools/tool_controls.h"
-#include "analyzer/tools/zoom_spectrum.h"
+#include "analyzer/tools/zoom_run.h"
+#include "analyzer/tools/zoom_run_dialog.h"
 #include "platform/gui/fonts.h"
 #include "platform/gui/picture_box.h"
 
@@ -65,10 +65,10 @@ bool Form_D1::running() const {
 
 void Form_D1::Form_Load() {
     Class1 graph;
-    zoom_spectrum::configureGraph(graph, Picture1);
+    zoom_run::configureGraph(graph, Picture1);
     const std::string name = retune::frequencyFileName(leadingNumber(Module1.station().Frequency), ".spc");
     const auto text = settings::readFile(name);
-    const auto stored = text ? zoom_spectrum::parse(*text) : std::nullopt;
+    const auto stored = text ? zoom_run::parse(*text) : std::nullopt;
     if (!stored) {
         Picture2->clear();
         graph.GraphInit();

@@ -2,8 +2,8 @@
 
 #include "analyzer/main/class1.h"
 #include "analyzer/tools/probability_cells.h"
-#include "analyzer/tools/spectral_density.h"
-#include "analyzer/tools/spectrum_plots.h"
+#include "analyzer/tools/session_store.h"
+#include "analyzer/tools/sweep_plots.h"
 #include "platform/gui/picture_box.h"
 
 void ShowSpectrum_3D(platform::gui::PictureBox& picture, const SpectralDensity& store) {

@@ -2,12 +2,12 @@
 
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/tool_openers.h"
+#include "analyzer/tools/band_analyzer_window.h"
 #include "analyzer/tools/form4.h"
 #include "analyzer/tools/form_band_scanner.h"
 #include "analyzer/tools/form_d1a.h"
 #include "analyzer/tools/form_d4a.h"
-#include "analyzer/tools/form_new_spectro.h"
-#include "analyzer/tools/frm_spectrum_analizer.h"
+#include "analyzer/tools/zoom_run_dialog.h"
 
 #include <QScreen>
 

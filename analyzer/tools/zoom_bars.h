@@ -1,7 +1,7 @@
 #pragma once
 // The bars of the zoom view: grid column and row (row 0 is 100 dBuV at the
 // top, row 70 is 30 dBuV at the bottom of the grid).
-#include "analyzer/tools/session_spectrum_file.h"
+#include "analyzer/tools/session_sweep_file.h"
 
 #include <functional>
 #include <vector>

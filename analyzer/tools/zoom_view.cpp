@@ -1,7 +1,7 @@
 #include "analyzer/tools/zoom_view.h"
 
 #include "analyzer/main/class1.h"
-#include "analyzer/tools/spectrum_plots.h"
+#include "analyzer/tools/sweep_plots.h"
 #include "platform/files.h"
 #include "platform/gui/picture_box.h"
 

@@ -9,8 +9,8 @@
 #include "analyzer/main/tool_openers.h"
 #include "analyzer/tools/form4.h"
 #include "analyzer/tools/form_d4a.h"
-#include "analyzer/tools/form_new_spectro.h"
 #include "analyzer/tools/tool_registry.h"
+#include "analyzer/tools/zoom_run_dialog.h"
 #include "platform/gui/picture_button.h"
 #include "platform/gui/print_preview.h"
 

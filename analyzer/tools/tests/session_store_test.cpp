@@ -1,5 +1,5 @@
 #include "analyzer/tools/session_file.h"
-#include "analyzer/tools/spectral_density.h"
+#include "analyzer/tools/session_store.h"
 #include "platform/clock.h"
 #include "platform/testing/scripted_prompts.h"
 #include "platform/testing/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "analyzer/tools/session_spectrum_file.h"
+#include "analyzer/tools/session_sweep_file.h"
 
 #include <gtest/gtest.h>
 

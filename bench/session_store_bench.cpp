@@ -1,6 +1,6 @@
 #include "analyzer/tools/probability_view.h"
 #include "analyzer/tools/session_file.h"
-#include "analyzer/tools/spectral_density.h"
+#include "analyzer/tools/session_store.h"
 #include "platform/gui/picture_box.h"
 #include "platform/testing/temp_dir.h"
 

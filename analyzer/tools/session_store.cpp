@@ -1,9 +1,9 @@
-#include "analyzer/tools/spectral_density.h"
+#include "analyzer/tools/session_store.h"
 
 #include "analyzer/tools/ole_date.h"
 #include "analyzer/tools/session_file.h"
 #include "analyzer/tools/session_info.h"
-#include "analyzer/tools/session_spectrum_file.h"
+#include "analyzer/tools/session_sweep_file.h"
 #include "platform/files.h"
 #include "platform/gui/language.h"
 #include "platform/prompt.h"

@@ -1,5 +1,5 @@
 #include "analyzer/tools/probability_view.h"
-#include "analyzer/tools/spectral_density.h"
+#include "analyzer/tools/session_store.h"
 #include "analyzer/tools/zoom_view.h"
 #include "platform/gui/picture_box.h"
 #include "platform/testing/temp_dir.h"

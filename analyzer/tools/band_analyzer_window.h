@@ -4,8 +4,8 @@
 // session's density table and shows it on the zoom or the probability view;
 // the session list and buttons choose, create, edit, delete and print
 // sessions.
+#include "analyzer/tools/session_sweep.h"
 #include "analyzer/tools/session_window.h"
-#include "analyzer/tools/spectrum_sweep.h"
 #include "analyzer/tools/tool_window.h"
 
 #include <QColor>

@@ -6,9 +6,9 @@
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/tools/form_d1.h"
 #include "analyzer/tools/form_d1a.h"
-#include "analyzer/tools/form_new_spectro.h"
 #include "analyzer/tools/tests/tool_fixture.h"
-#include "analyzer/tools/zoom_spectrum.h"
+#include "analyzer/tools/zoom_run.h"
+#include "analyzer/tools/zoom_run_dialog.h"
 #include "platform/gui/picture_box.h"
 #include "platform/testing/captions_fit.h"
 #include "platform/testing/poppler.h"
@@ -28,32 +28,31 @@ namespace {
 TEST(ZoomSpectrumFormat, EntriesStepsPointsAndLevels) {
     const int points[] = {17, 25, 29, 21, 25, 33, 21};
     const char* steps[] = {"25", "25", "25", "50", "50", "50", "100"};
-    for (std::size_t i = 0; i < zoom_spectrum::SpanEntries.size(); ++i) {
-        const QString& entry = zoom_spectrum::SpanEntries[i];
-        const QString step = zoom_spectrum::stepTextOf(entry);
+    for (std::size_t i = 0; i < zoom_run::SpanEntries.size(); ++i) {
+        const QString& entry = zoom_run::SpanEntries[i];
+        const QString step = zoom_run::stepTextOf(entry);
         EXPECT_EQ(step, steps[i]) << entry.toStdString();
-        EXPECT_EQ(zoom_spectrum::pointsOf(2 * zoom_spectrum::spanTextOf(entry).trimmed().toDouble(),
-                                          step.toDouble()),
+        EXPECT_EQ(zoom_run::pointsOf(2 * zoom_run::spanTextOf(entry).trimmed().toDouble(), step.toDouble()),
                   points[i])
             << entry.toStdString();
     }
-    EXPECT_EQ(zoom_spectrum::spanTextOf(zoom_spectrum::SpanEntries[6]), " 1000");
-    EXPECT_EQ(zoom_spectrum::relativeLevel(40.4, 60), 20);
-    EXPECT_EQ(zoom_spectrum::relativeLevel(62, 60), 0);
-    EXPECT_EQ(zoom_spectrum::relativeLevel(5, 60), 50);
-    EXPECT_EQ(zoom_spectrum::fileText(2, "25", 98.275, {20, 0}), "2\r\n25\r\n98.275\r\n20\r\n0\r\n\r\n");
+    EXPECT_EQ(zoom_run::spanTextOf(zoom_run::SpanEntries[6]), " 1000");
+    EXPECT_EQ(zoom_run::relativeLevel(40.4, 60), 20);
+    EXPECT_EQ(zoom_run::relativeLevel(62, 60), 0);
+    EXPECT_EQ(zoom_run::relativeLevel(5, 60), 50);
+    EXPECT_EQ(zoom_run::fileText(2, "25", 98.275, {20, 0}), "2\r\n25\r\n98.275\r\n20\r\n0\r\n\r\n");
 }
 
 TEST(ZoomSpectrumFormat, OnlyFilesTheViewCanDrawAreRead) {
-    const auto good = zoom_spectrum::parse("3\r\n50\r\n98.4\r\n7\r\n0\r\n60\r\n\r\n");
+    const auto good = zoom_run::parse("3\r\n50\r\n98.4\r\n7\r\n0\r\n60\r\n\r\n");
     ASSERT_TRUE(good);
     EXPECT_EQ(good->levels, (std::vector<int>{7, 0, 50}));
-    const auto shortFile = zoom_spectrum::parse("17\r\n25\r\n98.275\r\n4\r\n5\r\n");
+    const auto shortFile = zoom_run::parse("17\r\n25\r\n98.275\r\n4\r\n5\r\n");
     ASSERT_TRUE(shortFile);
     EXPECT_EQ(shortFile->levels.size(), 2u);
     for (const char* bad : {"", "0\r\n25\r\n98\r\n", "102\r\n25\r\n98\r\n", "x\r\n25\r\n98\r\n",
                             "17\r\n30\r\n98\r\n", "17\r\n25\r\n"})
-        EXPECT_FALSE(zoom_spectrum::parse(bad)) << bad;
+        EXPECT_FALSE(zoom_run::parse(bad)) << bad;
 }
 
 class ZoomSpectrum : public ToolFixture {

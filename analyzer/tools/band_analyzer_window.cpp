@@ -1,4 +1,4 @@
-#include "analyzer/tools/frm_spectrum_analizer.h"
+#include "analyzer/tools/band_analyzer_window.h"
 
 #include "analyzer/main/class1.h"
 #include "analyzer/main/declares.h"
@@ -11,9 +11,9 @@
 #include "analyzer/tools/frm_edit_measurement.h"
 #include "analyzer/tools/probability_view.h"
 #include "analyzer/tools/session_info.h"
-#include "analyzer/tools/session_spectrum_file.h"
-#include "analyzer/tools/spectral_density.h"
-#include "analyzer/tools/spectrum_plots.h"
+#include "analyzer/tools/session_store.h"
+#include "analyzer/tools/session_sweep_file.h"
+#include "analyzer/tools/sweep_plots.h"
 #include "analyzer/tools/tool_controls.h"
 #include "analyzer/tools/tool_helpers.h"
 #include "analyzer/tools/tool_language.h"

@@ -1,4 +1,4 @@
-#include "analyzer/tools/spectrum_plots.h"
+#include "analyzer/tools/sweep_plots.h"
 
 #include "analyzer/main/class1.h"
 #include "analyzer/tools/probability_cells.h"

@@ -1,4 +1,4 @@
-#include "analyzer/tools/form_new_spectro.h"
+#include "analyzer/tools/zoom_run_dialog.h"
 
 #include "analyzer/main/class1.h"
 #include "analyzer/main/declares.h"
@@ -9,7 +9,7 @@
 #include "analyzer/main/stored_results.h"
 #include "analyzer/tools/form_d1.h"
 #include "analyzer/tools/step_dialog.h"
-#include "analyzer/tools/zoom_spectrum.h"
+#include "analyzer/tools/zoom_run.h"
 #include "platform/gui/picture_box.h"
 #include "platform/gui/twips.h"
 
@@ -54,7 +54,7 @@ Form_NewSpectro::Form_NewSpectro(PanelStack& panels)
 
 void Form_NewSpectro::Form_Load() {
     RunGraph = std::make_unique<Class1>();
-    for (const QString& entry : zoom_spectrum::SpanEntries)
+    for (const QString& entry : zoom_run::SpanEntries)
         Combo1->addItem(entry);
     Combo1->setCurrentIndex(0);
     Combo1_Click();
@@ -63,8 +63,8 @@ void Form_NewSpectro::Form_Load() {
 
 void Form_NewSpectro::Combo1_Click() {
     const QString entry = Combo1->currentText();
-    Text_Step->setText(zoom_spectrum::stepTextOf(entry));
-    SpanText = zoom_spectrum::spanTextOf(entry);
+    Text_Step->setText(zoom_run::stepTextOf(entry));
+    SpanText = zoom_run::spanTextOf(entry);
 }
 
 void Form_NewSpectro::Command3D1_Click() {
@@ -85,12 +85,12 @@ void Form_NewSpectro::Command3D1_Click() {
     const double step = leadingNumber(Text_Step->text().toStdString());
     const double width = 2 * leadingNumber(SpanText.toStdString());
     SpanText = QString::fromStdString(numberText(width));
-    const int points = zoom_spectrum::pointsOf(width, step);
+    const int points = zoom_run::pointsOf(width, step);
     const double intervals = points - 1;
 
     Form_D1& view = Form_D1::load(panels());
     Class1& graph = *RunGraph;
-    zoom_spectrum::configureGraph(graph, view.Picture1);
+    zoom_run::configureGraph(graph, view.Picture1);
     graph.RangeX = static_cast<std::int16_t>(points);
     graph.LabelFlag = points > 25;
     graph.StepX = static_cast<std::int16_t>(roundHalfEven(step));
@@ -120,7 +120,7 @@ void Form_NewSpectro::Command3D1_Click() {
         const QPointF print(500, 180 + 175.0 * i);
         std::int16_t y = 0;
         if (i != centre)
-            y = static_cast<std::int16_t>(-zoom_spectrum::relativeLevel(level, carrier));
+            y = static_cast<std::int16_t>(-zoom_run::relativeLevel(level, carrier));
         graph.GraphLine(static_cast<std::int16_t>(i), y);
         levels.push_back(y);
         view.Picture2->print(print,
@@ -129,7 +129,7 @@ void Form_NewSpectro::Command3D1_Click() {
 
     const std::string name = retune::frequencyFileName(frequency, ".spc");
     const bool saved = settings::replaceFile(
-        name, zoom_spectrum::fileText(points, Text_Step->text().toStdString(), start / 10, levels));
+        name, zoom_run::fileText(points, Text_Step->text().toStdString(), start / 10, levels));
     tuning.cambfre();
     if (!viewAlive || !self)
         return;

@@ -1,4 +1,4 @@
-#include "analyzer/tools/zoom_spectrum.h"
+#include "analyzer/tools/zoom_run.h"
 
 #include "analyzer/main/class1.h"
 #include "analyzer/main/module1.h"
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace zoom_spectrum {
+namespace zoom_run {
 
 const std::vector<QString> SpanEntries = {
     QString::fromUtf8("±  200Khz  (25)"), QString::fromUtf8("±  300Khz  (25)"),
@@ -81,4 +81,4 @@ std::optional<Stored> parse(const std::string& text) {
     return stored;
 }
 
-} // namespace zoom_spectrum
+} // namespace zoom_run

@@ -14,7 +14,7 @@ namespace platform::gui {
 class PictureBox;
 }
 
-namespace zoom_spectrum {
+namespace zoom_run {
 
 // The bar graph around the carrier that the run and the view draw: 17
 // points 25 kHz apart, 50 dB down, green bars on white, until a run or a
@@ -47,4 +47,4 @@ struct Stored {
 // kHz; anything else is nothing.
 std::optional<Stored> parse(const std::string& text);
 
-} // namespace zoom_spectrum
+} // namespace zoom_run

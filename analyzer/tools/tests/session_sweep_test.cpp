@@ -1,4 +1,4 @@
-#include "analyzer/tools/spectrum_sweep.h"
+#include "analyzer/tools/session_sweep.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Draws both spectrum views of a made-up session into PNG files, to look at:
-//   render_spectrum_views OUTPUT_FOLDER
+//   render_sweep_views OUTPUT_FOLDER
 // The session: 200 sweeps of a band with a few stations that fade.
 #include "analyzer/tools/probability_view.h"
-#include "analyzer/tools/spectral_density.h"
+#include "analyzer/tools/session_store.h"
 #include "analyzer/tools/zoom_view.h"
 #include "platform/gui/picture_box.h"
 

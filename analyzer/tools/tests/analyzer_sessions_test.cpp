@@ -1,10 +1,10 @@
 // The session controls of the spectrum analyzer, the session editor and the
 // span sweep dialog.
-#include "analyzer/tools/tests/spectrum_analyzer_fixture.h"
+#include "analyzer/tools/tests/band_analyzer_fixture.h"
 
 #include "analyzer/main/form6.h"
 #include "analyzer/tools/frm_edit_measurement.h"
-#include "analyzer/tools/frm_spectrum_analizer_span.h"
+#include "analyzer/tools/span_sweep_dialog.h"
 #include "platform/gui/picture_box.h"
 #include "platform/gui/picture_button.h"
 #include "platform/testing/captions_fit.h"
