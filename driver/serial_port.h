@@ -59,6 +59,8 @@ private:
     void lineByte(unsigned char byte);
 
     platform::HWND ownerHandle_ = platform::NullWindow;
+    // The device of the last open when another program held it.
+    std::string heldDevice_;
     std::string line_;
     bool shutDown_ = false;
 };

@@ -2,6 +2,7 @@
 #include "testtool/tests/dialog_fixture.h"
 
 #include "driver/qm40.h"
+#include "platform/testing/line_holder.h"
 #include "testtool/horizontal_spin.h"
 #include "testtool/t_my_gauge.h"
 #include "testtool/tsdi_dec_frame.h"
@@ -251,6 +252,20 @@ TEST_F(QM40testDialog, AMissingDeviceEndsTheProgramWithCode2) {
             openDialog();
         },
         ::testing::ExitedWithCode(2), "\\[SerialPort error\\][^\n]*\n\\[qm40 !init\\] error");
+}
+
+TEST_F(QM40testDialog, ALineAnotherProgramHoldsEndsTheProgramWithTheSerialPortBox) {
+    startStreamingUnit({});
+    platform::testing::LineHolder other(dir.file("serial.ini"), 2);
+    ASSERT_TRUE(other.holding()) << other.refusal();
+    EXPECT_EXIT(
+        {
+            platform::setPromptSink(nullptr);
+            openDialog();
+        },
+        ::testing::ExitedWithCode(2),
+        "\\[SerialPort error\\] Cannot open COM port: " + unit->devicePath() +
+            " is in use by another program\n\\[qm40 !init\\] error");
 }
 
 TEST_F(QM40testDialog, NoUsableDataFolderEndsTheProgramWithCode3) {
