@@ -318,6 +318,11 @@ void TSerialPort::abortWait() {
 void TSerialPort::shutDown() {
     shutDown_ = true;
     abort = 1;
+    // The device goes at once, so that a new object can open it while a wait of this one is
+    // still on the stack; that wait then reaches no port at all, not the new object's.
+    if (!closePort())
+        releaseDevice();
+    port = -1;
 }
 
 bool TSerialPort::lineFault(int result) {
@@ -325,9 +330,15 @@ bool TSerialPort::lineFault(int result) {
         return false;
     trace("line lost: %s", errorText(result).c_str());
     // The queues of a dead line cannot be cleared: only let the device go.
+    releaseDevice();
+    return true;
+}
+
+void TSerialPort::releaseDevice() {
+    if (!open)
+        return;
     lastLibResult = SioDone(port);
     open = 0;
-    return true;
 }
 
 std::string TSerialPort::errorText(int code) const {
