@@ -51,6 +51,21 @@ TEST_F(QM40testDialog, NormalStartsTheMeasurementAndTheRefreshShowsIt) {
     EXPECT_GE(dialog->refreshCounter(), 1);
 }
 
+TEST_F(QM40testDialog, AFrequencyTheUnitsCodeCannotCarryIsNotTuned) {
+    startStreamingUnit({});
+    openDialog();
+    // 300 MHz would go out as 95.2 MHz, and 194.1 MHz with the frame end inside the frame.
+    for (const char* mhz : {"300", "194.1"}) {
+        prompts.seen.clear();
+        setText(103, mhz);
+        click(101);
+        EXPECT_EQ(text(137), "Normal NOK") << mhz;
+        EXPECT_TRUE(prompted("Normal error!", "Total=" + std::to_string(dialog->normalCount()))) << mhz;
+        EXPECT_FALSE(dialog->driver()->isRunning());
+    }
+    EXPECT_EQ(occurrences(unit->received(), {0x01, 0x4E}), 0u);
+}
+
 TEST_F(QM40testDialog, AResetWhileTheUnitMeasuresIsRefused) {
     startStreamingUnit({"--period", "20"});
     openDialog();
