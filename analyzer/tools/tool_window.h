@@ -34,6 +34,7 @@ protected:
 
     // The driver calls of the window's handlers.
     PumpedCalls& calls() { return calls_; }
+    const PumpedCalls& calls() const { return calls_; }
     // First in the window's close: true when the close is not to run now,
     // because the window is closing already or one of its handlers is
     // inside driver calls (closeRequested then runs once they return).
