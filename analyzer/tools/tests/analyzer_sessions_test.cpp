@@ -371,6 +371,48 @@ TEST_F(SpectrumSessions, AFullSpanRunWritesItsSpectrumAndHandsOverToTheSweeps) {
     EXPECT_TRUE(span.isNull());
 }
 
+TEST_F(SpectrumSessions, ACancelInsideTheSpanRunsSetUpEndsItBeforeItMeasures) {
+    openWithSessions(1.5f);
+    QPointer<frmSpectrumAnalizerSpan> span = new frmSpectrumAnalizerSpan(*panels, *window);
+    span->show();
+    bool keptInside = false;
+    fake.insideNext("QM_Parar", 1, [&] {
+        span->Command3D2->click();
+        flushDeletes(); // as the driver's wait would
+        keptInside = !span.isNull();
+    });
+    span->Command3D1_Click();
+    fake.onCall(nullptr);
+    flushDeletes();
+    EXPECT_TRUE(keptInside);
+    EXPECT_TRUE(span.isNull());
+    const auto calls = newCalls();
+    EXPECT_EQ(count(calls, "QM_Super("), 0);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().rfind("QM_Normal(", 0), 0u) << calls.back();
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(SpectrumSessions, TheAnalyzerClosedDuringASpanRunEndsItShort) {
+    openWithSessions(1.5f);
+    spectralDensity().AcquiringFlag = true;
+    QPointer<frmSpectrumAnalizerSpan> span = new frmSpectrumAnalizerSpan(*panels, *window);
+    const std::string before = dir.read("Logs/B.spc");
+    fake.insideNext("QM_Super", 10, [&] {
+        window->close();
+        flushDeletes(); // as the driver's wait would
+    });
+    span->Command3D1_Click();
+    fake.onCall(nullptr);
+    flushDeletes();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(span.isNull());
+    const auto calls = newCalls();
+    EXPECT_EQ(count(calls, "QM_Super("), 10);
+    EXPECT_EQ(calls.back().rfind("QM_Normal(", 0), 0u) << calls.back();
+    EXPECT_EQ(dir.read("Logs/B.spc"), before);
+}
+
 TEST_F(SpectrumSessions, ADemoSpanRunOnlyReturnsToTheAnalyzer) {
     openWithSessions(1.5f);
     Module1.station().DemoFlag = "si";
