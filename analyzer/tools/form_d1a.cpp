@@ -94,10 +94,10 @@ void FormD1a::Command3D1_Click() {
     Declares::QM_Data(outputs);
     const float field = outputs[13];
     Declares::QM_Parar();
-    if (run)
-        startRun(scope, field);
-    else
+    if (!run)
         stopRun();
+    else if (scope.stands()) // a close asked meanwhile comes first
+        startRun(scope, field);
 }
 
 void FormD1a::startRun(const PumpedCalls::Scope& scope, float field) {
@@ -114,8 +114,9 @@ void FormD1a::startRun(const PumpedCalls::Scope& scope, float field) {
     writeTopStrip({4740, 20}, "Samples: ");
     writeTopStrip({5500, 20}, "0");
 
-    // A Stop clicked inside these calls has ended the run already and left
-    // its retune for when they return: nothing more is started.
+    // A Stop clicked inside these calls has ended the run and left its
+    // retune for when they return: nothing more is started. (A close is
+    // refused while the run is on, as Cancel is.)
     Form_B& tuning = panels().formB();
     tuning.GuardoModo_LR();
     tuning.cambfre();
