@@ -173,6 +173,30 @@ TEST_F(SpectrumSessions, ANewSessionIsSavedUnderAFreeNameAndStartsAcquiring) {
     EXPECT_EQ(window->findChild<QLabel*>("MeasurementLatField")->text(), "No disponible");
 }
 
+TEST_F(SpectrumSessions, AnAnalyzerClosedWhileANewSessionStartsItClosesAfterTheStart) {
+    openWithSessions(1.5f);
+    panels->hideMainPanels();
+    frmEditMeasurement& e = editor(true);
+    e.MeasurementNameField->setText("C");
+    bool keptInside = false;
+    fake.insideNext("QM_Normal", 1, [&] { // the Start's retune
+        window->close();
+        flushDeletes(); // as the driver's wait would
+        keptInside = !window.isNull();
+    });
+    e.PicOk_Click(2);
+    fake.onCall(nullptr);
+    flushDeletes();
+    EXPECT_TRUE(keptInside);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_FALSE(spectralDensity().AcquiringFlag);
+    EXPECT_TRUE(logsHas("C.3Ds"));
+    const auto calls = newCalls();
+    EXPECT_EQ(count(calls, "QM_Super("), 0);
+    EXPECT_EQ(calls.back().rfind("QM_Normal(", 0), 0u) << calls.back();
+    EXPECT_TRUE(panels->formB().isVisibleTo(panels.get()));
+}
+
 TEST_F(SpectrumSessions, NamesArePlainFileNamesAndPositionsRoundTrip) {
     openWithSessions();
     frmEditMeasurement& e = editor(true);
