@@ -36,6 +36,9 @@ void Form1::respolee() {
     if (readRunning)
         return;
     const BusyGuard running(readRunning);
+    // The program's waiting actions (a tool's opening, the keypad) wait
+    // for the read.
+    const DriverTurn turn;
     StationRecord& station = Module1.station();
     // A station recalled inside the read's driver calls moves the program
     // on, not the read: it is kept on the frequency it was made on.

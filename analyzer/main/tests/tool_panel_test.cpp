@@ -246,6 +246,22 @@ TEST_F(ToolPanel, IconsHideThePanelsInOrderAndOpenTheirTools) {
     EXPECT_TRUE(panelsShown());
 }
 
+TEST_F(ToolPanel, AnIconReleasedDuringTheCaptureReadOpensItsToolAfterTheRead) {
+    startAt();
+    armForTrigger();
+    fake.setResponse(responseOutputs({{1000, 5}}));
+    std::string lastCommandAtOpening;
+    tool_openers::set("FormD1a",
+                      [&](PanelStack&) { lastCommandAtOpening = fake.commands().back(); });
+    fake.insideNext("QM_RespFrecuencia", 1, [this] { tools().Image1_MouseUp(); });
+    panels->form1().respolee();
+    fake.onCall(nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lastCommandAtOpening.empty(); }, 2000));
+    // The tool's own stop of the unit comes after the read's retune.
+    EXPECT_EQ(lastCommandAtOpening, "QM_Normal(981, 0, 0, 0, 0)");
+    EXPECT_TRUE(panelsHidden());
+}
+
 TEST_F(ToolPanel, ArmingInStereoSumModeForcesLeftRightAndRetunesTwice) {
     startAt("981", settingsWithLine7("1"));
     // The start-up's first tune measures in L/R; the mode of the file is what counts.
