@@ -1,6 +1,5 @@
 #include "analyzer/main/form_b_tuner.h"
 
-#include "analyzer/main/driver_turn.h"
 #include "analyzer/main/form1.h"
 #include "analyzer/main/form_b.h"
 #include "analyzer/main/form_c.h"
@@ -126,20 +125,17 @@ void Form_bTuner::SSCommand10_Click() {
     const std::optional<keypad::KeyedFrequency> keyed = keypad::keyedFrequencyOf(Text1->text().toStdString());
     if (!keyed)
         return;
-    // Inside another handler's driver call (an Ok before it, a capture's
-    // read) the tune waits for that call, which would otherwise name the
-    // station after a frequency it is not on.
-    DriverTurn::runWhenFree(this, [this, keyed = *keyed] {
-        StationRecord& station = Module1.station();
-        station.HalfStep.assign(1, keyed.half ? '5' : '0');
-        Form_B& tuning = stack_.formB();
-        const int position = keyed.whole - 875;
-        if (tuning.HScroll1->value() == position)
-            tuning.cambfre();
-        else
-            tuning.HScroll1->setValue(position);
-        station.FrequencyText = numberText(keyed.whole + (keyed.half ? 0.5 : 0.0));
-    });
+    StationRecord& station = Module1.station();
+    station.HalfStep.assign(1, keyed->half ? '5' : '0');
+    // Named before the tune: an Ok clicked inside this one's retune tunes
+    // after it, and its name must not be written over by this one's.
+    station.FrequencyText = numberText(keyed->whole + (keyed->half ? 0.5 : 0.0));
+    Form_B& tuning = stack_.formB();
+    const int position = keyed->whole - 875;
+    if (tuning.HScroll1->value() == position)
+        tuning.cambfre();
+    else
+        tuning.HScroll1->setValue(position);
 }
 
 void Form_bTuner::SSCommand11_Click() {

@@ -129,7 +129,6 @@ TEST_F(KeypadTuner, AnOkInsideAnotherTunesWaitFollowsIt) {
     });
     keypad->SSCommand[10]->click();
     fake.onCall(nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return fake.normals().size() == 2; }, 5000));
     EXPECT_EQ(fake.normals(),
               (std::vector<std::string>{"QM_Normal(1005, 1, 0, 0, 0)", "QM_Normal(991.5, 1, 0, 0, 0)"}));
     const StationRecord& station = Module1.station();
