@@ -25,7 +25,6 @@ public:
 
     // Closes the window for good (it deletes itself).
     void closeWindow();
-    bool closing() const { return closing_; }
 
 protected:
     // The window's own close, run by a window-manager close too.
