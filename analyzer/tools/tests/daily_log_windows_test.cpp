@@ -10,6 +10,7 @@
 #include "platform/gui/chart_control.h"
 #include "platform/gui/twips.h"
 #include "platform/testing/captions_fit.h"
+#include "platform/testing/poppler.h"
 #include "platform/testing/scripted_prompts.h"
 #include "platform/testing/temp_dir.h"
 
@@ -177,6 +178,17 @@ TEST_F(DailyLogWindows, TheReportPrintsOnOnePageWithEveryRowWhole) {
         << out.toStdString();
     EXPECT_TRUE(out.contains("hs|Modulation")) << out.toStdString();
     EXPECT_EQ(out.count("|"), 1 + 24 + 2 + 24) << out.toStdString();
+
+    // Every word a third of an inch or more inside the paper's edges, where
+    // any printer prints it whole.
+    const auto page =
+        platform::testing::pdfFirstPage(QString::fromStdString(dir.file(pdfs[0].toStdString())));
+    ASSERT_FALSE(page.words.empty());
+    const QRectF inside = QRectF(QPointF(0, 0), page.size).adjusted(24, 24, -24, -24);
+    for (const auto& word : page.words)
+        EXPECT_TRUE(inside.contains(word.box))
+            << word.text.toStdString() << " at " << word.box.left() << ", " << word.box.top() << " to "
+            << word.box.right() << ", " << word.box.bottom();
 }
 
 TEST_F(DailyLogWindows, AFailedPrintIsReported) {
