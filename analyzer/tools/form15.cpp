@@ -5,6 +5,7 @@
 #include "analyzer/tools/daily_log.h"
 #include "analyzer/tools/form_d4a.h"
 #include "analyzer/tools/tool_controls.h"
+#include "platform/gui/fonts.h"
 #include "platform/gui/print_target.h"
 #include "platform/gui/twips.h"
 #include "platform/prompt.h"
@@ -145,8 +146,9 @@ bool Form15::SSCommand2_Click() {
     platform::gui::PrintTarget target("Daily report " + QString::fromStdString(day));
     QPainter* painter = target.begin();
     if (painter) {
-        QFont font("DejaVu Sans");
-        font.setPointSize(14);
+        // Arial's metric twin: narrower than DejaVu, it leaves the tab stops
+        // room for the fields inside the margins.
+        const QFont font = platform::gui::designFont("Arial", 14);
         painter->setFont(font);
         const QFontMetricsF metrics(font, painter->device());
         // A quarter inch inside the printable area, which a printer may clip

@@ -28,6 +28,8 @@
 
 #include <unistd.h>
 
+#include <map>
+
 using platform::gui::twipsToPixels;
 
 namespace {
@@ -185,6 +187,15 @@ TEST_F(DailyLogWindows, TheReportPrintsOnOnePageWithEveryRowWhole) {
         platform::testing::pdfFirstPage(QString::fromStdString(dir.file(pdfs[0].toStdString())));
     ASSERT_FALSE(page.words.empty());
     const QRectF inside = QRectF(QPointF(0, 0), page.size).adjusted(24, 24, -24, -24);
+    // The words of a row stand at least a blank's width apart, so no two
+    // fields run together.
+    std::map<int, std::map<double, platform::testing::PdfWord>> rows;
+    for (const auto& word : page.words)
+        rows[qRound(word.box.top())][word.box.left()] = word;
+    for (const auto& [top, row] : rows)
+        for (auto it = row.begin(); std::next(it) != row.end(); ++it)
+            EXPECT_GE(std::next(it)->second.box.left() - it->second.box.right(), 3.0)
+                << it->second.text.toStdString() << " runs into " << std::next(it)->second.text.toStdString();
     for (const auto& word : page.words)
         EXPECT_TRUE(inside.contains(word.box))
             << word.text.toStdString() << " at " << word.box.left() << ", " << word.box.top() << " to "
