@@ -107,6 +107,9 @@ frmSpectrumAnalizer::frmSpectrumAnalizer(PanelStack& panels)
 
     Panel3D1 = toolFrame(back, "Panel3D1", QRect(600, 600, ViewportWidth, 5900));
     PictureZoom = new platform::gui::PictureBox(Panel3D1, "PictureZoom");
+    // The view's own background: "Higher" widens the picture before any
+    // drawing fills the new part.
+    PictureZoom->setBackColor(Qt::black);
     PictureZoom->setGeometry(
         twipsRect(ViewPictureHome, ViewPictureHome, ZoomPictureWidth, ViewPictureHeight));
     Picture3d = new platform::gui::PictureBox(Panel3D1, "Picture3d");

@@ -130,7 +130,7 @@ void Form_D1::SSCommand1_Click() {
         return;
     const StationRecord& station = Module1.station();
     Form6& page = panels().form6();
-    page.Label2->setText(printHeader(station.StationName, station.FrequencyText, Today()));
+    page.Label2->setText(printHeader(station, Today()));
     page.Picture1->setImage(Picture1->image());
     page.Picture1B->setImage(Picture2->image());
     const QPoint inPanel = page.Picture1->pos();

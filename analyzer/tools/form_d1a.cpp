@@ -208,7 +208,7 @@ void FormD1a::closeRequested() {
 void FormD1a::SSCommand1_Click() {
     const StationRecord& station = Module1.station();
     FormD1aP& page = panels().formD1aP();
-    page.Label2->setText(printHeader(station.StationName, station.FrequencyText, Today()));
+    page.Label2->setText(printHeader(station, Today()));
     page.Picture1->setImage(Picture1->image());
     page.showPage();
 }

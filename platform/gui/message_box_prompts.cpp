@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace platform::gui {
 namespace {
@@ -33,12 +34,36 @@ QMessageBox::Icon iconOf(Icon icon) {
     return QMessageBox::NoIcon;
 }
 
+// Qt wraps a message between words only, so a long run without blanks (a
+// path, a long file name) would run off the box: zero-width spaces let it
+// break after each folder separator and every 40 characters.
+QString breakableText(const QString& text) {
+    constexpr int Run = 40;
+    static const QRegularExpression longRun(QStringLiteral("\\S{%1,}").arg(Run + 1));
+    QString out;
+    qsizetype done = 0;
+    for (auto it = longRun.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.mid(done, m.capturedStart() - done);
+        int since = 0;
+        for (const QChar c : m.capturedView()) {
+            out += c;
+            if (c == '/' || c == '\\' || ++since == Run) {
+                out += QChar(0x200B);
+                since = 0;
+            }
+        }
+        done = m.capturedEnd();
+    }
+    return out + text.mid(done);
+}
+
 // Windows breaks a message box's line at CR alone as at CR LF; Qt only at LF.
 QString displayedText(const std::string& text) {
     QString shown = QString::fromStdString(text);
     shown.replace("\r\n", "\n");
     shown.replace('\r', '\n');
-    return shown;
+    return breakableText(shown);
 }
 
 } // namespace

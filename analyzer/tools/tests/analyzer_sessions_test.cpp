@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -236,6 +237,50 @@ TEST_F(SpectrumSessions, NamesArePlainFileNamesAndPositionsRoundTrip) {
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->Latitude, -777);
     EXPECT_EQ(kept->Altitude, 12);
+}
+
+TEST_F(SpectrumSessions, ANameBeginningWithAPointIsStoredVisibleAndOldHiddenOnesStillOpen) {
+    startProgram(1.7f);
+    writeSession(".old.3Ds", 5); // written under the former rule
+    openWindow();
+    EXPECT_EQ(window->cboCurrentMeasurementFile->findText(".old.3Ds"), 0);
+    window->cboCurrentMeasurementFile->setCurrentIndex(0);
+    EXPECT_EQ(spectralDensity().CurrentSessionName, ".old.3Ds");
+    EXPECT_EQ(spectralDensity().MeasurementHeader.Acquisitions, 5);
+
+    frmEditMeasurement& e = editor(true);
+    e.MeasurementNameField->setText(".new");
+    e.PicOk_Click(2);
+    window->butPause_Click();
+    EXPECT_EQ(e.MeasurementNameField->text().toStdString(), "_new");
+    EXPECT_EQ(spectralDensity().CurrentSessionName, "_new.3Ds");
+    EXPECT_EQ(sessionFiles(), (std::vector<std::string>{".old.3Ds", "_new.3Ds"}));
+}
+
+TEST_F(SpectrumSessions, HeaderValuesNoLabelCanHoldShowAsNotAvailable) {
+    QLocale::setDefault(QLocale("en_US"));
+    startProgram(1.7f);
+    SpectralDensity maker(dir.path());
+    maker.InitHeader();
+    maker.MeasurementHeader.Latitude = std::numeric_limits<double>::quiet_NaN();
+    maker.MeasurementHeader.Longitude = 1e300;
+    maker.MeasurementHeader.Altitude = 1e20f;
+    maker.MeasurementHeader.StartMHz = std::numeric_limits<float>::quiet_NaN();
+    maker.MeasurementHeader.StopMHz = -3e30f;
+    ASSERT_TRUE(maker.SaveSession("Odd.3Ds"));
+    openWindow();
+    ASSERT_EQ(spectralDensity().CurrentSessionName, "Odd.3Ds");
+    for (const char* field : {"MeasurementLatField", "MeasurementLonField", "MeasurementAltField",
+                              "MeasurementStartFreqField", "MeasurementStopFreqField"})
+        EXPECT_EQ(window->findChild<QLabel*>(field)->text().toStdString(), "Not available") << field;
+    platform::testing::expectTextsFit(*window);
+
+    frmEditMeasurement& e = editor(false);
+    for (const QLineEdit* box : {e.LatDeg, e.LatMin, e.LonDeg, e.LonMin})
+        EXPECT_TRUE(box->text() == "00" || box->text() == "000") << box->objectName().toStdString();
+    EXPECT_EQ(e.LatSec->text(), "00.0");
+    EXPECT_EQ(e.Alt_Text->text(), "0");
+    EXPECT_EQ(e.Combo_StartFreq->currentText(), "88.0");
 }
 
 TEST_F(SpectrumSessions, ACommentEditKeepsNameTableAndCount) {

@@ -346,6 +346,26 @@ TEST_F(SpectrumAnalyzer, AStopBelowTheStartIsNotStarted) {
     EXPECT_TRUE(window->butStart->isHidden());
 }
 
+TEST_F(SpectrumAnalyzer, HigherWidensThePausedZoomViewInBlack) {
+    startProgram(1.7f);
+    writeSession("Three.3Ds", 3); // few sweeps: the zoom view is shown
+    openWindow();
+    ASSERT_TRUE(window->zoomViewShown());
+    platform::gui::PictureBox& zoom = *window->PictureZoom;
+    window->btnDetail_Lower_Click();
+    window->btnDetail_Lower_Click();         // about 13513 twips: Higher widens from here
+    const int narrow = zoom.image().width(); // as the view shows it
+    window->btnDetail_Higher_Click();
+    const QImage& wide = zoom.image();
+    ASSERT_GT(wide.width(), narrow + 100);
+    int white = 0;
+    for (int x = narrow; x < wide.width(); x += 7)
+        for (int y = 0; y < wide.height(); y += 7)
+            white += wide.pixelColor(x, y) == QColor(Qt::white);
+    EXPECT_EQ(white, 0);
+    EXPECT_EQ(wide.pixelColor(wide.width() - 40, wide.height() / 2).name(), "#000000");
+}
+
 TEST_F(SpectrumAnalyzer, DemoPointWayOnlyShowsTheWindow) {
     open(1.5f);
     Module1.station().DemoFlag = "si";

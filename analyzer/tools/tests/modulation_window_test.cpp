@@ -1,5 +1,6 @@
 // The modulation-bandwidth window against the fake driver, after the
 // program's start-up has tuned 98.1 MHz.
+#include "analyzer/main/form_b.h"
 #include "analyzer/main/form_d1a_p.h"
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/tools/form_d1a.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -275,6 +277,26 @@ TEST_F(ModulationWindow, DemoRunDoesNothingAndCancelRetunesAndShowsThePanels) {
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(count(newCalls(), "QM_Normal("), 1);
     EXPECT_TRUE(panels->formB().isVisibleTo(panels.get()));
+}
+
+TEST_F(ModulationWindow, ThePagesHeaderShowsTheTunedFrequency) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // No preset stored: start-up tunes 87.5 MHz and names no station.
+    dir.write("qm-40.dat", "1\r\n0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n0\r\n");
+    dir.write("virtual.dat", std::string(300, ' '));
+    fake.setHardwareVersion(1.5f);
+    start();
+    ASSERT_TRUE(firstTuneDone());
+    window = new FormD1a(*panels);
+    window->Form_Load();
+    window->Today = [] { return QDate(2026, 12, 10); };
+    window->SSCommand1_Click();
+    EXPECT_EQ(panels->formD1aP().Label2->text().toStdString(), "  87.5 mhz  Thursday 10, December 2026");
+
+    // Tuned by hand: the page follows the tuning, not a preset.
+    panels->formB().HScroll1->setValue(1015 - 875);
+    window->SSCommand1_Click();
+    EXPECT_EQ(panels->formD1aP().Label2->text().toStdString(), "  101.5 mhz  Thursday 10, December 2026");
 }
 
 TEST_F(ModulationWindow, PrintModeHandsTheGraphToItsPageUnderTheHeader) {

@@ -1,9 +1,11 @@
 // The prompt sink of the programs: a modal QMessageBox, answered here from a timer.
 #include "platform/gui/message_box_prompts.h"
+#include "platform/testing/captions_fit.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -59,6 +61,29 @@ TEST(MessageBoxPrompts, BreaksLinesAtCarriageReturnsAsWindowsDoes) {
     platform::MessageBox("one\rtwo\r\nthree\nfour", "About");
 
     EXPECT_EQ(seen.text, "one\ntwo\nthree\nfour");
+}
+
+TEST(MessageBoxPrompts, ALongNameWithoutBlanksWrapsInsideTheBox) {
+    platform::gui::MessageBoxPrompts prompts;
+    const std::string path = "/home/station/sondrel/Logs/" + std::string(300, 'x') + ".3Ds";
+    bool checked = false;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &checked] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        platform::testing::expectTextsFit(*box);
+        const QRect screen = box->screen()->availableGeometry();
+        EXPECT_LE(box->frameGeometry().width(), screen.width());
+        checked = true;
+        box->button(QMessageBox::Ok)->click();
+        poll->deleteLater();
+    });
+    poll->start(10);
+
+    platform::MessageBox("Could not write \"" + path + "\".", "Attention!");
+
+    EXPECT_TRUE(checked);
 }
 
 TEST(MessageBoxPrompts, UninstallsItselfWhenItGoes) {
