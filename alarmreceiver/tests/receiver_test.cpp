@@ -197,8 +197,11 @@ TEST_F(Receiver, APortInUseOrUnreadableLeavesItRunningWithoutSocket) {
     start(std::to_string(port));
     ASSERT_EQ(prompts.seen.size(), 1u);
     EXPECT_EQ(prompts.seen[0].caption, "Error");
+    const std::string source = "\n\nUDP port \"" + std::to_string(port) + "\", [Settings] port of " +
+                               dir.file("rostrel.INI") + ".";
     EXPECT_EQ(prompts.seen[0].text.rfind("Error on BindSocket()\n\n", 0), 0u) << prompts.seen[0].text;
-    EXPECT_GT(prompts.seen[0].text.size(), std::string("Error on BindSocket()\n\n").size());
+    EXPECT_GT(prompts.seen[0].text.size(), std::string("Error on BindSocket()\n\n").size() + source.size());
+    EXPECT_EQ(prompts.seen[0].text.substr(prompts.seen[0].text.size() - source.size()), source);
     EXPECT_EQ(list()->count(), 0);
     EXPECT_FALSE(client()->port());
     frame.reset();
@@ -206,7 +209,8 @@ TEST_F(Receiver, APortInUseOrUnreadableLeavesItRunningWithoutSocket) {
     prompts.seen.clear();
     start("abc");
     ASSERT_EQ(prompts.seen.size(), 1u);
-    EXPECT_EQ(prompts.seen[0].text, "Error on BindSocket()\n\ninvalid port");
+    EXPECT_EQ(prompts.seen[0].text, "Error on BindSocket()\n\ninvalid port\n\nUDP port \"abc\", [Settings] port of " +
+                                        dir.file("rostrel.INI") + ".");
     EXPECT_EQ(list()->count(), 0);
     // Running on: the buttons work.
     frame->findChild<QPushButton*>("103")->click();
