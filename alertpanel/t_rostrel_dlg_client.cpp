@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -31,6 +32,8 @@ using platform::gui::MsSansSerif8Units;
 namespace {
 
 constexpr QColor DialogColour(255, 225, 132);
+// The window's outer sizes; 640 is the dialog's height under a Windows
+// caption and borders.
 constexpr QSize ExpandedSize(710, 640);
 constexpr QSize CollapsedSize(340, 640);
 
@@ -330,16 +333,25 @@ void TRostrelDlgClient::EvLimitSlider(int kind, int action) {
 
 void TRostrelDlgClient::CmConfigure() {
     configuring_ = !configuring_;
-    QWidget* frame = window();
     if (configuring_) {
         configure_->setText("Configure<<");
-        frame->resize(ExpandedSize);
+        resizeFrame(ExpandedSize);
         events_->setFocus();
     } else {
         configure_->setText("Configure>>");
-        frame->resize(CollapsedSize);
+        resizeFrame(CollapsedSize);
         SaveSettings();
     }
+}
+
+void TRostrelDlgClient::resizeFrame(QSize outer) {
+    QWidget* frame = window();
+    // What the window manager adds around the client: none before it has framed the window.
+    const QSize decoration = frame->frameGeometry().size() - frame->size();
+    const QSize client = outer - decoration;
+    // Under a taller caption than Windows' the dialog is cut, as there;
+    // under a lower one no empty band stands below it.
+    frame->resize(client.width(), std::min(client.height(), templateSize().height()));
 }
 
 void TRostrelDlgClient::CmMinimize() {

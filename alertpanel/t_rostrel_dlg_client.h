@@ -73,6 +73,9 @@ private:
 
     void makeControls();
     void makeTrayMenu();
+    // Gives the main window the outer size `outer`, the window manager's
+    // frame included, but no taller than the dialog.
+    void resizeFrame(QSize outer);
     // A page step (a QAbstractSlider action) or a drag of a limit slider
     // writes its position into the limit edit; line steps (arrow keys, the
     // wheel) leave the edit as it is.
