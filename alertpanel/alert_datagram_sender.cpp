@@ -59,9 +59,10 @@ void AlertDatagramSender::start(const Datagram& datagram) {
     const std::string portText = platform::readAlertPortText(rostrel::SettingsFile);
     port_ = platform::alertPortFromText(portText);
     if (!port_) {
-        report(failureText("The port \"" + portText + "\" of " + rostrel::SettingsFile + " is not a UDP port.",
-                           lostDatagramText(host_, std::nullopt, line_)),
-               "Error");
+        report(
+            failureText("The port \"" + portText + "\" of " + rostrel::SettingsFile + " is not a UDP port.",
+                        lostDatagramText(host_, std::nullopt, line_)),
+            "Error");
         return;
     }
     socket_ = std::make_unique<QUdpSocket>();

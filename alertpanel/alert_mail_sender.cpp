@@ -54,7 +54,8 @@ void AlertMailSender::SendMailExe(const QString& recipient, const QString& subje
 
     const QString lost = lostMailText(recipient, subject, body);
     const auto fail = [&](const QString& reason) {
-        platform::ReportFailure(MailFailures, failureText(reason.toStdString(), lost.toStdString()), "Send Failed");
+        platform::ReportFailure(MailFailures, failureText(reason.toStdString(), lost.toStdString()),
+                                "Send Failed");
     };
     // Each field is one argument; one that starts with '-' would still be
     // read as an option.
@@ -71,10 +72,16 @@ void AlertMailSender::SendMailExe(const QString& recipient, const QString& subje
     }
     const QString mailer = outsideMailer();
     if (mailer.isEmpty()) {
-        fail(QString("There is no SendEmail.exe in %1 and no sendemail on the PATH.").arg(QDir::currentPath()));
+        fail(QString("There is no SendEmail.exe in %1 and no sendemail on the PATH.")
+                 .arg(QDir::currentPath()));
         return;
     }
-    queue_.add({mailer, {"-f", sender, "-t", recipient, "-s", server, "-u", subject, "-m", body}, {}, {}, "Send Failed", lost});
+    queue_.add({mailer,
+                {"-f", sender, "-t", recipient, "-s", server, "-u", subject, "-m", body},
+                {},
+                {},
+                "Send Failed",
+                lost});
 }
 
 void AlertMailSender::SendMailMapi(const QString& recipient, const QString& subject, const QString& body) {

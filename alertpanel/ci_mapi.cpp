@@ -32,7 +32,8 @@ CIMapi::CIMapi(MailQueue& queue, QString lost)
     if (sendmail_.isEmpty()) {
         const QString missing = "Failed to load MAPI.DLL\nNo sendmail program was found on the PATH or in " +
                                 SendmailFolders.join(" or ") + ".";
-        platform::ReportFailure(MailFailures, failureText(missing.toStdString(), lost_.toStdString()), "Atention");
+        platform::ReportFailure(MailFailures, failureText(missing.toStdString(), lost_.toStdString()),
+                                "Atention");
         error_ = LoadFailed;
     }
 }

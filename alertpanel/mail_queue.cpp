@@ -97,10 +97,11 @@ void MailQueue::endRun(const QString& failure) {
     const MailJob ended = std::move(current_);
     emit mailDone();
     if (!failure.isEmpty())
-        platform::ReportFailure(MailFailures,
-                                failureText((ended.failureText.isEmpty() ? failure : ended.failureText).toStdString(),
-                                            ended.lost.toStdString()),
-                                ended.failureCaption.toStdString());
+        platform::ReportFailure(
+            MailFailures,
+            failureText((ended.failureText.isEmpty() ? failure : ended.failureText).toStdString(),
+                        ended.lost.toStdString()),
+            ended.failureCaption.toStdString());
     if (!running_ && jobs_.empty())
         emit busyChanged(false);
     startNext();

@@ -31,7 +31,8 @@ extern "C" void onExitSignal(int signalNumber) {
 class SignalRoute : public QObject {
 public:
     explicit SignalRoute(int readEnd)
-        : QObject(QCoreApplication::instance()), readEnd_(readEnd), notifier_(readEnd, QSocketNotifier::Read) {
+        : QObject(QCoreApplication::instance()), readEnd_(readEnd),
+          notifier_(readEnd, QSocketNotifier::Read) {
         QObject::connect(&notifier_, &QSocketNotifier::activated, this, [this] { take(); });
     }
 

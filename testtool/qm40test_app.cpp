@@ -1,8 +1,8 @@
 #include "testtool/qm40test_app.h"
 
+#include "platform/exit_signals.h"
 #include "testtool/qm40test_dlg_client.h"
 #include "testtool/qm40test_icon.h"
-#include "platform/exit_signals.h"
 #include "testtool/tsdi_dec_frame.h"
 
 #include <QLoggingCategory>

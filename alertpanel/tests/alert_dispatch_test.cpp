@@ -196,7 +196,8 @@ TEST_F(AlertDispatch, MailerPastTheTimeLimitIsStoppedWhileThePanelRuns) {
 // until someone pressed OK.
 TEST_F(AlertDispatch, QueuedMailsGoOutWhileAFailuresBoxIsOpenAndOneBoxCountsTheFailures) {
     // Every odd call fails: each alert's e-mail fails, its SMS goes out.
-    writeRecordingMailer(dir, "SendEmail.exe", "[ $((n % 2)) -eq 1 ] && { echo refused >&2; exit 1; }\nexit 0\n");
+    writeRecordingMailer(dir, "SendEmail.exe",
+                         "[ $((n % 2)) -eq 1 ] && { echo refused >&2; exit 1; }\nexit 0\n");
     dir.write("rostrel.INI", settings());
     open();
     prompts.keepReportsOpen = true;

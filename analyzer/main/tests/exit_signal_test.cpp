@@ -57,11 +57,11 @@ protected:
 
     bool printed(const char* text, int ms = 20000) {
         return QTest::qWaitFor(
-            [&] {
-                err += sondrel.readAllStandardError();
-                return err.contains(text) || sondrel.state() == QProcess::NotRunning;
-            },
-            ms) &&
+                   [&] {
+                       err += sondrel.readAllStandardError();
+                       return err.contains(text) || sondrel.state() == QProcess::NotRunning;
+                   },
+                   ms) &&
                err.contains(text);
     }
 
