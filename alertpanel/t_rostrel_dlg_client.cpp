@@ -406,7 +406,12 @@ std::string TRostrelDlgClient::gatewayFormat(int kind) const {
 }
 
 void TRostrelDlgClient::AddTrayIcon() {
-    tray_.add(platform::gui::alertIcon("1002"), "rostrel", &trayMenu_);
+    tray_.add(platform::gui::alertIcon("1002"), "rostrel");
+}
+
+void TRostrelDlgClient::ShowTrayMenu() {
+    platform::gui::showTrayMenu(trayMenu_);
+    qCInfo(lcAlert, "tray menu at %d,%d", trayMenu_.x(), trayMenu_.y());
 }
 
 void TRostrelDlgClient::UpdateTrayTip() {
@@ -426,7 +431,7 @@ platform::LRESULT TRostrelDlgClient::EvTrayNotify(platform::WPARAM, platform::LP
     switch (static_cast<platform::UINT>(lParam)) {
     case platform::gui::TrayLeftButtonDown:
     case platform::gui::TrayLeftDoubleClick: RestoreMainWindow(); break;
-    // The tray itself opens the menu given with the icon.
+    case platform::gui::TrayRightButtonDown: ShowTrayMenu(); break;
     default: break;
     }
     return 0;

@@ -45,6 +45,8 @@ public:
 
     void AddTrayIcon();
     void UpdateTrayTip();
+    // The tray menu, beside the pointer.
+    void ShowTrayMenu();
     void RestoreMainWindow();
     platform::LRESULT EvTrayNotify(platform::WPARAM wParam, platform::LPARAM lParam);
 
