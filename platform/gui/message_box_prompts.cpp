@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace platform::gui {
 namespace {
@@ -90,7 +93,18 @@ void MessageBoxPrompts::showReport(const std::string& kind, const Prompt& prompt
         QObject::connect(box, &QMessageBox::finished, box, &QObject::deleteLater);
     }
     box->setText(displayedText(prompt.text));
+    if (box->isVisible()) {
+        // The count makes the box taller: it keeps its place, but not below the screen.
+        box->adjustSize();
+        if (const QScreen* screen = box->screen()) {
+            const int below = box->frameGeometry().bottom() - screen->availableGeometry().bottom();
+            if (below > 0)
+                box->move(box->x(), std::max(screen->availableGeometry().top(), box->y() - below));
+        }
+    }
     box->show();
+    // A window raised since, such as the panel that each alert restores, must not hide the news.
+    box->raise();
 }
 
 bool MessageBoxPrompts::reportShown(const std::string& kind) const {
