@@ -1,5 +1,6 @@
 // The built program against the simulated unit, asked to end by a signal as
 // a logout or Ctrl-C asks it: it switches off as its power button does.
+#include "analyzer/main/tests/sondrel_program.h"
 #include "analyzer/main/tests/startup_fixture.h"
 #include "platform/testing/temp_dir.h"
 #include "unitsim/testing/sim_process.h"
@@ -44,15 +45,7 @@ protected:
         dir.write("serial.ini", "[devices]\r\nCOM2=" + unit.devicePath() + "\r\n");
         dir.write("qm-40.dat", "5\r\n0\r\n0\r\n1\r\n0\r\n1\r\n0\r\n0\r\n");
         dir.write("virtual.dat", virtualDat({{5, {"RADIO UNO", "981"}}}));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("QM40_DRIVER");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("QT_LOGGING_RULES", "sondrel.startup.info=true");
-        env.insert("QT_MESSAGE_PATTERN", "%{message}");
-        sondrel.setProcessEnvironment(env);
-        sondrel.setWorkingDirectory(QString::fromStdString(dir.path()));
-        sondrel.start(SONDREL_PATH, {});
-        ASSERT_TRUE(sondrel.waitForStarted(5000));
+        ASSERT_TRUE(startProgram(sondrel, dir.path()));
     }
 
     bool printed(const char* text, int ms = 20000) {

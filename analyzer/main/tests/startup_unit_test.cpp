@@ -2,6 +2,7 @@
 // process, and as the built program in a working folder of its own.
 #include "analyzer/main/declares.h"
 #include "analyzer/main/form_modo_demo.h"
+#include "analyzer/main/tests/sondrel_program.h"
 #include "analyzer/main/tests/startup_fixture.h"
 #include "unitsim/testing/sim_process.h"
 
@@ -72,15 +73,7 @@ TEST_F(StartupWithUnit, AsksTheUnitsVersionAndTunesTheStoredPreset) {
 
 TEST_F(StartupWithUnit, TheProgramFindsItsDriverAndTunesTheStoredPreset) {
     QProcess sondrel;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("QM40_DRIVER");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("QT_LOGGING_RULES", "sondrel.startup.info=true");
-    env.insert("QT_MESSAGE_PATTERN", "%{message}");
-    sondrel.setProcessEnvironment(env);
-    sondrel.setWorkingDirectory(QString::fromStdString(dir.path()));
-    sondrel.start(SONDREL_PATH, {});
-    ASSERT_TRUE(sondrel.waitForStarted(5000));
+    ASSERT_TRUE(startProgram(sondrel, dir.path()));
 
     QByteArray err;
     const bool settled = QTest::qWaitFor(
