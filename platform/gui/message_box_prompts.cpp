@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace platform::gui {
 namespace {
@@ -74,6 +77,8 @@ MessageBoxPrompts::MessageBoxPrompts() {
 
 MessageBoxPrompts::~MessageBoxPrompts() {
     setPromptSink(nullptr);
+    for (auto& [kind, box] : reports_)
+        delete box.data();
 }
 
 int MessageBoxPrompts::ask(const Prompt& prompt) {
@@ -96,6 +101,44 @@ int MessageBoxPrompts::ask(const Prompt& prompt) {
             return c.answer;
     // Closed without a button (Escape or the title bar): the box's way out.
     return prompt.buttons == Buttons::YesNo ? IDNO : (prompt.buttons == Buttons::Ok ? IDOK : IDCANCEL);
+}
+
+void MessageBoxPrompts::showReport(const std::string& kind, const Prompt& prompt) {
+    QPointer<QMessageBox>& box = reports_[kind];
+    // A box closed with OK is on its way out: the report takes a new one.
+    if (!reportShown(kind)) {
+        // No owner: the box stays up whatever happens to the window that
+        // reported, which may be hidden in the tray.
+        box = new QMessageBox(iconOf(prompt.icon),
+                              prompt.caption.empty() ? QApplication::applicationName()
+                                                     : QString::fromStdString(prompt.caption),
+                              QString(), QMessageBox::Ok);
+        box->setWindowModality(Qt::NonModal);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(box, &QMessageBox::finished, box, &QObject::deleteLater);
+    }
+    box->setText(displayedText(prompt.text));
+    if (box->isVisible()) {
+        // The count makes the box taller: it keeps its place, but not below the screen.
+        box->adjustSize();
+        if (const QScreen* screen = box->screen()) {
+            const int below = box->frameGeometry().bottom() - screen->availableGeometry().bottom();
+            if (below > 0)
+                box->move(box->x(), std::max(screen->availableGeometry().top(), box->y() - below));
+        }
+    }
+    box->show();
+    // A window raised since, such as the panel that each alert restores, must not hide the news.
+    box->raise();
+}
+
+bool MessageBoxPrompts::reportShown(const std::string& kind) const {
+    return reportBox(kind) != nullptr;
+}
+
+QMessageBox* MessageBoxPrompts::reportBox(const std::string& kind) const {
+    const auto it = reports_.find(kind);
+    return it != reports_.end() && it->second && it->second->isVisible() ? it->second.data() : nullptr;
 }
 
 } // namespace platform::gui

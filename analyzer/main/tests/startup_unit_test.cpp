@@ -2,6 +2,7 @@
 // process, and as the built program in a working folder of its own.
 #include "analyzer/main/declares.h"
 #include "analyzer/main/form_modo_demo.h"
+#include "analyzer/main/tests/sondrel_program.h"
 #include "analyzer/main/tests/startup_fixture.h"
 #include "driver/tests/byte_search.h"
 #include "unitsim/testing/sim_process.h"
@@ -28,18 +29,6 @@ bool contains(const std::vector<std::uint8_t>& bytes, const std::vector<std::uin
 // The unit logs an answer after it wrote it: the program can have read it before the log shows it.
 bool unitSent(const unitsim::testing::SimProcess& sim, const std::vector<std::uint8_t>& frame) {
     return contains(sim.sentWhen([&](const auto& bytes) { return contains(bytes, frame); }), frame);
-}
-
-// The built program in the working folder, with its start-up lines on standard error.
-void startProgram(QProcess& sondrel, const std::string& folder) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("QM40_DRIVER");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("QT_LOGGING_RULES", "sondrel.startup.info=true");
-    env.insert("QT_MESSAGE_PATTERN", "%{message}");
-    sondrel.setProcessEnvironment(env);
-    sondrel.setWorkingDirectory(QString::fromStdString(folder));
-    sondrel.start(SONDREL_PATH, {});
 }
 
 // Reads the program's standard error into `err` until it holds `text` or the program ended.
@@ -95,8 +84,7 @@ TEST_F(StartupWithUnit, AsksTheUnitsVersionAndTunesTheStoredPreset) {
 
 TEST_F(StartupWithUnit, TheProgramFindsItsDriverAndTunesTheStoredPreset) {
     QProcess sondrel;
-    startProgram(sondrel, dir.path());
-    ASSERT_TRUE(sondrel.waitForStarted(5000));
+    ASSERT_TRUE(startProgram(sondrel, dir.path()));
 
     QByteArray err;
     const bool settled = waitForLine(sondrel, err, "first tune done");
@@ -113,8 +101,7 @@ TEST_F(StartupWithUnit, TheProgramFindsItsDriverAndTunesTheStoredPreset) {
 
 TEST_F(StartupWithUnit, ASecondProgramOnTheUnitGetsTheOpenFailureAndTheDemoChoice) {
     QProcess first;
-    startProgram(first, dir.path());
-    ASSERT_TRUE(first.waitForStarted(5000));
+    ASSERT_TRUE(startProgram(first, dir.path()));
     QByteArray err;
     ASSERT_TRUE(waitForLine(first, err, "first tune done")) << err.toStdString();
     ASSERT_TRUE(err.contains("first tune done")) << err.toStdString();

@@ -92,3 +92,31 @@ TEST(MessageBoxPrompts, UninstallsItselfWhenItGoes) {
     EXPECT_EQ(platform::MessageBox("text", "caption", platform::Buttons::OkCancel, platform::IDCANCEL),
               platform::IDCANCEL);
 }
+
+// A report on an unattended machine must not hold what comes after it.
+TEST(MessageBoxPrompts, FailureReportsDoNotWaitAndShareOneBoxAKind) {
+    platform::gui::MessageBoxPrompts prompts;
+    platform::ReportFailure("datagram", "first", "Error");
+    QMessageBox* box = prompts.reportBox("datagram");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(box->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(box->windowTitle(), "Error");
+    EXPECT_EQ(box->text(), "first");
+
+    platform::ReportFailure("datagram", "second", "Send Failed");
+    EXPECT_EQ(prompts.reportBox("datagram"), box);
+    EXPECT_EQ(box->text().toStdString(), platform::reportText("first", 1, "second"));
+    EXPECT_EQ(box->windowTitle(), "Error");
+
+    platform::ReportFailure("mail", "mail", "Send Failed");
+    ASSERT_NE(prompts.reportBox("mail"), nullptr);
+    EXPECT_NE(prompts.reportBox("mail"), box);
+
+    box->button(QMessageBox::Ok)->click();
+    EXPECT_EQ(prompts.reportBox("datagram"), nullptr);
+    platform::ReportFailure("datagram", "third", "Send Failed");
+    ASSERT_NE(prompts.reportBox("datagram"), nullptr);
+    EXPECT_EQ(prompts.reportBox("datagram")->text(), "third");
+}
