@@ -34,15 +34,17 @@ bool PumpedCalls::holdClose(std::function<void()> close) {
 }
 
 void PumpedCalls::runHeld() {
-    // What runs here may open scopes of its own; their end runs the rest.
-    while (!busy() && (!rests_.empty() || heldClose_)) {
-        std::function<void()> next;
-        if (!rests_.empty()) {
-            next = std::move(rests_.front());
-            rests_.pop_front();
-        } else {
-            next = std::exchange(heldClose_, nullptr);
-        }
+    // The rests run as one more handler inside its calls, so that a close
+    // landing in a rest's own driver call is held until every rest is done.
+    ++depth_;
+    while (!rests_.empty()) {
+        std::function<void()> next = std::move(rests_.front());
+        rests_.pop_front();
         next();
     }
+    --depth_;
+    // The close may free the window and this object with it: nothing here
+    // after it.
+    if (std::function<void()> close = std::exchange(heldClose_, nullptr))
+        close();
 }

@@ -60,4 +60,20 @@ TEST(PumpedCalls, AHeldCloseThatCallsTheDriverHoldsTheNextClose) {
     EXPECT_FALSE(calls.busy());
 }
 
+TEST(PumpedCalls, ACloseLandingInsideAHeldRestWaitsForEveryRest) {
+    // Two Stops inside a run, then a Cancel inside the second Stop's retune.
+    PumpedCalls calls;
+    std::vector<std::string> ran;
+    {
+        const PumpedCalls::Scope run(calls);
+        calls.stop([&] { ran.push_back("first rest"); });
+        calls.stop([&] {
+            EXPECT_TRUE(calls.holdClose([&] { ran.push_back("close"); }));
+            ran.push_back("second rest");
+        });
+    }
+    EXPECT_EQ(ran, (std::vector<std::string>{"first rest", "second rest", "close"}));
+    EXPECT_FALSE(calls.busy());
+}
+
 } // namespace
