@@ -84,9 +84,6 @@ Form_B::Form_B(PanelStack& stack) : StackedPanel(stack, "Form_B", QRect(45, 1785
     Label_RadioName = tuningReadout(this, "Label_RadioName", "RadioName", QRect(12480, 645, 2175, 375));
     Label_FrecRadio = tuningReadout(this, "Label_FrecRadio", "100.0", QRect(13080, 1350, 975, 375));
     SSPanel10 = digit_displays::makePanel(this, u"Form_B", u"SSPanel10");
-    // The memory number's panel lies where the meter stands; the meter and
-    // its power readout stay whole in front of it.
-    Picture13->raise();
     memoryDigits_ =
         std::make_unique<DigitRenderer>(digit_displays::makeRenderer(u"Form_B", u"Command4", this));
 
@@ -145,7 +142,10 @@ void Form_B::Form_Load() {
     TunedFrequency = 875;
     PresetIndex = 1;
     PresetDisplayMark = "cero";
+    // No station name until a preset is recalled: the design's placeholder
+    // would read as one.
     RadioNameText.clear();
+    Command1();
     ManualTuneFlag = 0;
     FirstTuneDone = 0;
     const int primary = platform::gui::primaryLanguage(Declares::GetUserDefaultLangID());
