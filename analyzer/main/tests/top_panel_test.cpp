@@ -11,6 +11,7 @@
 #include "analyzer/main/seven_segment.h"
 #include "analyzer/main/tests/fake_driver_control.h"
 #include "analyzer/main/tests/startup_fixture.h"
+#include "analyzer/main/top_panel_layout.h"
 #include "platform/gui/line_shape.h"
 #include "platform/gui/picture_button.h"
 #include "platform/gui/twips.h"
@@ -464,6 +465,25 @@ TEST_F(TopPanel, OverAndReadoutTextsFitInView) {
         EXPECT_TRUE(client.contains(label->geometry())) << label->objectName().toStdString();
         EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(text), label->width())
             << label->objectName().toStdString();
+    }
+}
+
+TEST_F(TopPanel, TheMultipathIndicatorsPartsStayInsideTheirWell) {
+    using namespace top_panel_layout;
+    Form1& t = top();
+    // Inside the well's one-pixel edge, and clear of each other.
+    const QRect inside =
+        platform::gui::twipsRect(MultipathWellLeft, MultipathWellTop, MultipathWellWidth, MultipathWellHeight)
+            .adjusted(1, 1, -1, -1);
+    std::vector<const QWidget*> parts{t.multygood, t.multybad};
+    parts.insert(parts.end(), t.multypath.begin(), t.multypath.end());
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_TRUE(inside.contains(parts[i]->geometry()))
+            << parts[i]->objectName().toStdString() << " " << parts[i]->geometry().right() << " past "
+            << inside.right();
+        for (std::size_t j = i + 1; j < parts.size(); ++j)
+            EXPECT_FALSE(parts[i]->geometry().intersects(parts[j]->geometry()))
+                << parts[i]->objectName().toStdString() << " " << parts[j]->objectName().toStdString();
     }
 }
 
