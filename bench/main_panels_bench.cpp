@@ -3,8 +3,10 @@
 // driver. Prints the process's CPU time per second, the time of one tuning
 // panel tick (its handler and the painting it causes) and the tick rates of
 // Form_B.Timer2 (aimed at 33 a second), Form1.Timer4 (10) and Form_B.Timer3.
-//   main_panels_bench [SECONDS [demo|unit]]   (60 seconds; both modes, each
-//                                             in a process of its own)
+// The driver mode is the unit's with the panels' refresh timers stopped:
+// what the driver's collector costs the process without any panel work.
+//   main_panels_bench [SECONDS [demo|unit|driver]]   (60 seconds; each mode
+//                                                    in a process of its own)
 // Run it on a display (xvfb-run) or with QT_QPA_PLATFORM=offscreen.
 #include "analyzer/main/declares.h"
 #include "analyzer/main/form1.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -36,11 +39,22 @@
 
 namespace {
 
-double processCpuSeconds() {
+// The process's CPU time in seconds: in its own code and libraries, and in
+// the kernel on its behalf. The driver's 1 ms collector timer costs mostly
+// kernel time (a poll and a wake-up each), whose price rises with the load
+// of the machine; the panels' drawing is user time.
+struct CpuSeconds {
+    double user = 0;
+    double system = 0;
+};
+
+CpuSeconds processCpuSeconds() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    const auto seconds = [](timeval t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return {seconds(u.ru_utime), seconds(u.ru_stime)};
 }
 
 void writeFile(const std::string& name, const std::string& text) {
@@ -54,7 +68,10 @@ double percentile(std::vector<double> v, double p) {
     return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
 }
 
-int run(int seconds, bool demo) {
+enum class Mode { Demo, Unit, Driver };
+
+int run(int seconds, Mode mode) {
+    const bool demo = mode == Mode::Demo;
     platform::testing::TempDir dir;
     if (chdir(dir.path().c_str()) != 0)
         return 1;
@@ -76,7 +93,7 @@ int run(int seconds, bool demo) {
     setenv("QM40_DRIVER", REAL_DRIVER_PATH, 1);
 
     PanelStack panels;
-    auto* splash = new Form_WaitLoad(panels);
+    QPointer<Form_WaitLoad> splash = new Form_WaitLoad(panels);
     // Demo mode is chosen in the dialog that says the unit is not present.
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [] {
@@ -94,6 +111,13 @@ int run(int seconds, bool demo) {
     answer.stop();
     if (tuning.FirstTuneDone != 1) {
         std::fprintf(stderr, "the first tune did not happen\n");
+        return 1;
+    }
+    // The splash asked to be deleted inside the start-up; the program's own
+    // loop deletes it, this one has to be told.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (splash) {
+        std::fprintf(stderr, "the splash was not deleted\n");
         return 1;
     }
     // Let the start-up settle before measuring.
@@ -116,23 +140,31 @@ int run(int seconds, bool demo) {
     int timer4Ticks = 0;
     QObject::connect(tuning.Timer3, &QTimer::timeout, [&] { ++timer3Ticks; });
     QObject::connect(panels.form1().Timer4, &QTimer::timeout, [&] { ++timer4Ticks; });
+    if (mode == Mode::Driver)
+        for (QTimer* t : {tuning.Timer2, tuning.Timer3, panels.form1().Timer1, panels.form1().Timer4})
+            t->stop();
 
-    const double cpu0 = processCpuSeconds();
+    const CpuSeconds cpu0 = processCpuSeconds();
     QElapsedTimer wall;
     wall.start();
     QEventLoop measuring;
     QTimer::singleShot(seconds * 1000, &measuring, &QEventLoop::quit);
     measuring.exec();
     const double elapsed = static_cast<double>(wall.elapsed()) / 1000;
-    const double cpu = processCpuSeconds() - cpu0;
+    const CpuSeconds cpu1 = processCpuSeconds();
+    const double user = cpu1.user - cpu0.user;
+    const double system = cpu1.system - cpu0.system;
+    const double cpu = user + system;
 
     double sum = 0;
     for (const double t : tickMs)
         sum += t;
-    std::printf("%s, %.1f s on %s:\n", demo ? "demo mode" : "simulated unit through the real driver", elapsed,
+    const char* const title[] = {"demo mode", "simulated unit through the real driver",
+                                 "simulated unit through the real driver, the panels' timers stopped"};
+    std::printf("%s, %.1f s on %s:\n", title[static_cast<int>(mode)], elapsed,
                 QApplication::platformName().toUtf8().constData());
-    std::printf("  CPU               %.1f ms per second (%.1f %% of a core)\n", 1000 * cpu / elapsed,
-                100 * cpu / elapsed);
+    std::printf("  CPU               %.1f ms per second (%.1f %% of a core; user %.1f %%, system %.1f %%)\n",
+                1000 * cpu / elapsed, 100 * cpu / elapsed, 100 * user / elapsed, 100 * system / elapsed);
     std::printf("  Timer2 ticks      %.1f /s (aimed at 33.3)\n",
                 static_cast<double>(tickMs.size()) / elapsed);
     std::printf("  Timer4 ticks      %.1f /s (aimed at 10)\n", timer4Ticks / elapsed);
@@ -152,11 +184,12 @@ int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
     if (argc > 2) {
         QApplication app(argc, argv);
-        return run(seconds, std::string(argv[2]) == "demo");
+        const std::string mode = argv[2];
+        return run(seconds, mode == "demo" ? Mode::Demo : mode == "driver" ? Mode::Driver : Mode::Unit);
     }
     // The driver keeps its state once per process: each mode gets its own.
     int failed = 0;
-    for (const char* mode : {"demo", "unit"}) {
+    for (const char* mode : {"demo", "unit", "driver"}) {
         const std::string command = std::string(argv[0]) + " " + std::to_string(seconds) + " " + mode;
         failed |= std::system(command.c_str());
     }

@@ -17,18 +17,20 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 xvfb=0
 alerts=0
 program="$root/build/analyzer/main/sondrel"
+# Only what runs is built: the program, the driver and the simulated unit.
+targets=(sondrel qm-40 unitsim)
 unit_options=()
 for option in "$@"; do
   case "$option" in
     --xvfb) xvfb=1 ;;
-    --alerts) alerts=1 ;;
-    --qm40test) program="$root/build/testtool/qm40test" ;;
+    --alerts) alerts=1; targets+=(rostrel) ;;
+    --qm40test) program="$root/build/testtool/qm40test"; targets[0]=qm40test ;;
     *) unit_options+=("$option") ;;
   esac
 done
 
 bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh"
+bash "$root/scripts/build.sh" "${targets[@]}"
 
 if [ "$xvfb" -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "There is no display to show the program on (neither DISPLAY nor WAYLAND_DISPLAY is set)."

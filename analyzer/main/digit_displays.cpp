@@ -46,6 +46,7 @@ constexpr int SmallHeight = 465;
 // leading one at its left.
 constexpr double MemoryScale = 0.6;
 constexpr QPointF MemoryOffset{100, -7};
+constexpr QPoint MemoryDigitsPlace{14400, 1400};
 
 DigitDisplaySpec memoryNumber(const char* form, const char* renderer, const char* panelName, QPoint topLeft,
                               QColor lit) {
@@ -150,7 +151,9 @@ std::vector<DigitDisplaySpec> build() {
                  {},
                  {mark("Line44", "SSPanel26", {315, 420, 330, 420}, colors::Red)}});
 
-    d.push_back(memoryNumber("Form_B", "Command4", "SSPanel10", {9000, 1540}, colors::LightRed));
+    // Designed at 9000, 1540, inside the power meter, which stands in front
+    // of it: the digits go into the tuning display, right of the frequency.
+    d.push_back(memoryNumber("Form_B", "Command4", "SSPanel10", MemoryDigitsPlace, colors::LightRed));
 
     // The phase digits: a leading one and two large cells scaled into the
     // black picture, drawn by the phase refresh itself.

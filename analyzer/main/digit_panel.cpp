@@ -3,9 +3,11 @@
 #include "analyzer/main/seven_segment.h"
 #include "platform/gui/twips.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <qdrawutil.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -16,17 +18,28 @@ QPoint pixel(QPointF twips) {
             static_cast<int>(std::floor(twips.y() / TwipsPerPixel + 0.5))};
 }
 
+// The pixels a line of the segments' width with square ends covers: every
+// segment and mark runs across or down the panel, so it is a box, which
+// fills far quicker than a wide pen strokes.
+QRect segmentBox(QPoint a, QPoint b) {
+    constexpr int half = seven_segment::LineWidthPixels / 2;
+    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                 QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())))
+        .adjusted(-half, -half, half, half);
+}
+
 } // namespace
 
 DigitPanel::DigitPanel(QWidget* parent, const QString& name, QRect twips, QColor background, bool bevel)
     : QWidget(parent), background_(background), bevel_(bevel) {
     setObjectName(name);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setGeometry(platform::gui::twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
 }
 
 void DigitPanel::addLine(const QString& name, QLineF ends, QColor color) {
-    lines_.push_back({name, ends, color});
-    update();
+    lines_.push_back({name, ends, color, segmentBox(pixel(ends.p1()), pixel(ends.p2()))});
+    update(lines_.back().box);
 }
 
 const DigitPanel::Line* DigitPanel::find(const QString& name) const {
@@ -50,7 +63,7 @@ void DigitPanel::setLineColor(const QString& name, QColor color) {
     if (!line || line->color == color)
         return;
     line->color = color;
-    update();
+    update(line->box);
 }
 
 QLineF DigitPanel::lineEnds(const QString& name) const {
@@ -65,13 +78,17 @@ QStringList DigitPanel::lineNames() const {
     return names;
 }
 
-void DigitPanel::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), background_);
-    if (bevel_)
-        qDrawShadePanel(&painter, rect(), palette(), true, 1);
-    for (const Line& line : lines_) {
-        painter.setPen(QPen(line.color, seven_segment::LineWidthPixels, Qt::SolidLine, Qt::SquareCap));
-        painter.drawLine(pixel(line.ends.p1()), pixel(line.ends.p2()));
-    }
+void DigitPanel::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    frame_.paint(p, event->region(), size(), [this](QPainter& frame) {
+        frame.fillRect(rect(), background_);
+        if (bevel_)
+            qDrawShadePanel(&frame, rect(), palette(), true, 1);
+    });
+    // Every line that crosses the region, in order: where lines meet, the
+    // later one shows, as when the whole panel is drawn.
+    const QRect changed = event->region().boundingRect();
+    for (const Line& line : lines_)
+        if (line.box.intersects(changed))
+            p.fillRect(line.box, line.color);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // A panel that carries the segment lines of seven-segment digits. Each line
 // keeps its name and colour; the panel paints them all, 3 pixels wide.
+#include "platform/gui/paint_cache.h"
+
 #include <QColor>
 #include <QLineF>
 #include <QString>
@@ -35,10 +37,14 @@ private:
         QString name;
         QLineF ends;
         QColor color;
+        QRect box; // the pixels it covers
     };
     const Line* find(const QString& name) const;
 
     QColor background_;
     bool bevel_;
     std::vector<Line> lines_;
+    // The sunken panel under the lines, which never changes: a line that
+    // changes colour repaints its own box, over the picture of the panel.
+    platform::gui::PaintCache frame_;
 };

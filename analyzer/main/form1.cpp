@@ -13,6 +13,7 @@
 #include "analyzer/main/startup_log.h"
 #include "analyzer/main/top_panel_layout.h"
 #include "platform/gui/language.h"
+#include "platform/gui/paint_cache.h"
 #include "platform/gui/picture_button.h"
 #include "platform/gui/twips.h"
 #include "platform/gui/window_drag.h"
@@ -21,6 +22,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
@@ -37,23 +39,31 @@ namespace {
 // the panels are dragged.
 class Background : public QWidget {
 public:
-    explicit Background(Form1& panel) : QWidget(&panel), panel_(panel) { setObjectName("Picture3"); }
+    explicit Background(Form1& panel) : QWidget(&panel), panel_(panel) {
+        setObjectName("Picture3");
+        // It covers the whole panel: nothing under it needs painting.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent*) override { panel_.Picture3_DblClick(); }
 
-    void paintEvent(QPaintEvent*) override {
+    // The markers and the readouts over it change, the picture never does.
+    void paintEvent(QPaintEvent* event) override {
         QPainter p(this);
-        panel_art::paintFace(p, rect());
-        paintStrip(p);
-        for (int k = 0; k < 5; ++k)
-            panel_art::paintWell(p, twipsRect(readoutColumn(k), WellTop, ReadoutWidth, WellHeight));
-        paintBarScale(p);
-        paintMultipathWell(p);
+        art_.paint(p, event->region(), size(), [this](QPainter& q) {
+            panel_art::paintFace(q, rect());
+            paintStrip(q);
+            for (int k = 0; k < 5; ++k)
+                panel_art::paintWell(q, twipsRect(readoutColumn(k), WellTop, ReadoutWidth, WellHeight));
+            paintBarScale(q);
+            paintMultipathWell(q);
+        });
     }
 
 private:
     Form1& panel_;
+    platform::gui::PaintCache art_;
 
     void paintStrip(QPainter& p) {
         const QRect strip(0, 0, width(), twipsToPixels(StripHeight));

@@ -47,6 +47,7 @@ QLabel* readoutValue(QWidget* parent, const char* name, int column) {
     auto* label = new QLabel("0", parent);
     label->setObjectName(name);
     label->setGeometry(twipsRect(readoutColumn(column), WellTop, ReadoutWidth, WellHeight));
+    panel_art::keepSize(*label);
     label->setFont(panel_art::verdana(24, true));
     label->setAlignment(Qt::AlignCenter);
     setForeColor(label, panel_art::Cyan);
@@ -78,7 +79,12 @@ void Form1::buildReadouts() {
 
     Label10 = new QLabel(this);
     Label10->setObjectName("Label10");
-    Label10->setStyleSheet("background: rgb(158, 158, 158);");
+    // A plain fill rather than a style sheet: the block moves every 30 ms,
+    // and a style sheet's painting costs many times more.
+    Label10->setAutoFillBackground(true);
+    QPalette block = Label10->palette();
+    block.setColor(QPalette::Window, QColor(158, 158, 158));
+    Label10->setPalette(block);
     Picture1 = new platform::gui::PictureImage(this, "Picture1");
     Picture1->setPicture("MarkerTop");
     Picture2 = new platform::gui::PictureImage(this, "Picture2");

@@ -18,6 +18,7 @@
 
 #include <QLabel>
 #include <QLocale>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -40,6 +41,7 @@ QLabel* tuningReadout(QWidget* parent, const char* name, const char* text, QRect
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setGeometry(twipsRect(twips.left(), twips.top(), twips.width(), twips.height()));
+    panel_art::keepSize(*label);
     // Verdana's place is taken by DejaVu Sans, whose digits are wider: the
     // condensed face keeps "108.05" inside the designed box.
     QFont font("DejaVu Sans Condensed");
@@ -66,6 +68,7 @@ QPushButton* stepButton(QWidget* parent, const char* name, const QString& glyph,
 
 Form_B::Form_B(PanelStack& stack) : StackedPanel(stack, "Form_B", QRect(45, 1785, 15360, 2280)) {
     registerSondrelPictures();
+    setAttribute(Qt::WA_OpaquePaintEvent);
 
     Label_AudioLevel = panel_art::caption(this, "Label_AudioLevel", "Nivel de audio",
                                           QRect(1560, 240, 1695, 255), 12, Qt::AlignCenter);
@@ -84,9 +87,6 @@ Form_B::Form_B(PanelStack& stack) : StackedPanel(stack, "Form_B", QRect(45, 1785
     Label_RadioName = tuningReadout(this, "Label_RadioName", "RadioName", QRect(12480, 645, 2175, 375));
     Label_FrecRadio = tuningReadout(this, "Label_FrecRadio", "100.0", QRect(13080, 1350, 975, 375));
     SSPanel10 = digit_displays::makePanel(this, u"Form_B", u"SSPanel10");
-    // The memory number's panel lies where the meter stands; the meter and
-    // its power readout stay whole in front of it.
-    Picture13->raise();
     memoryDigits_ =
         std::make_unique<DigitRenderer>(digit_displays::makeRenderer(u"Form_B", u"Command4", this));
 
@@ -145,7 +145,10 @@ void Form_B::Form_Load() {
     TunedFrequency = 875;
     PresetIndex = 1;
     PresetDisplayMark = "cero";
+    // No station name until a preset is recalled: the design's placeholder
+    // would read as one.
     RadioNameText.clear();
+    Command1();
     ManualTuneFlag = 0;
     FirstTuneDone = 0;
     const int primary = platform::gui::primaryLanguage(Declares::GetUserDefaultLangID());
@@ -237,12 +240,14 @@ void Form_B::Command_DibujoLCD_Potencia() {
     powerDigits_->draw(PowerDigitPosition, PowerDigitValue);
 }
 
-void Form_B::paintEvent(QPaintEvent*) {
+void Form_B::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    panel_art::paintFace(p, rect());
-    // The level bars, the phase area and the tuning display.
-    panel_art::paintWell(p, SSPanel1->geometry().adjusted(-1, -1, 1, 1));
-    panel_art::paintWell(p, SSPanel3->geometry().adjusted(-1, -1, 1, 1));
-    panel_art::paintWell(p, twipsRect(4560, 600, 2580, 1470));
-    panel_art::paintWell(p, twipsRect(11100, 480, 3960, 1560));
+    art_.paint(p, event->region(), size(), [this](QPainter& q) {
+        panel_art::paintFace(q, rect());
+        // The level bars, the phase area and the tuning display.
+        panel_art::paintWell(q, SSPanel1->geometry().adjusted(-1, -1, 1, 1));
+        panel_art::paintWell(q, SSPanel3->geometry().adjusted(-1, -1, 1, 1));
+        panel_art::paintWell(q, twipsRect(4560, 600, 2580, 1470));
+        panel_art::paintWell(q, twipsRect(11100, 480, 3960, 1560));
+    });
 }

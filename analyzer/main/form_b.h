@@ -8,6 +8,7 @@
 #include "analyzer/main/demo_random.h"
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/readout_rules.h"
+#include "platform/gui/paint_cache.h"
 
 #include <QColor>
 #include <QPointer>
@@ -192,6 +193,7 @@ private:
     void levelTick(float output, double& level, std::int16_t& maxLevel, double& peak, LevelBar& bar,
                    QLabel& label, bool lastOfTick);
 
+    platform::gui::PaintCache art_;
     std::unique_ptr<DigitRenderer> memoryDigits_;
     std::unique_ptr<DigitRenderer> phaseDigits_;
     std::unique_ptr<DigitRenderer> powerDigits_;

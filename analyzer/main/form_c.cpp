@@ -15,6 +15,7 @@
 #include "platform/gui/twips.h"
 
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -65,6 +66,7 @@ void drawPilot(DigitRenderer& draw, double m, double blankFirst, double blankSec
 
 Form_C::Form_C(PanelStack& stack) : StackedPanel(stack, "Form_C", QRect(45, 4080, 15360, PanelHeight)) {
     registerSondrelPictures();
+    setAttribute(Qt::WA_OpaquePaintEvent);
     Label_57KhzError =
         captionLabel(this, "Label_57KhzError", "Error Frec. 57Khz", QRect(600, 240, 1320, 450));
     Label_NivelRDS = captionLabel(this, "Label_NivelRDS", "Nivel RDS", QRect(600, 720, 1320, 450));
@@ -286,10 +288,12 @@ void Form_C::Image3_MouseUp() {
     resetMeasurement(Image3, 3);
 }
 
-void Form_C::paintEvent(QPaintEvent*) {
+void Form_C::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    panel_art::paintFace(p, rect());
-    // Between the groups: RDS, pilot, noise and distortion, separation.
-    for (const int x : {3300, 6810, 12360})
-        panel_art::paintGroove(p, QPoint(twipsToPixels(x), 6), QPoint(twipsToPixels(x), height() - 7));
+    art_.paint(p, event->region(), size(), [this](QPainter& q) {
+        panel_art::paintFace(q, rect());
+        // Between the groups: RDS, pilot, noise and distortion, separation.
+        for (const int x : {3300, 6810, 12360})
+            panel_art::paintGroove(q, QPoint(twipsToPixels(x), 6), QPoint(twipsToPixels(x), height() - 7));
+    });
 }

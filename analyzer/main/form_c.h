@@ -4,6 +4,7 @@
 // value label, most also as seven-segment digits, and the resets of the
 // stored noise, distortion and separation.
 #include "analyzer/main/panel_stack.h"
+#include "platform/gui/paint_cache.h"
 
 #include <QColor>
 
@@ -90,4 +91,5 @@ private:
     std::unique_ptr<DigitRenderer> Command10_;
     std::unique_ptr<DigitRenderer> Command12_;
     std::unique_ptr<DigitRenderer> Command2_;
+    platform::gui::PaintCache art_;
 };

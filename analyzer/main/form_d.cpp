@@ -15,6 +15,7 @@
 #include "platform/gui/twips.h"
 
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 
 using platform::gui::PictureButton;
@@ -41,6 +42,7 @@ template <typename Image> Image* placed(Image* image, int left, int top) {
 
 Form_D::Form_D(PanelStack& stack) : StackedPanel(stack, "Form_D", QRect(45, 4995, 15360, 2445)) {
     registerSondrelPictures();
+    setAttribute(Qt::WA_OpaquePaintEvent);
     const auto groupCaption = [this](const char* name, const char* text, int left, int width) {
         return panel_art::caption(this, name, text, QRect(left, 120, width, 300), 12, Qt::AlignCenter);
     };
@@ -187,12 +189,14 @@ void Form_D::Image3_MouseUp() {
     chart.activateWindow();
 }
 
-void Form_D::paintEvent(QPaintEvent*) {
+void Form_D::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    panel_art::paintFace(p, rect());
-    // Between the tool groups: spectrum, band scanner, frequency response, on-air performance.
-    for (const int x : {3720, 7140, 11340})
-        panel_art::paintGroove(p, QPoint(twipsToPixels(x), 8), QPoint(twipsToPixels(x), height() - 9));
-    // The hour summary's values, ending above the log icon.
-    panel_art::paintWell(p, twipsRect(13560, 420, 1620, 1290));
+    art_.paint(p, event->region(), size(), [this](QPainter& q) {
+        panel_art::paintFace(q, rect());
+        // Between the tool groups: spectrum, band scanner, frequency response, on-air performance.
+        for (const int x : {3720, 7140, 11340})
+            panel_art::paintGroove(q, QPoint(twipsToPixels(x), 8), QPoint(twipsToPixels(x), height() - 9));
+        // The hour summary's values, ending above the log icon.
+        panel_art::paintWell(q, twipsRect(13560, 420, 1620, 1290));
+    });
 }

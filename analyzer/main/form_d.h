@@ -5,6 +5,7 @@
 // stored-spectrum graph of the tuned frequency.
 #include "analyzer/main/frequency_response.h"
 #include "analyzer/main/panel_stack.h"
+#include "platform/gui/paint_cache.h"
 
 #include <memory>
 #include <string>
@@ -80,4 +81,5 @@ private:
     void openTool(const std::string& name);
 
     bool loaded_ = false;
+    platform::gui::PaintCache art_;
 };

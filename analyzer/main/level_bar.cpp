@@ -3,6 +3,7 @@
 #include "analyzer/main/panel_art.h"
 #include "platform/gui/twips.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace {
@@ -33,16 +34,34 @@ void LevelBar::setSegmentColor(int i, QColor color) {
     update(x - 1, 0, SegmentWidthPixels + 2, height());
 }
 
+void LevelBar::setSegmentColors(const std::vector<QColor>& colors) {
+    QRect changed;
+    for (std::size_t i = 0; i < x_.size() && i < colors.size(); ++i) {
+        if (colors_[i] == colors[i])
+            continue;
+        colors_[i] = colors[i];
+        changed |= QRect(platform::gui::twipsToPixels(x_[i]) - 1, 0, SegmentWidthPixels + 2, height());
+    }
+    if (!changed.isEmpty())
+        update(changed);
+}
+
 QColor LevelBar::segmentColor(int i) const {
     if (i < 0 || i >= segmentCount())
         return {};
     return colors_[static_cast<std::size_t>(i)];
 }
 
-void LevelBar::paintEvent(QPaintEvent*) {
+// A tick repaints the few segments that changed colour: only those in the
+// event's box are drawn.
+void LevelBar::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    p.fillRect(rect(), Qt::black);
+    const QRect box = event->rect();
+    p.fillRect(box, Qt::black);
     const int h = platform::gui::twipsToPixels(SegmentHeight);
-    for (std::size_t i = 0; i < x_.size(); ++i)
-        p.fillRect(platform::gui::twipsToPixels(x_[i]), 0, SegmentWidthPixels, h, colors_[i]);
+    for (std::size_t i = 0; i < x_.size(); ++i) {
+        const QRect segment(platform::gui::twipsToPixels(x_[i]), 0, SegmentWidthPixels, h);
+        if (segment.intersects(box))
+            p.fillRect(segment, colors_[i]);
+    }
 }

@@ -20,6 +20,10 @@ public:
     // Segments that do not exist are ignored; their colour reads invalid.
     void setSegmentColor(int i, QColor color);
     QColor segmentColor(int i) const;
+    // Every segment's colour at once, one for each segment: a tick that
+    // relights many segments repaints the span of those that changed once.
+    const std::vector<QColor>& segmentColors() const { return colors_; }
+    void setSegmentColors(const std::vector<QColor>& colors);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -68,7 +68,12 @@ QLabel* value(QWidget* parent, const char* name, const QString& text, QRect twip
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, Cyan);
     label->setPalette(p);
+    keepSize(*label);
     return label;
+}
+
+void keepSize(QWidget& readout) {
+    readout.setFixedSize(readout.size());
 }
 
 } // namespace panel_art

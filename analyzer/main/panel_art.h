@@ -39,4 +39,8 @@ QLabel* caption(QWidget* parent, const char* name, const QString& text, QRect tw
 // A cyan value label of a form, placed by its designed box in twips.
 QLabel* value(QWidget* parent, const char* name, const QString& text, QRect twips, const QFont& font);
 
+// Fixes a readout's size where it stands: a label of fixed size repaints
+// for a new text without asking its panel to lay out again.
+void keepSize(QWidget& readout);
+
 } // namespace panel_art

@@ -1,8 +1,10 @@
 #include "analyzer/main/phase_dial.h"
 
 #include "analyzer/main/panel_art.h"
+#include "platform/gui/line_shape.h"
 #include "platform/gui/twips.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -17,8 +19,15 @@ PhaseDial::PhaseDial(QWidget* parent, const QString& name, QPoint pivotTwips, in
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PhaseDial::paintEvent(QPaintEvent*) {
+// The vector and its trail move over it every tick; the scale stays, and
+// the lines are drawn here, over it, rather than each as a widget.
+void PhaseDial::paintEvent(QPaintEvent* event) {
     QPainter p(this);
+    art_.paint(p, event->region(), size(), [this](QPainter& q) { paintScale(q); });
+    platform::gui::LineShape::drawChildLines(p, *this);
+}
+
+void PhaseDial::paintScale(QPainter& p) const {
     p.fillRect(rect(), QColor(6, 9, 12));
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c(twipsToPixels(pivot_.x()), twipsToPixels(pivot_.y()));

@@ -6,6 +6,7 @@
 #include "platform/gui/line_shape.h"
 #include "platform/gui/twips.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QtMath>
 
@@ -32,31 +33,43 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(fill_);
-        p.drawEllipse(rect());
+        art_.paint(p, event->region(), size(), [this](QPainter& q) {
+            q.setRenderHint(QPainter::Antialiasing);
+            q.setPen(Qt::NoPen);
+            q.setBrush(fill_);
+            q.drawEllipse(rect());
+        });
     }
 
 private:
     QColor fill_;
+    platform::gui::PaintCache art_;
 };
 
 } // namespace
 
 PowerMeter::PowerMeter(QWidget* parent) : QWidget(parent) {
     setObjectName("Picture13");
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setGeometry(twipsRect(7680, 600, 2535, 1425));
     LinePo =
         new platform::gui::LineShape(this, "LinePo", QLine(PivotX, PivotY, 1320, 450), 3, QColor(255, 0, 0));
+    LinePo->drawnByParent();
     Shape1 = new Oval(this, QRect(240, 950, 2175, 950), QColor(2, 47, 67));
     SSPanel26 = digit_displays::makePanel(this, u"Form_B", u"SSPanel26");
 }
 
-void PowerMeter::paintEvent(QPaintEvent*) {
+// The needle moves over it ten times a second; the face stays, and the
+// needle is drawn here, under the oval and the readout.
+void PowerMeter::paintEvent(QPaintEvent* event) {
     QPainter p(this);
+    art_.paint(p, event->region(), size(), [this](QPainter& q) { paintFace(q); });
+    platform::gui::LineShape::drawChildLines(p, *this);
+}
+
+void PowerMeter::paintFace(QPainter& p) const {
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient face(0, 0, 0, height());
     face.setColorAt(0.0, QColor(14, 18, 24));

@@ -4,9 +4,12 @@
 // the dark oval Shape1 over the needle's foot, and the panel SSPanel26 of
 // the two-digit power readout with its fixed decimal point Line44 among
 // its lines.
+#include "platform/gui/paint_cache.h"
+
 #include <QWidget>
 
 class DigitPanel;
+class QPainter;
 namespace platform::gui {
 class LineShape;
 } // namespace platform::gui
@@ -21,4 +24,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    void paintFace(QPainter& p) const;
+
+    platform::gui::PaintCache art_;
 };

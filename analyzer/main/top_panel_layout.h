@@ -49,6 +49,7 @@ inline constexpr int SegmentTop = 2235;
 constexpr int segmentLeft(int k) {
     return 2760 + k * 600;
 }
-inline constexpr int BadLeft = 5760;
+// "BAD" right of the last segment, inside the well's edge.
+inline constexpr int BadLeft = 5730;
 
 } // namespace top_panel_layout

@@ -46,7 +46,7 @@ void registerTopPanelPictures() {
     addMarkers();
     addSegment("multyon", QColor(60, 230, 50));
     addSegment("multyoff", QColor(22, 50, 24));
-    Pictures::add("multybad", QSize(48, 22), [](QPainter& p, const QSize& s) {
+    Pictures::add("multybad", QSize(44, 22), [](QPainter& p, const QSize& s) {
         const QRect r(0, 0, s.width(), s.height());
         p.fillRect(r, QColor(192, 192, 192));
         p.setPen(QColor(255, 0, 0));

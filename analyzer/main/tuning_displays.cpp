@@ -9,6 +9,7 @@
 #include "analyzer/main/form_b.h"
 #include "analyzer/main/level_bar.h"
 #include "analyzer/main/module1.h"
+#include "analyzer/main/panel_art.h"
 #include "analyzer/main/phase_dial.h"
 #include "platform/gui/line_shape.h"
 #include "platform/gui/twips.h"
@@ -74,6 +75,7 @@ QLabel* levelLabel(QWidget* parent, const char* name, int top) {
     auto* label = new QLabel("-00", parent);
     label->setObjectName(name);
     label->setGeometry(twipsRect(LabelLeft, top, LabelWidth, 255));
+    panel_art::keepSize(*label);
     QFont font("DejaVu Sans");
     font.setPixelSize(11);
     font.setBold(true);
@@ -120,6 +122,11 @@ void Form_B::buildDisplays() {
         TrailLines[static_cast<std::size_t>(k)] = new LineShape(
             Picture10, QString("Line%1").arg(k + 2), design, 2, TrailColors[static_cast<std::size_t>(k)]);
     Line1 = new LineShape(Picture10, "Line1", design, 3, VectorRed);
+    // The dial draws the six lines in one go: they all leave the pivot, so
+    // any move of one repaints the others there.
+    Line1->drawnByParent();
+    for (LineShape* line : TrailLines)
+        line->drawnByParent();
     Picture14 = new QWidget(Picture10);
     Picture14->setObjectName("Picture14");
     Picture14->setGeometry(twipsRect(960, 1110, 615, 350));
@@ -157,16 +164,22 @@ void Form_B::levelTick(float output, double& level, std::int16_t& maxLevel, doub
         level = 39;
     level = (level - 39) * 2;
 
+    std::vector<QColor> colors = bar.segmentColors();
+    const auto set = [&colors](int i, QColor color) {
+        if (i >= 0 && i < static_cast<int>(colors.size()))
+            colors[static_cast<std::size_t>(i)] = color;
+    };
     if (peak <= level) {
         peak = level + 1;
-        bar.setSegmentColor(static_cast<int>(peak), SegmentRed);
+        set(static_cast<int>(peak), SegmentRed);
     }
     for (int i = 0; i <= LastSegment; ++i) {
         if (i <= level)
-            bar.setSegmentColor(i, i > RedAbove ? SegmentRed : SegmentCyan);
+            set(i, i > RedAbove ? SegmentRed : SegmentCyan);
         else if (i != peak)
-            bar.setSegmentColor(i, SegmentGrey);
+            set(i, SegmentGrey);
     }
+    bar.setSegmentColors(colors);
 }
 
 void Form_B::Timer2_Timer() {

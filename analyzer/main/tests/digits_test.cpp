@@ -6,7 +6,11 @@
 #include "platform/gui/twips.h"
 
 #include <QMap>
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
 #include <QSet>
+#include <qdrawutil.h>
 
 #include <gtest/gtest.h>
 
@@ -269,6 +273,64 @@ TEST(SevenSegmentDigits, ARendererMadeBeforeItsPanelsFindsThemWhenItDraws) {
     EXPECT_EQ(panel->lineColor("Line39"), colors::Red); // b of position 2
     EXPECT_EQ(panel->lineColor("Line37"), colors::Dark);
     EXPECT_EQ(panel->lineColor("Line36"), colors::Dark); // position 1 still as designed
+}
+
+// Every panel of the family, each line in a colour of its own, against the
+// same lines drawn 3 pixels wide with square ends over the sunken panel:
+// the segments stand on the pixels the design's line controls covered.
+TEST(SevenSegmentDigits, PanelsShowTheirLinesAsThreePixelLinesWithSquareEnds) {
+    for (const DigitDisplaySpec& display : digit_displays::all()) {
+        DigitForm form(display.form);
+        for (const DigitPanelSpec& spec : display.panels) {
+            DigitPanel& panel = *form.panels[spec.name];
+            int k = 0;
+            for (const QString& line : panel.lineNames()) {
+                panel.setLineColor(line, QColor::fromHsv((37 * k) % 360, 255, 128 + 64 * (k % 2)));
+                ++k;
+            }
+
+            QImage expected(panel.size(), QImage::Format_ARGB32_Premultiplied);
+            QPainter p(&expected);
+            p.fillRect(expected.rect(), spec.background);
+            if (spec.bevel)
+                qDrawShadePanel(&p, expected.rect(), panel.palette(), true, 1);
+            for (const QString& line : panel.lineNames()) {
+                const QLineF ends = panel.lineEnds(line);
+                p.setPen(QPen(panel.lineColor(line), 3, Qt::SolidLine, Qt::SquareCap));
+                p.drawLine(platform::gui::twipsPoint(qRound(ends.x1()), qRound(ends.y1())),
+                           platform::gui::twipsPoint(qRound(ends.x2()), qRound(ends.y2())));
+            }
+            p.end();
+            EXPECT_EQ(panel.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), expected)
+                << spec.name.toStdString();
+        }
+    }
+}
+
+// On screen a panel repaints only the lines that change colour; what shows
+// must be what a drawing of the whole panel shows, corners where segments
+// meet included.
+TEST(SevenSegmentDigits, APanelOnScreenShowsWhatAWholeDrawingShowsAfterEachChange) {
+    DigitForm form("Form_C");
+    form.widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form.widget));
+    DigitRenderer command10 = form.renderer("Command10");
+    DigitPanel& panel = *form.panels["SSPanel30"];
+    const auto onScreen = [&] {
+        return form.widget.screen()->grabWindow(form.widget.winId()).toImage().copy(panel.geometry());
+    };
+    const auto whole = [&] { return panel.grab().toImage().convertToFormat(onScreen().format()); };
+    for (const int digit : {8, 1, 7, 0, 4, 8}) {
+        command10.draw(1, digit);
+        command10.draw(2, (digit + 3) % 10);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return onScreen() == whole(); }, 2000)) << digit;
+    }
+    // One line at a time, each in a colour of its own.
+    int k = 0;
+    for (const QString& line : panel.lineNames()) {
+        panel.setLineColor(line, QColor::fromHsv((53 * k++) % 360, 255, 255));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return onScreen() == whole(); }, 2000)) << line.toStdString();
+    }
 }
 
 TEST(SevenSegmentSplits, TwoAndThreeDigits) {

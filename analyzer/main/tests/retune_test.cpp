@@ -13,6 +13,7 @@
 #include "analyzer/main/tests/fake_driver_control.h"
 #include "analyzer/main/tests/startup_fixture.h"
 #include "platform/gui/picture_button.h"
+#include "platform/gui/twips.h"
 #include "platform/testing/captions_fit.h"
 
 #include <QApplication>
@@ -83,6 +84,14 @@ protected:
     bool memoryLeadingOne() {
         return tuning().SSPanel10->lineColor("Line45") == tuning().LitColor &&
                tuning().SSPanel10->lineColor("Line46") == tuning().LitColor;
+    }
+
+    // What the screen shows where a line of the memory number's panel runs.
+    QColor memoryOnScreen(const QString& line) {
+        const DigitPanel& digits = *tuning().SSPanel10;
+        const QPointF mid = digits.lineEnds(line).center();
+        const QPoint at = digits.pos() + platform::gui::twipsPoint(qRound(mid.x()), qRound(mid.y()));
+        return tuning().grab().toImage().pixelColor(at);
     }
 
     bool anyTimerRunning() {
@@ -225,6 +234,25 @@ TEST_F(TuningPanel, WithEveryPresetEmptyNextAndPreviousTuneTheCurrentPositionOnc
     }
 }
 
+// No "virtual.dat" (a fresh run folder), or one whose slots are all blank.
+class TuningPanelWithoutPresets : public TuningPanel, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TuningPanelWithoutPresets, TheStationNameIsBlankAndTheMemoryDigitsDark) {
+    dir.write("qm-40.dat", Settings);
+    if (GetParam())
+        dir.write("virtual.dat", GetParam());
+    fake.setHardwareVersion(1.7f);
+    start();
+    ASSERT_TRUE(firstTuneDone());
+    EXPECT_EQ(tuning().Label_RadioName->text(), "");
+    EXPECT_EQ(tuning().PresetDisplayMark, "cero");
+    EXPECT_EQ(memoryDigit(), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, TuningPanelWithoutPresets,
+                         ::testing::Values(nullptr, "                                                  "),
+                         [](const auto& info) { return info.param ? "BlankSlots" : "NoFile"; });
+
 TEST_F(TuningPanel, HalfStepPresetsTuneTheFiftyKilohertzStep) {
     startWith(virtualDat({{5, {"HALF", "9815"}}, {6, {"ODD", "9817"}}}));
     EXPECT_EQ(fake.commands().back(), "QM_Normal(981.5, 0, 0, 0, 0)");
@@ -264,6 +292,36 @@ TEST_F(TuningPanel, AfterAKeypadTuneNextRecallsTheCurrentPresetFirst) {
     EXPECT_EQ(memoryDigit(), 5);
     tuning().SSCommand1->click();
     EXPECT_EQ(station().PresetNumber, "6");
+}
+
+TEST_F(TuningPanel, MemoryDigitsStandInViewWithNothingOverThem) {
+    startWith(virtualDat({{12, {"RADIO UNO", "981"}}}), "12\r\n0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n-3\r\n");
+    const QWidget& digits = *tuning().SSPanel10;
+    EXPECT_TRUE(digits.isVisible());
+    EXPECT_TRUE(tuning().rect().contains(digits.geometry()));
+    for (const QObject* child : tuning().children()) {
+        const auto* sibling = qobject_cast<const QWidget*>(child);
+        if (sibling && sibling != &digits && !sibling->isHidden()) {
+            EXPECT_FALSE(sibling->geometry().intersects(digits.geometry()))
+                << sibling->objectName().toStdString();
+        }
+    }
+
+    // 12 after the recall: the leading one and segment b of the 2 lit, c dark.
+    EXPECT_EQ(memoryDigit(), 2);
+    EXPECT_TRUE(memoryLeadingOne());
+    EXPECT_EQ(memoryOnScreen("Line45"), tuning().LitColor);
+    EXPECT_EQ(memoryOnScreen("Line26"), tuning().LitColor);
+    EXPECT_EQ(memoryOnScreen("Line25"), seven_segment::colors::Dark);
+
+    // A manual tune darkens them, and the dark segments show.
+    tuning().Image4_MouseUp();
+    ASSERT_TRUE(tuning().Tuner);
+    tuning().Tuner->Text1->setText("1000");
+    tuning().Tuner->SSCommand10_Click();
+    EXPECT_EQ(memoryDigit(), -1);
+    for (const char* line : {"Line45", "Line26", "Line25"})
+        EXPECT_EQ(memoryOnScreen(line), seven_segment::colors::Dark) << line;
 }
 
 TEST_F(TuningPanel, StoredResultsOfTheTunedFrequency) {

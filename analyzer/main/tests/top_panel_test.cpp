@@ -11,6 +11,7 @@
 #include "analyzer/main/seven_segment.h"
 #include "analyzer/main/tests/fake_driver_control.h"
 #include "analyzer/main/tests/startup_fixture.h"
+#include "analyzer/main/top_panel_layout.h"
 #include "platform/gui/line_shape.h"
 #include "platform/gui/picture_button.h"
 #include "platform/gui/twips.h"
@@ -464,6 +465,72 @@ TEST_F(TopPanel, OverAndReadoutTextsFitInView) {
         EXPECT_TRUE(client.contains(label->geometry())) << label->objectName().toStdString();
         EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(text), label->width())
             << label->objectName().toStdString();
+    }
+}
+
+TEST_F(TopPanel, RefreshesWithNewValuesAskNoPanelToLayOutAgain) {
+    // Every LayoutRequest the panels get: a readout whose size may change
+    // posts one to its panel for each new text.
+    struct Requests : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            count += event->type() == QEvent::LayoutRequest;
+            return false;
+        }
+    } requests;
+    // New values on every output each round: every readout gets a new text.
+    // The field stays strong and the residual AM low, so the multipath plates
+    // keep their state: a plate shown or hidden is a real change, and Qt asks
+    // the parent to lay out on any show or hide.
+    const auto refresh = [&](int round) {
+        Outputs o{};
+        for (std::size_t k = 0; k < o.size(); ++k)
+            o[k] = static_cast<float>(round * 7 + static_cast<int>(k)) / 3.0f;
+        o[13] = 60.0f + static_cast<float>(round) / 3.0f;
+        o[14] = 2.0f;
+        fake.setData(o);
+        top().Timer4_Timer();
+        top().Timer1_Timer();
+        panels->formB().Timer2_Timer();
+    };
+    // One multipath period first, so its display has settled.
+    for (int round = 0; round < 12; ++round)
+        refresh(round);
+    for (QWidget* panel : std::initializer_list<QWidget*>{&top(), &panels->formB(), &panels->formC()})
+        panel->installEventFilter(&requests);
+    QCoreApplication::sendPostedEvents();
+    requests.count = 0;
+    const std::vector<QLabel*> readouts{top().Label_FieldIntensity, top().Label_PicosPorMinuto,
+                                        top().Label_CarrierDeviation, panels->formC().Label_PilotLevel,
+                                        panels->formC().Label_LeftNoise, panels->formB().PromL};
+    std::vector<QString> before;
+    for (const QLabel* label : readouts)
+        before.push_back(label->text());
+
+    for (int round = 12; round < 24; ++round)
+        refresh(round);
+    for (std::size_t k = 0; k < readouts.size(); ++k)
+        EXPECT_NE(readouts[k]->text(), before[k]) << readouts[k]->objectName().toStdString();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(requests.count, 0);
+}
+
+TEST_F(TopPanel, TheMultipathIndicatorsPartsStayInsideTheirWell) {
+    using namespace top_panel_layout;
+    Form1& t = top();
+    // Inside the well's one-pixel edge, and clear of each other.
+    const QRect inside =
+        platform::gui::twipsRect(MultipathWellLeft, MultipathWellTop, MultipathWellWidth, MultipathWellHeight)
+            .adjusted(1, 1, -1, -1);
+    std::vector<const QWidget*> parts{t.multygood, t.multybad};
+    parts.insert(parts.end(), t.multypath.begin(), t.multypath.end());
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_TRUE(inside.contains(parts[i]->geometry()))
+            << parts[i]->objectName().toStdString() << " " << parts[i]->geometry().right() << " past "
+            << inside.right();
+        for (std::size_t j = i + 1; j < parts.size(); ++j)
+            EXPECT_FALSE(parts[i]->geometry().intersects(parts[j]->geometry()))
+                << parts[i]->objectName().toStdString() << " " << parts[j]->objectName().toStdString();
     }
 }
 

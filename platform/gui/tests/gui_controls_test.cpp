@@ -5,6 +5,7 @@
 #include "platform/gui/twips.h"
 #include "platform/gui/window_drag.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -87,6 +88,57 @@ TEST(LineShape, DrawsBetweenItsEndsInItsBorderColour) {
     line.setEnds(QLine(150, 900, 450, 900));
     EXPECT_EQ(probe(20, 60), QColor(0, 0, 255));
     EXPECT_EQ(probe(20, 20), QColor(Qt::white));
+}
+
+namespace {
+
+// A form that draws the lines that leave their drawing to it.
+class LineParent : public QWidget {
+public:
+    LineParent() { resize(100, 100); }
+    QRegion painted;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        painted += event->region();
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        LineShape::drawChildLines(p, *this);
+    }
+};
+
+} // namespace
+
+TEST(LineShape, ALineDrawnByItsParentLooksTheSameAndRepaintsWhereItWasAndIs) {
+    LineParent parent;
+    LineShape line(&parent, "Line1", QLine(150, 300, 900, 1200), 3, QColor(255, 0, 0));
+    LineShape under(&parent, "Line2", QLine(150, 900, 1350, 900), 2, QColor(0, 0, 255));
+    LineParent alone;
+    LineShape widget(&alone, "Line1", QLine(150, 300, 900, 1200), 3, QColor(255, 0, 0));
+    LineShape widgetUnder(&alone, "Line2", QLine(150, 900, 1350, 900), 2, QColor(0, 0, 255));
+    line.drawnByParent();
+    under.drawnByParent();
+    EXPECT_TRUE(line.isHidden());
+    // The same pixels as the lines drawn as widgets of their own, stacked alike.
+    EXPECT_EQ(parent.grab().toImage(), alone.grab().toImage());
+
+    // Shown, a move repaints the parent over the old and the new place only.
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !parent.painted.isEmpty(); }));
+    parent.painted = QRegion();
+    line.setEnds(QLine(150, 1350, 1350, 1350));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !parent.painted.isEmpty(); }));
+    EXPECT_TRUE(parent.painted.contains(QRect(QPoint(10, 20), QPoint(60, 80))));
+    EXPECT_TRUE(parent.painted.contains(QRect(QPoint(10, 90), QPoint(90, 90))));
+    EXPECT_FALSE(parent.painted.contains(QPoint(90, 10)));
+
+    line.setBorderColor(QColor(0, 128, 0));
+    widget.setEnds(QLine(150, 1350, 1350, 1350));
+    widget.setBorderColor(QColor(0, 128, 0));
+    EXPECT_EQ(parent.grab().toImage(), alone.grab().toImage());
+    EXPECT_EQ(QColor(parent.grab().toImage().pixel(40, 90)), QColor(0, 128, 0));
+    EXPECT_EQ(QColor(parent.grab().toImage().pixel(30, 40)), QColor(Qt::white));
 }
 
 TEST(WindowDrag, LeftButtonMovesTheWindowByThePointersTravelOtherButtonsDoNothing) {
