@@ -1,0 +1,52 @@
+#pragma once
+// A random-order run of one program, driven from the test process: trials
+// in processes of their own, one after another until the run's time is
+// used, each from the working folder the one before left. A trial that
+// breaks a rule, crashes or hangs is taken again with steps left out, for
+// as long as the run may spend on it, and the shortest step list that still
+// breaks the same rule is reported first, then every step taken.
+#include "platform/gui/testing/random_order/program.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace random_order {
+
+struct TrialCase {
+    std::string title;   // what a report calls the case: "sondrel on hardware 1.5"
+    std::string program; // the registered name
+    bool withUnit = false;
+    std::vector<std::string> unitOptions;
+    // Writes the working folder's files: all of them before the first trial
+    // (`first`), and before each later one what names its own unit and port.
+    std::function<void(const TrialPlace& place, bool first)> prepare;
+};
+
+struct RunSettings {
+    std::uint64_t seed = 0;
+    int seconds = 12;       // of steps, all trials together
+    int maxSteps = 0;       // 0: no limit
+    int shrinkSeconds = 90; // spent on shortening a failing step list
+    std::string replay;     // a step list taken once instead of random steps
+};
+// QM_RANDOM_ORDER_SEED (a new seed when unset), QM_RANDOM_ORDER_SECONDS,
+// QM_RANDOM_ORDER_STEPS, QM_RANDOM_ORDER_SHRINK_SECONDS and
+// QM_RANDOM_ORDER_REPLAY, each over its default.
+RunSettings runSettings(int defaultSeconds);
+
+struct RunResult {
+    bool passed = false;
+    std::string report; // a failure's seed, what broke and its steps; or what the run did
+};
+RunResult runRandomOrder(const TrialCase& trialCase, const RunSettings& settings);
+
+// About a minute of steps goes to the runs of the test command together.
+inline constexpr int SecondsOfStepsInTests = 12;
+
+// Runs the case with the settings of the environment, prints its seed
+// first and its outcome after, and fails the test when something broke.
+void expectNothingBreaks(const TrialCase& trialCase, int defaultSeconds = SecondsOfStepsInTests);
+
+} // namespace random_order

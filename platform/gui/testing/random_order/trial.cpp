@@ -1,0 +1,369 @@
+#include "platform/gui/testing/random_order/trial.h"
+
+#include "platform/gui/testing/random_order/acquisition_watch.h"
+#include "platform/gui/testing/random_order/program.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cxxabi.h>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+namespace random_order {
+namespace {
+
+constexpr int CheckIntervalMs = 50;
+// After the last step the checks go on this long, so that what a second
+// after the last Stop must hold is seen.
+constexpr int TailMs = 2500;
+// A loop that runs nothing this long is stuck: the driver's waits and the
+// program's boxes all run the timers.
+constexpr int StuckSeconds = 30;
+
+void writeWhole(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+}
+
+[[noreturn]] void ruleBroken(const TrialOptions& o, const std::string& what) {
+    writeWhole(o.failureOut, what + "\n");
+    std::fprintf(stderr, "random-order: %s\n", what.c_str());
+    std::fflush(stderr);
+    _exit(TrialRuleBroken);
+}
+
+// Each step line in one write, so that a crash right after it leaves it whole.
+class StepLog {
+public:
+    explicit StepLog(const std::string& path)
+        : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644)) {}
+    ~StepLog() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    void append(const Step& step) { write(stepLine(step) + "\n"); }
+    void skipped() { write(std::string(SkippedLine) + "\n"); }
+
+private:
+    void write(const std::string& line) {
+        if (fd_ >= 0 && ::write(fd_, line.data(), line.size()) < 0)
+            std::perror("random-order: step log");
+    }
+
+    int fd_;
+};
+
+// Ends the process when the program's loop has run nothing for a long time.
+class Watchdog {
+public:
+    explicit Watchdog(const TrialOptions& options) : options_(options) {
+        beat();
+        thread_ = std::thread([this] {
+            while (!done_) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                if (steadyNowNs() - lastBeat_ > std::int64_t(StuckSeconds) * 1'000'000'000)
+                    ruleBroken(options_, "the program is stuck\nits event loop ran nothing for " +
+                                             std::to_string(StuckSeconds) + " s");
+            }
+        });
+    }
+    ~Watchdog() {
+        done_ = true;
+        thread_.join();
+    }
+    void beat() { lastBeat_ = steadyNowNs(); }
+
+private:
+    const TrialOptions& options_;
+    std::atomic<std::int64_t> lastBeat_{0};
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+// Step kinds by how often a user takes them, so that a window full of
+// labels is not pressed more than its buttons.
+struct Weighed {
+    const Steps* steps;
+    int weight;
+};
+
+class Trial {
+public:
+    Trial(ProgramUnderTest& program, const TrialOptions& options)
+        : program_(program), options_(options), random_(options.seed), log_(options.stepsOut),
+          watchdog_(options) {
+        if (!options.replay.empty()) {
+            std::ifstream in(options.replay, std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            replay_ = parseStepList(text.str());
+        }
+        deadlineNs_ = steadyNowNs() + std::int64_t(options.seconds) * 1'000'000'000;
+        stepTimer_.setSingleShot(true);
+        QObject::connect(&stepTimer_, &QTimer::timeout, [this] { stepDue(); });
+        QObject::connect(&checkTimer_, &QTimer::timeout, [this] { checkNow(); });
+        QObject::connect(&tailTimer_, &QTimer::timeout, [this] { tailDone(); });
+        tailTimer_.setSingleShot(true);
+    }
+
+    void begin() {
+        checkTimer_.start(CheckIntervalMs);
+        scheduleNext();
+    }
+
+    // The program's loop has ended: no more steps.
+    void stop() {
+        stepTimer_.stop();
+        checkTimer_.stop();
+        tailTimer_.stop();
+        stopped_ = true;
+    }
+
+    void checkNow() {
+        watchdog_.beat();
+        if (stopped_)
+            return;
+        if (const std::string broke = program_.check(Phase::Running); !broke.empty())
+            ruleBroken(options_, broke + "\n(" + std::to_string(taken_) + " steps taken)");
+    }
+
+    void checkEnded() {
+        if (const std::string broke = program_.check(Phase::Ended); !broke.empty())
+            ruleBroken(options_, broke + "\n(the program ended after " + std::to_string(taken_) + " steps)");
+    }
+
+private:
+    bool replaying() const { return !options_.replay.empty(); }
+
+    bool moreSteps() const {
+        if (replaying())
+            return next_ < replay_.size();
+        return steadyNowNs() < deadlineNs_ && (options_.maxSteps == 0 || taken_ < options_.maxSteps);
+    }
+
+    int drawDelay() {
+        if (std::bernoulli_distribution(0.3)(random_))
+            return std::uniform_int_distribution<int>(0, 60)(random_);
+        return std::uniform_int_distribution<int>(0, 300)(random_);
+    }
+
+    void scheduleNext() {
+        if (!moreSteps()) {
+            tailTimer_.start(TailMs);
+            return;
+        }
+        const int delay = replaying() ? replay_[next_].delayMs : drawDelay();
+        pendingDelay_ += delay;
+        stepTimer_.start(delay);
+    }
+
+    // Each kind keeps its share whatever number of controls it has, and a
+    // rare step (the power switch) a tenth of its share, say.
+    std::optional<Step> drawStep() {
+        const PossibleSteps p = possibleSteps(random_, leaveAlone());
+        const Steps events = program_.possibleEvents(random_);
+        const Weighed kinds[] = {{&p.clicks, 40}, {&p.choices, 10},     {&p.slides, 6}, {&p.typing, 14},
+                                 {&p.closes, 5},  {&p.otherPresses, 5}, {&events, 6}};
+        std::vector<const Step*> steps;
+        std::vector<double> weights;
+        for (const Weighed& k : kinds)
+            for (const Step& s : *k.steps) {
+                steps.push_back(&s);
+                weights.push_back(double(k.weight) / double(k.steps->size()) /
+                                  std::max(1, program_.rarity(s)));
+            }
+        if (steps.empty())
+            return std::nullopt;
+        return *steps[std::discrete_distribution<std::size_t>(weights.begin(), weights.end())(random_)];
+    }
+
+    LeaveAlone leaveAlone() {
+        return [this](const QWidget& w) { return program_.leaveAlone(w); };
+    }
+
+    void stepDue() {
+        if (stopped_)
+            return;
+        std::optional<Step> step = replaying() ? std::optional<Step>(replay_[next_++]) : drawStep();
+        if (step) {
+            step->delayMs = pendingDelay_;
+            pendingDelay_ = 0;
+            log_.append(*step);
+            ++taken_;
+        }
+        // The next step is due whatever this one does: it lands inside this
+        // step's handler when that waits for the unit or shows a box.
+        scheduleNext();
+        if (!step)
+            return;
+        program_.stepStarting(*step);
+        const Outcome outcome =
+            perform(*step, leaveAlone(), [this](const Step& s) { return program_.performEvent(s); });
+        if (stopped_)
+            return;
+        if (outcome == Outcome::Skipped)
+            log_.skipped();
+        program_.stepDone(*step);
+        checkNow();
+    }
+
+    void tailDone() {
+        checkNow();
+        std::fflush(nullptr);
+        _exit(TrialStepsDone);
+    }
+
+    ProgramUnderTest& program_;
+    const TrialOptions& options_;
+    std::mt19937 random_;
+    StepLog log_;
+    Watchdog watchdog_;
+    Steps replay_;
+    std::size_t next_ = 0;
+    int taken_ = 0;
+    int pendingDelay_ = 0;
+    bool stopped_ = false;
+    std::int64_t deadlineNs_ = 0;
+    QTimer stepTimer_;
+    QTimer checkTimer_;
+    QTimer tailTimer_;
+};
+
+TrialOptions parseOptions(int argc, char** argv) {
+    std::map<std::string, std::string> values;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (const auto eq = arg.find('='); eq != std::string::npos)
+            values[arg.substr(0, eq)] = arg.substr(eq + 1);
+    }
+    const auto number = [&](const char* key) { return values.count(key) ? std::stoll(values[key]) : 0LL; };
+    TrialOptions o;
+    o.program = values["program"];
+    o.folder = values["folder"];
+    o.unitDevice = values["unit-device"];
+    o.unitLog = values["unit-log"];
+    o.unitStartNs = number("unit-start-ns");
+    o.udpPort = static_cast<std::uint16_t>(number("udp-port"));
+    o.seed = static_cast<std::uint64_t>(number("seed"));
+    o.seconds = static_cast<int>(number("seconds"));
+    o.maxSteps = static_cast<int>(number("max-steps"));
+    o.replay = values["replay"];
+    o.stepsOut = values["steps-out"];
+    o.failureOut = values["failure-out"];
+    return o;
+}
+
+QtMessageHandler previousHandler = nullptr;
+
+// QTest warns of every press a label ignores, as a user's press on it is ignored.
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.contains("not accepted by receiving widget"))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+// Where a crash happened, for the report: the stack with its names made readable.
+// The sanitizers print their own and better report.
+void printStack(int signal) {
+    void* frames[64];
+    const int count = backtrace(frames, 64);
+    char** symbols = backtrace_symbols(frames, count);
+    std::fprintf(stderr, "random-order: signal %d, the stack:\n", signal);
+    for (int i = 1; symbols && i < count; ++i) {
+        std::string line = symbols[i];
+        const std::size_t open = line.find('('), plus = line.find('+', open);
+        if (open != std::string::npos && plus != std::string::npos && plus > open + 1) {
+            int status = -1;
+            char* name = abi::__cxa_demangle(line.substr(open + 1, plus - open - 1).c_str(), nullptr, nullptr,
+                                             &status);
+            if (status == 0)
+                line = line.substr(0, open + 1) + name + line.substr(plus);
+            std::free(name);
+        }
+        std::fprintf(stderr, "  %s\n", line.c_str());
+    }
+    std::fflush(stderr);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void printStackOnCrash() {
+#ifndef __SANITIZE_ADDRESS__
+    for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        std::signal(signal, printStack);
+#endif
+}
+
+} // namespace
+
+std::vector<std::string> trialArguments(const TrialOptions& o) {
+    std::vector<std::string> args{TrialFlag,
+                                  "program=" + o.program,
+                                  "folder=" + o.folder,
+                                  "unit-device=" + o.unitDevice,
+                                  "unit-log=" + o.unitLog,
+                                  "unit-start-ns=" + std::to_string(o.unitStartNs),
+                                  "udp-port=" + std::to_string(o.udpPort),
+                                  "seed=" + std::to_string(o.seed),
+                                  "seconds=" + std::to_string(o.seconds),
+                                  "max-steps=" + std::to_string(o.maxSteps),
+                                  "steps-out=" + o.stepsOut,
+                                  "failure-out=" + o.failureOut};
+    if (!o.replay.empty())
+        args.push_back("replay=" + o.replay);
+    return args;
+}
+
+bool isTrial(int argc, char** argv) {
+    return argc > 1 && std::strcmp(argv[1], TrialFlag) == 0;
+}
+
+int runTrial(int argc, char** argv) {
+    const TrialOptions options = parseOptions(argc, argv);
+    printStackOnCrash();
+    std::unique_ptr<ProgramUnderTest> program = makeProgram(options.program);
+    if (!program || chdir(options.folder.c_str()) != 0) {
+        std::fprintf(stderr, "random-order: no program \"%s\" or no folder \"%s\"\n", options.program.c_str(),
+                     options.folder.c_str());
+        return 2;
+    }
+    std::unique_ptr<QApplication> app = program->makeApplication(argc, argv);
+    previousHandler = qInstallMessageHandler(quietHandler);
+
+    Trial trial(*program, options);
+    program->start(
+        {options.folder, options.unitDevice, options.unitLog, options.unitStartNs, options.udpPort});
+    trial.begin();
+    program->exec();
+    trial.stop();
+    trial.checkEnded();
+    program->finish();
+    return TrialProgramEnded;
+}
+
+} // namespace random_order
