@@ -51,8 +51,8 @@ public:
     }
 
     // Its Close button (2), Escape and the window's close end the program.
-    int rarity(const random_order::Step& step) const override {
-        return random_order::endsDialog(step) ? 10 : 1;
+    double weight(const random_order::Step& step) const override {
+        return random_order::endsDialog(step) ? 0.1 : 1;
     }
 
     // An alert line as a panel sends it, now and then one longer than the
@@ -99,7 +99,8 @@ void prepare(const random_order::TrialPlace& place, bool) {
 }
 
 TEST(RandomOrder, Beltower) {
-    random_order::expectNothingBreaks({"beltower", "beltower", false, {}, prepare});
+    random_order::expectNothingBreaks({"beltower", "beltower", false, {}, prepare},
+                                      random_order::SecondsInTests::Beltower);
 }
 
 } // namespace

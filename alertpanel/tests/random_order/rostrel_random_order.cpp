@@ -66,8 +66,8 @@ public:
     }
 
     // Its Close button (2), Escape and the window's close end the program.
-    int rarity(const random_order::Step& step) const override {
-        return random_order::endsDialog(step) ? 10 : 1;
+    double weight(const random_order::Step& step) const override {
+        return random_order::endsDialog(step) ? 0.1 : 1;
     }
 
     // The driver's alarm: kind 0 to 3 (and one it does not know), a value around each limit.
@@ -111,7 +111,8 @@ void prepare(const random_order::TrialPlace& place, bool first) {
 }
 
 TEST(RandomOrder, Rostrel) {
-    random_order::expectNothingBreaks({"rostrel", "rostrel", false, {}, prepare});
+    random_order::expectNothingBreaks({"rostrel", "rostrel", false, {}, prepare},
+                                      random_order::SecondsInTests::Rostrel);
 }
 
 } // namespace

@@ -39,8 +39,8 @@ public:
     void stepDone(const random_order::Step& step) override { commands_.stepDone(step); }
 
     // Closing the dialog ends the program.
-    int rarity(const random_order::Step& step) const override {
-        return random_order::endsDialog(step) ? 10 : 1;
+    double weight(const random_order::Step& step) const override {
+        return random_order::endsDialog(step) ? 0.1 : 1;
     }
 
     std::string check(Phase phase) override {
@@ -53,10 +53,13 @@ public:
     }
 
 private:
-    // The dialog is the acquisition window: after its Stop or Abort has
-    // been answered, with nothing else pressed since, the unit is left alone.
-    random_order::AcquisitionWindows commands_{{"TSDIDecFrame"},
-                                               {{"TSDIDecFrame", "123", ""}, {"TSDIDecFrame", "136", ""}}};
+    // The dialog is the acquisition window: after its Stop or Abort has been
+    // answered, and no level, sweep or frequency response pressed since,
+    // the unit is left alone.
+    random_order::AcquisitionWindows commands_{
+        {"TSDIDecFrame"},
+        {{"TSDIDecFrame", "123", ""}, {"TSDIDecFrame", "136", ""}},
+        {{"TSDIDecFrame", "124", ""}, {"TSDIDecFrame", "216", ""}, {"TSDIDecFrame", "177", ""}}};
     QM40testApp* app_ = nullptr;
     std::string folder_;
     std::optional<random_order::AcquisitionWatch> watch_;
@@ -74,7 +77,8 @@ void prepare(const random_order::TrialPlace& place, bool first) {
 
 TEST(RandomOrder, Qm40test) {
     random_order::expectNothingBreaks(
-        {"qm40test on hardware 1.7", "qm40test", true, {"--power-up-stream", "fm"}, prepare});
+        {"qm40test on hardware 1.7", "qm40test", true, {"--power-up-stream", "fm"}, prepare},
+        random_order::SecondsInTests::Qm40test);
 }
 
 } // namespace

@@ -43,9 +43,9 @@ bool captureArmed() {
     return false;
 }
 
+// The tools that measure, what stops each, and what may start a measurement.
 random_order::AcquisitionWindows acquisitionWindows() {
-    return {{"FormD1a", "Form_BandSCanner", "frmSpectrumAnalizer", "Form_D1", "Form_NewSpectro",
-             "frmSpectrumAnalizerSpan"},
+    return {{"FormD1a", "Form_BandSCanner", "frmSpectrumAnalizer", "Form_D1", "Form_NewSpectro"},
             {{"FormD1a", "Command3D1", "Stop"},
              {"FormD1a", "Command3D2", ""},
              {"Form_BandSCanner", "Command3D1", "Stop"},
@@ -53,8 +53,18 @@ random_order::AcquisitionWindows acquisitionWindows() {
              {"frmSpectrumAnalizer", "butPause", ""},
              {"frmSpectrumAnalizer", "butPause_BW", ""},
              {"Form_D1", "Command3D2", ""},
-             {"Form_NewSpectro", "Command3D2", ""},
-             {"frmSpectrumAnalizerSpan", "Command3D2", ""}}};
+             {"Form_NewSpectro", "Command3D2", ""}},
+            {{"FormD1a", "Command3D1", "Run"},
+             {"Form_BandSCanner", "Command3D1", "&New Run"},
+             {"Form_BandSCanner", "Option_Impares", ""},
+             {"Form_BandSCanner", "Option_Pares", ""},
+             {"Form_BandSCanner", "Option_250Khz", ""},
+             {"Form_BandSCanner", "Option_All", ""},
+             {"frmSpectrumAnalizer", "butStart", ""},
+             {"frmSpectrumAnalizer", "butStart_BW", ""},
+             {"frmSpectrumAnalizer", "butSpecMode", ""},
+             {"frmEditMeasurement", "PicOk(2)", ""},
+             {"Form_NewSpectro", "Command3D1", ""}}};
 }
 
 bool anyWindowShown() {
@@ -82,11 +92,14 @@ public:
     void stepStarting(const random_order::Step& step) override { acquisitions_.stepStarting(step); }
     void stepDone(const random_order::Step& step) override { acquisitions_.stepDone(step); }
 
-    // The power switch and the main window's close end the program.
-    int rarity(const random_order::Step& step) const override {
-        const bool ends = step.window == "PanelStack" &&
-                          (step.action == random_order::Action::Close || step.control == "Image_Power");
-        return ends ? 10 : 1;
+    // The power switch and the main window's close end the program; the
+    // tool panel's icons open the tools, where the driver is busiest.
+    double weight(const random_order::Step& step) const override {
+        if (step.window != "PanelStack")
+            return 1;
+        if (step.action == random_order::Action::Close || step.control == "Image_Power")
+            return 0.1;
+        return step.control.rfind("Form_D.Image", 0) == 0 ? 4 : 1;
     }
 
     void finish() override {
@@ -167,11 +180,11 @@ random_order::TrialCase onHardware(const std::string& version) {
 }
 
 TEST(RandomOrder, SondrelOnHardware15) {
-    random_order::expectNothingBreaks(onHardware("1.5"));
+    random_order::expectNothingBreaks(onHardware("1.5"), random_order::SecondsInTests::SondrelOnEachHardware);
 }
 
 TEST(RandomOrder, SondrelOnHardware17) {
-    random_order::expectNothingBreaks(onHardware("1.7"));
+    random_order::expectNothingBreaks(onHardware("1.7"), random_order::SecondsInTests::SondrelOnEachHardware);
 }
 
 } // namespace

@@ -17,58 +17,69 @@ QWidget* reachable(const std::string& name) {
     return nullptr;
 }
 
-QString captionOf(QWidget& window, const std::string& control) {
+// The control a step acts on: a key to the window goes to its focus.
+QWidget* target(QWidget& window, const Step& step) {
+    if (step.control.empty())
+        return step.action == Action::Key ? window.focusWidget() : nullptr;
     for (const NamedControl& c : namedControls(window))
-        if (c.name == control)
-            if (auto* button = qobject_cast<QAbstractButton*>(c.widget))
-                return button->text();
+        if (c.name == step.control)
+            return c.widget;
+    return nullptr;
+}
+
+std::string nameIn(QWidget& window, const QWidget* control) {
+    for (const NamedControl& c : namedControls(window))
+        if (c.widget == control)
+            return c.name;
     return {};
 }
 
 } // namespace
 
-AcquisitionWindows::AcquisitionWindows(std::vector<std::string> windows, std::vector<StopControl> stops)
-    : windows_(std::move(windows)), stops_(std::move(stops)) {}
+AcquisitionWindows::AcquisitionWindows(std::vector<std::string> windows, std::vector<ControlPress> stops,
+                                       std::vector<ControlPress> starts)
+    : windows_(std::move(windows)), stops_(std::move(stops)), starts_(std::move(starts)) {}
 
-AcquisitionWindows::State* AcquisitionWindows::stateOf(const std::string& windowName) {
-    if (std::find(windows_.begin(), windows_.end(), windowName) == windows_.end())
-        return nullptr;
-    QWidget* window = reachable(windowName);
-    if (!window)
-        return nullptr;
-    State& s = states_[windowName];
-    if (s.window != window)
-        s = State{window};
-    return &s;
-}
-
-bool AcquisitionWindows::stops(const Step& step) const {
-    if (step.action == Action::Close)
-        return true;
-    if (step.action != Action::Click)
+bool AcquisitionWindows::pressed(const Step& step, const std::vector<ControlPress>& presses) const {
+    if (step.action == Action::Close || step.action == Action::Event)
         return false;
     QWidget* window = reachable(step.window);
-    for (const StopControl& s : stops_)
-        if (s.window == step.window && s.control == step.control &&
-            (s.caption.empty() || (window && captionOf(*window, s.control).toStdString() == s.caption)))
-            return true;
-    return false;
+    QWidget* control = window ? target(*window, step) : nullptr;
+    if (!control)
+        return false;
+    const std::string name = nameIn(*window, control);
+    const auto* button = qobject_cast<QAbstractButton*>(control);
+    const std::string caption = button ? button->text().toStdString() : std::string();
+    return std::any_of(presses.begin(), presses.end(), [&](const ControlPress& p) {
+        return p.window == step.window && p.control == name && (p.caption.empty() || p.caption == caption);
+    });
 }
 
 void AcquisitionWindows::stepStarting(const Step& step) {
-    State* s = stateOf(step.window);
-    if (!s)
-        return;
-    ++s->presses;
-    s->stopped = false;
-    s->stopPress = stops(step) ? s->presses : -1;
+    Pressing p;
+    if (pressed(step, starts_)) {
+        ++startsPressed_;
+        for (auto& [name, state] : states_)
+            state.stopped = false;
+    }
+    const bool isAcquisitionWindow =
+        std::find(windows_.begin(), windows_.end(), step.window) != windows_.end();
+    if (isAcquisitionWindow && (step.action == Action::Close || pressed(step, stops_))) {
+        p.stops = step.window;
+        p.window = reachable(step.window);
+    }
+    p.startsBefore = startsPressed_;
+    pressing_.push_back(p);
 }
 
-void AcquisitionWindows::stepDone(const Step& step) {
-    const auto it = states_.find(step.window);
-    // Answered, and nothing else pressed on the window since it was pressed.
-    if (it != states_.end() && it->second.window && it->second.stopPress == it->second.presses)
-        it->second.stopped = true;
+void AcquisitionWindows::stepDone(const Step&) {
+    if (pressing_.empty())
+        return;
+    const Pressing p = pressing_.back();
+    pressing_.pop_back();
+    // Answered, and nothing pressed since that may have started another acquisition.
+    if (!p.stops.empty() && p.window && p.startsBefore == startsPressed_)
+        states_[p.stops] = State{p.window, true};
 }
 
 bool AcquisitionWindows::open() const {

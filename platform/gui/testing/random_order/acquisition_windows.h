@@ -1,10 +1,10 @@
 #pragma once
-// Which acquisition windows may be acquiring, from the steps taken: one is
-// from when it opens until a press of its Stop or Cancel (or a window-manager
-// close) has been answered with no other press on it since, or until it is
-// gone. A window does not show every acquisition it runs (an old unit's
-// band refill runs behind no Stop), so a window that is open and not
-// stopped counts as acquiring.
+// Which acquisition windows may be acquiring, from the steps taken. One is
+// acquiring from when it opens until it is gone, or until a press of its
+// Stop or Cancel (or a window-manager close) has been answered with no press
+// since that may start an acquisition. A window does not show every
+// acquisition it runs (an old unit's band refill runs behind no Stop), so a
+// window that is open and not stopped counts as acquiring.
 #include "platform/gui/testing/random_order/step.h"
 
 #include <QPointer>
@@ -16,15 +16,19 @@
 
 namespace random_order {
 
-struct StopControl {
+// A press of a control: the window's and the control's names, and the
+// caption the control shows when it is pressed (empty: any).
+struct ControlPress {
     std::string window;
     std::string control;
-    std::string caption; // the text it must show to stop; empty: any
+    std::string caption;
 };
 
 class AcquisitionWindows {
 public:
-    AcquisitionWindows(std::vector<std::string> windows, std::vector<StopControl> stops);
+    // `starts` are the presses that may start an acquisition, in any window.
+    AcquisitionWindows(std::vector<std::string> windows, std::vector<ControlPress> stops,
+                       std::vector<ControlPress> starts);
 
     void stepStarting(const Step& step);
     void stepDone(const Step& step);
@@ -35,16 +39,25 @@ public:
 private:
     struct State {
         QPointer<QWidget> window;
-        int presses = 0;
-        int stopPress = -1; // the press that stops it while its handler runs
         bool stopped = false;
     };
-    State* stateOf(const std::string& windowName);
-    bool stops(const Step& step) const;
+    // A step under way: the window it stops, if it stops one, and how many
+    // starts had been pressed when it began.
+    struct Pressing {
+        std::string stops;
+        QPointer<QWidget> window;
+        int startsBefore = 0;
+    };
+
+    bool pressed(const Step& step, const std::vector<ControlPress>& presses) const;
 
     std::vector<std::string> windows_;
-    std::vector<StopControl> stops_;
+    std::vector<ControlPress> stops_;
+    std::vector<ControlPress> starts_;
+    int startsPressed_ = 0;
     std::map<std::string, State> states_;
+    // Steps nest (one lands inside another's handler) and end in the reverse order.
+    std::vector<Pressing> pressing_;
 };
 
 } // namespace random_order

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -260,6 +261,13 @@ void keepStartFolder(const std::string& folder, const std::string& name) {
     copyFolder(folder, kept);
 }
 
+std::string countsText(const std::map<std::string, int>& counts) {
+    std::string text;
+    for (const auto& [name, n] : counts)
+        text += " " + name + " " + std::to_string(n);
+    return text;
+}
+
 std::optional<long long> environmentNumber(const char* name) {
     const QByteArray value = qgetenv(name);
     if (value.isEmpty())
@@ -308,6 +316,7 @@ RunResult runRandomOrder(const TrialCase& trialCase, const RunSettings& settings
 
     int trials = 0, steps = 0, ended = 0;
     std::string trialLines;
+    std::map<std::string, int> stepsByWindow;
     for (bool first = true; first || steadyNowNs() < end; first = false) {
         if (settings.maxSteps > 0 && steps >= settings.maxSteps)
             break;
@@ -320,6 +329,8 @@ RunResult runRandomOrder(const TrialCase& trialCase, const RunSettings& settings
         const TrialResult r = runner.run(before.path(), first, options, state.path());
         ++trials;
         steps += static_cast<int>(r.steps.size());
+        for (const Step& s : r.steps)
+            ++stepsByWindow[s.window];
         if (r.kind == TrialResult::Kind::ProgramEnded)
             ++ended;
         trialLines += "  trial " + std::to_string(trials) + ", seed " + std::to_string(options.seed) + ": " +
@@ -358,7 +369,8 @@ RunResult runRandomOrder(const TrialCase& trialCase, const RunSettings& settings
     }
     return {true, trialCase.title + ": seed " + std::to_string(settings.seed) + ", " +
                       std::to_string(trials) + " trials, " + std::to_string(steps) + " steps, " +
-                      std::to_string(ended) + " ended by the program; nothing broke\n" + trialLines};
+                      std::to_string(ended) + " ended by the program; nothing broke\n" + trialLines +
+                      "  steps by window:" + countsText(stepsByWindow) + "\n"};
 }
 
 void expectNothingBreaks(const TrialCase& trialCase, int defaultSeconds) {

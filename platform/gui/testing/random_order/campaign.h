@@ -42,11 +42,19 @@ struct RunResult {
 };
 RunResult runRandomOrder(const TrialCase& trialCase, const RunSettings& settings);
 
-// About a minute of steps goes to the runs of the test command together.
-inline constexpr int SecondsOfStepsInTests = 12;
+// The test command's minute of random steps, shared by how much each
+// program has to press: the analyzer has most windows and keeps the driver
+// busiest, and runs on both hardware versions.
+struct SecondsInTests {
+    static constexpr int SondrelOnEachHardware = 20;
+    static constexpr int Qm40test = 8;
+    static constexpr int Rostrel = 6;
+    static constexpr int Beltower = 6;
+};
 
-// Runs the case with the settings of the environment, prints its seed
-// first and its outcome after, and fails the test when something broke.
-void expectNothingBreaks(const TrialCase& trialCase, int defaultSeconds = SecondsOfStepsInTests);
+// Runs the case with the settings of the environment (`defaultSeconds` of
+// steps unless it says otherwise), prints its seed first and its outcome
+// after, and fails the test when something broke.
+void expectNothingBreaks(const TrialCase& trialCase, int defaultSeconds);
 
 } // namespace random_order

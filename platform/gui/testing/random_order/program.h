@@ -49,9 +49,10 @@ public:
     virtual void stepDone(const Step&) {}
 
     virtual bool leaveAlone(const QWidget&) const { return false; }
-    // How much rarer than others of its kind a step is taken: a program's
-    // power switch, say, so that most trials run on past it.
-    virtual int rarity(const Step&) const { return 1; }
+    // How often a step is taken against others of its kind: less for a
+    // program's power switch, so that most trials run on past it, more for
+    // a control that opens a window of its own.
+    virtual double weight(const Step&) const { return 1; }
     virtual Steps possibleEvents(std::mt19937&) { return {}; }
     virtual Outcome performEvent(const Step&) { return Outcome::Skipped; }
 };

@@ -104,6 +104,9 @@ private:
     std::thread thread_;
 };
 
+// The share of the steps taken while another's handler runs that go to its window.
+constexpr double ImpatientShare = 0.6;
+
 // Step kinds by how often a user takes them, so that a window full of
 // labels is not pressed more than its buttons.
 struct Weighed {
@@ -181,21 +184,28 @@ private:
         stepTimer_.start(delay);
     }
 
-    // Each kind keeps its share whatever number of controls it has, and a
-    // rare step (the power switch) a tenth of its share, say.
-    std::optional<Step> drawStep() {
+    // Each kind keeps its share whatever number of controls it has; the
+    // program weighs steps within it.
+    std::optional<Step> drawStep(bool anywhere = false) {
         const PossibleSteps p = possibleSteps(random_, leaveAlone());
         const Steps events = program_.possibleEvents(random_);
         const Weighed kinds[] = {{&p.clicks, 40}, {&p.choices, 10},     {&p.slides, 6}, {&p.typing, 14},
                                  {&p.closes, 5},  {&p.otherPresses, 5}, {&events, 6}};
+        // An impatient user: while a press's handler still runs (it waits for
+        // the unit or shows a box), the next press is more often in its window.
+        const bool impatient =
+            !anywhere && !underWay_.empty() && std::bernoulli_distribution(ImpatientShare)(random_);
         std::vector<const Step*> steps;
         std::vector<double> weights;
         for (const Weighed& k : kinds)
             for (const Step& s : *k.steps) {
+                if (impatient && s.window != underWay_.back())
+                    continue;
                 steps.push_back(&s);
-                weights.push_back(double(k.weight) / double(k.steps->size()) /
-                                  std::max(1, program_.rarity(s)));
+                weights.push_back(double(k.weight) / double(k.steps->size()) * program_.weight(s));
             }
+        if (steps.empty() && impatient)
+            return drawStep(true);
         if (steps.empty())
             return std::nullopt;
         return *steps[std::discrete_distribution<std::size_t>(weights.begin(), weights.end())(random_)];
@@ -221,8 +231,10 @@ private:
         if (!step)
             return;
         program_.stepStarting(*step);
+        underWay_.push_back(step->window);
         const Outcome outcome =
             perform(*step, leaveAlone(), [this](const Step& s) { return program_.performEvent(s); });
+        underWay_.pop_back();
         if (stopped_)
             return;
         if (outcome == Outcome::Skipped)
@@ -244,6 +256,8 @@ private:
     Watchdog watchdog_;
     Steps replay_;
     std::size_t next_ = 0;
+    // The windows of the steps whose handlers run, innermost last.
+    std::vector<std::string> underWay_;
     int taken_ = 0;
     int pendingDelay_ = 0;
     bool stopped_ = false;
