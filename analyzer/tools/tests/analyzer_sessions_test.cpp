@@ -173,6 +173,30 @@ TEST_F(SpectrumSessions, ANewSessionIsSavedUnderAFreeNameAndStartsAcquiring) {
     EXPECT_EQ(window->findChild<QLabel*>("MeasurementLatField")->text(), "No disponible");
 }
 
+TEST_F(SpectrumSessions, AnAnalyzerClosedWhileANewSessionStartsItClosesAfterTheStart) {
+    openWithSessions(1.5f);
+    panels->hideMainPanels();
+    frmEditMeasurement& e = editor(true);
+    e.MeasurementNameField->setText("C");
+    bool keptInside = false;
+    fake.insideNext("QM_Normal", 1, [&] { // the Start's retune
+        window->close();
+        flushDeletes(); // as the driver's wait would
+        keptInside = !window.isNull();
+    });
+    e.PicOk_Click(2);
+    fake.onCall(nullptr);
+    flushDeletes();
+    EXPECT_TRUE(keptInside);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_FALSE(spectralDensity().AcquiringFlag);
+    EXPECT_TRUE(logsHas("C.3Ds"));
+    const auto calls = newCalls();
+    EXPECT_EQ(count(calls, "QM_Super("), 0);
+    EXPECT_EQ(calls.back().rfind("QM_Normal(", 0), 0u) << calls.back();
+    EXPECT_TRUE(panels->formB().isVisibleTo(panels.get()));
+}
+
 TEST_F(SpectrumSessions, NamesArePlainFileNamesAndPositionsRoundTrip) {
     openWithSessions();
     frmEditMeasurement& e = editor(true);
@@ -369,6 +393,48 @@ TEST_F(SpectrumSessions, AFullSpanRunWritesItsSpectrumAndHandsOverToTheSweeps) {
     EXPECT_NE(std::find(calls.begin(), calls.end(), "QM_Super(1079.75)"), calls.end());
     flushDeletes();
     EXPECT_TRUE(span.isNull());
+}
+
+TEST_F(SpectrumSessions, ACancelInsideTheSpanRunsSetUpEndsItBeforeItMeasures) {
+    openWithSessions(1.5f);
+    QPointer<frmSpectrumAnalizerSpan> span = new frmSpectrumAnalizerSpan(*panels, *window);
+    span->show();
+    bool keptInside = false;
+    fake.insideNext("QM_Parar", 1, [&] {
+        span->Command3D2->click();
+        flushDeletes(); // as the driver's wait would
+        keptInside = !span.isNull();
+    });
+    span->Command3D1_Click();
+    fake.onCall(nullptr);
+    flushDeletes();
+    EXPECT_TRUE(keptInside);
+    EXPECT_TRUE(span.isNull());
+    const auto calls = newCalls();
+    EXPECT_EQ(count(calls, "QM_Super("), 0);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().rfind("QM_Normal(", 0), 0u) << calls.back();
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(SpectrumSessions, TheAnalyzerClosedDuringASpanRunEndsItShort) {
+    openWithSessions(1.5f);
+    spectralDensity().AcquiringFlag = true;
+    QPointer<frmSpectrumAnalizerSpan> span = new frmSpectrumAnalizerSpan(*panels, *window);
+    const std::string before = dir.read("Logs/B.spc");
+    fake.insideNext("QM_Super", 10, [&] {
+        window->close();
+        flushDeletes(); // as the driver's wait would
+    });
+    span->Command3D1_Click();
+    fake.onCall(nullptr);
+    flushDeletes();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(span.isNull());
+    const auto calls = newCalls();
+    EXPECT_EQ(count(calls, "QM_Super("), 10);
+    EXPECT_EQ(calls.back().rfind("QM_Normal(", 0), 0u) << calls.back();
+    EXPECT_EQ(dir.read("Logs/B.spc"), before);
 }
 
 TEST_F(SpectrumSessions, ADemoSpanRunOnlyReturnsToTheAnalyzer) {
