@@ -18,6 +18,12 @@ std::string commandName(const UnitCommand& c) {
     return c.frame.size() > 6 ? "sweep command" : "level command";
 }
 
+std::string seconds(std::int64_t ns) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", double(ns) / 1e9);
+    return text;
+}
+
 } // namespace
 
 std::int64_t steadyNowNs() {
@@ -30,8 +36,10 @@ AcquisitionWatch::AcquisitionWatch(const std::string& unitLog, std::int64_t unit
     : log_(unitLog), unitStartNs_(unitStartNs) {}
 
 std::string AcquisitionWatch::check(bool acquiring, std::int64_t now) {
-    if (acquiring || (lastCheckNs_ != 0 && now - lastCheckNs_ > LongestUnseen))
+    if (acquiring || (lastCheckNs_ != 0 && now - lastCheckNs_ > LongestUnseen)) {
         idleSinceNs_.reset();
+        sinceIdle_.clear();
+    }
     if (!acquiring && !idleSinceNs_)
         idleSinceNs_ = now;
     lastCheckNs_ = now;
@@ -45,15 +53,20 @@ std::string AcquisitionWatch::check(bool acquiring, std::int64_t now) {
         if (!isAcquisitionCommand(c))
             continue;
         lastAcquisitionNs_ = at;
-        if (broke.empty() && idleSinceNs_ && at > *idleSinceNs_ + Grace) {
-            char late[32];
-            std::snprintf(late, sizeof late, "%.2f", double(at - *idleSinceNs_) / 1e9);
+        if (!idleSinceNs_)
+            continue;
+        sinceIdle_.push_back(at - *idleSinceNs_);
+        if (broke.empty() && at > *idleSinceNs_ + Grace)
             broke = "acquisition goes on after it ended\na " + commandName(c) + " (" + hexText(c.frame) +
-                    ") reached the unit " + late +
+                    ") reached the unit " + seconds(at - *idleSinceNs_) +
                     " s after the program last showed an acquisition (unit time " + std::to_string(c.ms) +
                     " ms)";
-        }
     }
+    if (broke.empty())
+        return broke;
+    broke += "\nthe acquisition commands since, in seconds:";
+    for (const std::int64_t t : sinceIdle_)
+        broke += " " + seconds(t);
     return broke;
 }
 

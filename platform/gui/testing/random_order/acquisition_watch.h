@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace random_order {
 
@@ -32,6 +33,8 @@ private:
     UnitCommandLog log_;
     std::int64_t unitStartNs_;
     std::optional<std::int64_t> idleSinceNs_;
+    // The acquisition commands since then, in nanoseconds after it.
+    std::vector<std::int64_t> sinceIdle_;
     std::int64_t lastCheckNs_ = 0;
     std::int64_t lastAcquisitionNs_ = 0;
     std::int64_t lastTuneNs_ = 0;

@@ -35,7 +35,8 @@ struct TrialResult {
     enum class Kind { StepsDone, ProgramEnded, Broke } kind = Kind::Broke;
     std::string what; // when broken: the rule on the first line, then details
     Steps steps;
-    std::string output; // the end of what the trial printed
+    std::string output;     // what tells where it broke: a crash's stack, a sanitizer's report
+    std::string fullOutput; // all that the trial printed
 };
 
 std::string firstLine(const std::string& text) {
@@ -70,7 +71,8 @@ std::string telling(const std::string& output) {
          {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "random-order: signal"}) {
         if (const std::size_t at = output.find(marker); at != std::string::npos) {
             const std::size_t line = output.rfind('\n', at);
-            return firstLines(output.substr(line == std::string::npos ? 0 : line + 1), 50);
+            // A sanitizer's report has three stacks: where, and where the memory was made and freed.
+            return firstLines(output.substr(line == std::string::npos ? 0 : line + 1), 150);
         }
     }
     return lastLines(output, 30);
@@ -150,6 +152,10 @@ public:
         for (const std::string& a : trialArguments(options))
             args << QString::fromStdString(a);
         child.start(QCoreApplication::applicationFilePath(), args);
+        if (!child.waitForStarted(TrialOverheadMs)) {
+            result.what = "the trial did not start\n" + child.errorString().toStdString();
+            return result;
+        }
         const bool ended = child.waitForFinished(stepsMs + TrialOverheadMs);
         if (!ended) {
             child.kill();
@@ -158,6 +164,7 @@ public:
         const std::string output =
             child.readAllStandardOutput().toStdString() + child.readAllStandardError().toStdString();
         result.output = telling(output);
+        result.fullOutput = output;
         result.steps = parseStepList(readText(options.stepsOut));
         const std::string sanitizer = sanitizerReport(output);
         if (!ended) {
@@ -277,6 +284,81 @@ std::optional<long long> environmentNumber(const char* name) {
     return ok ? std::optional<long long>(n) : std::nullopt;
 }
 
+constexpr std::int64_t SecondNs = 1'000'000'000;
+
+// What the trials of a run did, for the report of a run that broke nothing.
+struct RunSummary {
+    void add(const TrialOptions& options, const TrialResult& r) {
+        ++trials;
+        steps += static_cast<int>(r.steps.size());
+        for (const Step& s : r.steps)
+            ++stepsByWindow[s.window];
+        const bool programEnded = r.kind == TrialResult::Kind::ProgramEnded;
+        ended += programEnded;
+        trialLines += "  trial " + std::to_string(trials) + ", seed " + std::to_string(options.seed) + ": " +
+                      std::to_string(r.steps.size()) + " steps" +
+                      (programEnded ? ", then the program ended" : "") + "\n";
+    }
+    std::string text(const std::string& title, std::uint64_t seed) const {
+        return title + ": seed " + std::to_string(seed) + ", " + std::to_string(trials) + " trials, " +
+               std::to_string(steps) + " steps, " + std::to_string(ended) +
+               " ended by the program; nothing broke\n" + trialLines +
+               "  steps by window:" + countsText(stepsByWindow) + "\n";
+    }
+
+    int trials = 0, steps = 0, ended = 0;
+    std::string trialLines;
+    std::map<std::string, int> stepsByWindow;
+};
+
+// The steps of a list taken once, from the folder kept beside them when there is one.
+RunResult replayed(TrialRunner& runner, const TrialCase& trialCase, const std::string& list) {
+    const fs::path kept = fs::path(list).replace_extension(".start");
+    const bool fromKept = fs::is_directory(kept);
+    TempDir fresh;
+    runner.replay(parseStepList(readText(list)));
+    const TrialResult r = runner.run(fromKept ? kept.string() : fresh.path(), !fromKept, {});
+    if (r.kind != TrialResult::Kind::Broke)
+        return {true, trialCase.title + ": the steps of " + list + " broke nothing:\n" + indented(r.steps)};
+    return {false, trialCase.title + ": " + r.what + "\nafter the steps of " + list +
+                       "\nthe program's output:\n" + r.output};
+}
+
+// What broke, the seed, the shortest steps found that break it again from
+// the trial's start folder, and every step taken; the step lists, the start
+// folder and the trial's output are kept for a replay.
+std::string failureReport(TrialRunner& runner, const TrialCase& trialCase, const RunSettings& settings,
+                          int trial, const TrialOptions& options, const std::string& startFolder, bool first,
+                          const TrialResult& r) {
+    const std::string rule = firstLine(r.what);
+    const std::string name = "random-order-" + trialCase.program + "-" + std::to_string(options.seed);
+    keepStartFolder(startFolder, name + ".start");
+    std::string report = trialCase.title + ": " + r.what + "\nseed " + std::to_string(settings.seed) +
+                         " (QM_RANDOM_ORDER_SEED=" + std::to_string(settings.seed) +
+                         " repeats the run); trial " + std::to_string(trial) + " of the run, seed " +
+                         std::to_string(options.seed) + "\n";
+    bool listed = false; // the steps taken are listed already, as the shortest
+    if (r.steps.empty()) {
+        report += "before any step\n";
+    } else if (!runner.breaksAgain(startFolder, first, r.steps, rule)) {
+        report += "the same steps did not break it again: it depends on timing.\n";
+    } else {
+        const Steps shortest = shorten(runner, startFolder, first, r.steps, rule,
+                                       steadyNowNs() + settings.shrinkSeconds * SecondNs);
+        listed = shortest.size() == r.steps.size();
+        report += "the shortest steps found that break it (" + std::to_string(shortest.size()) + " of " +
+                  std::to_string(r.steps.size()) +
+                  "; QM_RANDOM_ORDER_REPLAY=" + saveSteps(name + "-shortest.steps", shortest) +
+                  " takes them again):\n" + indented(shortest);
+    }
+    report += "the steps taken (" + std::to_string(r.steps.size()) + ", saved in " +
+              saveSteps(name + ".steps", r.steps) + ")";
+    report += listed ? ": those above\n" : ", each after its delay in ms:\n" + indented(r.steps);
+    const fs::path output = keptIn(name + ".output");
+    std::ofstream(output, std::ios::binary) << r.fullOutput;
+    return report + "the program's output (all of it in " + output.string() + "):\n" + r.output;
+}
+
 } // namespace
 
 RunSettings runSettings(int defaultSeconds) {
@@ -295,82 +377,28 @@ RunSettings runSettings(int defaultSeconds) {
 
 RunResult runRandomOrder(const TrialCase& trialCase, const RunSettings& settings) {
     TrialRunner runner(trialCase);
+    if (!settings.replay.empty())
+        return replayed(runner, trialCase, settings.replay);
+
     TempDir state;
-    const std::int64_t start = steadyNowNs();
-    const std::int64_t end = start + std::int64_t(settings.seconds) * 1'000'000'000;
-    const std::string repeat =
-        " (QM_RANDOM_ORDER_SEED=" + std::to_string(settings.seed) + " repeats the run)";
-
-    if (!settings.replay.empty()) {
-        // The folder the steps were first taken from, when it was kept beside them.
-        const fs::path kept = fs::path(settings.replay).replace_extension(".start");
-        const bool fromKept = fs::is_directory(kept);
-        runner.replay(parseStepList(readText(settings.replay)));
-        const TrialResult r = runner.run(fromKept ? kept.string() : state.path(), !fromKept, {});
-        if (r.kind != TrialResult::Kind::Broke)
-            return {true, trialCase.title + ": the steps of " + settings.replay + " broke nothing:\n" +
-                              indented(r.steps)};
-        return {false, trialCase.title + ": " + r.what + "\nafter the steps of " + settings.replay +
-                           "\nthe program's last output:\n" + r.output};
-    }
-
-    int trials = 0, steps = 0, ended = 0;
-    std::string trialLines;
-    std::map<std::string, int> stepsByWindow;
+    const std::int64_t end = steadyNowNs() + settings.seconds * SecondNs;
+    RunSummary summary;
     for (bool first = true; first || steadyNowNs() < end; first = false) {
-        if (settings.maxSteps > 0 && steps >= settings.maxSteps)
+        if (settings.maxSteps > 0 && summary.steps >= settings.maxSteps)
             break;
         TempDir before;
         copyFolder(state.path(), before.path());
         TrialOptions options;
-        options.seed = settings.seed + static_cast<std::uint64_t>(trials);
-        options.seconds = std::max<int>(1, static_cast<int>((end - steadyNowNs()) / 1'000'000'000));
-        options.maxSteps = settings.maxSteps > 0 ? settings.maxSteps - steps : 0;
+        options.seed = settings.seed + static_cast<std::uint64_t>(summary.trials);
+        options.seconds = std::max<int>(1, static_cast<int>((end - steadyNowNs()) / SecondNs));
+        options.maxSteps = settings.maxSteps > 0 ? settings.maxSteps - summary.steps : 0;
         const TrialResult r = runner.run(before.path(), first, options, state.path());
-        ++trials;
-        steps += static_cast<int>(r.steps.size());
-        for (const Step& s : r.steps)
-            ++stepsByWindow[s.window];
-        if (r.kind == TrialResult::Kind::ProgramEnded)
-            ++ended;
-        trialLines += "  trial " + std::to_string(trials) + ", seed " + std::to_string(options.seed) + ": " +
-                      std::to_string(r.steps.size()) + " steps" +
-                      (r.kind == TrialResult::Kind::ProgramEnded && !r.steps.empty()
-                           ? ", then the program ended; its last step: " + stepLine(r.steps.back())
-                           : std::string()) +
-                      "\n";
-        if (r.kind != TrialResult::Kind::Broke)
-            continue;
-
-        const std::string rule = firstLine(r.what);
-        const std::string name = "random-order-" + trialCase.program + "-" + std::to_string(options.seed);
-        keepStartFolder(before.path(), name + ".start");
-        std::string report = trialCase.title + ": " + r.what + "\nseed " + std::to_string(settings.seed) +
-                             repeat + "; trial " + std::to_string(trials) + " of the run, seed " +
-                             std::to_string(options.seed) + "\n";
-        if (r.steps.empty()) {
-            report += "before any step\n";
-        } else if (!runner.breaksAgain(before.path(), first, r.steps, rule)) {
-            report += "the same steps did not break it again: it depends on timing.\n";
-        } else {
-            const Steps shortest =
-                shorten(runner, before.path(), first, r.steps, rule,
-                        steadyNowNs() + std::int64_t(settings.shrinkSeconds) * 1'000'000'000);
-            report += "the shortest steps found that break it (" + std::to_string(shortest.size()) + " of " +
-                      std::to_string(r.steps.size()) +
-                      "; QM_RANDOM_ORDER_REPLAY=" + saveSteps(name + "-shortest.steps", shortest) +
-                      " takes them again):\n" + indented(shortest);
-        }
-        report += "the steps taken (" + std::to_string(r.steps.size()) + ", saved in " +
-                  saveSteps(name + ".steps", r.steps) + "), each after its delay in ms:\n" +
-                  indented(r.steps);
-        report += "the program's last output:\n" + r.output;
-        return {false, report};
+        summary.add(options, r);
+        if (r.kind == TrialResult::Kind::Broke)
+            return {false, failureReport(runner, trialCase, settings, summary.trials, options, before.path(),
+                                         first, r)};
     }
-    return {true, trialCase.title + ": seed " + std::to_string(settings.seed) + ", " +
-                      std::to_string(trials) + " trials, " + std::to_string(steps) + " steps, " +
-                      std::to_string(ended) + " ended by the program; nothing broke\n" + trialLines +
-                      "  steps by window:" + countsText(stepsByWindow) + "\n"};
+    return {true, summary.text(trialCase.title, settings.seed)};
 }
 
 void expectNothingBreaks(const TrialCase& trialCase, int defaultSeconds) {

@@ -151,7 +151,9 @@ public:
         if (stopped_)
             return;
         if (const std::string broke = program_.check(Phase::Running); !broke.empty())
-            ruleBroken(options_, broke + "\n(" + std::to_string(taken_) + " steps taken)");
+            ruleBroken(options_, broke + "\n(" + std::to_string(taken_) + " steps taken, the last begun " +
+                                     std::to_string((steadyNowNs() - lastStepNs_) / 1'000'000) +
+                                     " ms before)");
     }
 
     void checkEnded() {
@@ -224,6 +226,7 @@ private:
             pendingDelay_ = 0;
             log_.append(*step);
             ++taken_;
+            lastStepNs_ = steadyNowNs();
         }
         // The next step is due whatever this one does: it lands inside this
         // step's handler when that waits for the unit or shows a box.
@@ -259,6 +262,7 @@ private:
     // The windows of the steps whose handlers run, innermost last.
     std::vector<std::string> underWay_;
     int taken_ = 0;
+    std::int64_t lastStepNs_ = 0;
     int pendingDelay_ = 0;
     bool stopped_ = false;
     std::int64_t deadlineNs_ = 0;
