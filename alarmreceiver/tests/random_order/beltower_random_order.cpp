@@ -52,7 +52,7 @@ public:
 
     // Its Close button (2), Escape and the window's close end the program.
     double weight(const random_order::Step& step) const override {
-        return random_order::endsDialog(step) ? 0.1 : 1;
+        return random_order::leavesWindow(step) ? 0.1 : 1;
     }
 
     // An alert line as a panel sends it, now and then one longer than the

@@ -67,7 +67,7 @@ public:
 
     // Its Close button (2), Escape and the window's close end the program.
     double weight(const random_order::Step& step) const override {
-        return random_order::endsDialog(step) ? 0.1 : 1;
+        return random_order::leavesWindow(step) ? 0.1 : 1;
     }
 
     // The driver's alarm: kind 0 to 3 (and one it does not know), a value around each limit.

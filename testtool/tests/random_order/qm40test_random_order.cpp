@@ -40,7 +40,7 @@ public:
 
     // Closing the dialog ends the program.
     double weight(const random_order::Step& step) const override {
-        return random_order::endsDialog(step) ? 0.1 : 1;
+        return random_order::leavesWindow(step) ? 0.1 : 1;
     }
 
     std::string check(Phase phase) override {

@@ -92,14 +92,19 @@ public:
     void stepStarting(const random_order::Step& step) override { acquisitions_.stepStarting(step); }
     void stepDone(const random_order::Step& step) override { acquisitions_.stepDone(step); }
 
-    // The power switch and the main window's close end the program; the
-    // tool panel's icons open the tools, where the driver is busiest.
+    // The power switch and the main window's close end the program; a
+    // user stays in a tool for a while; the tool panel's icons open the
+    // tools, where the driver is busiest.
     double weight(const random_order::Step& step) const override {
-        if (step.window != "PanelStack")
-            return 1;
-        if (step.action == random_order::Action::Close || step.control == "Image_Power")
-            return 0.1;
-        return step.control.rfind("Form_D.Image", 0) == 0 ? 4 : 1;
+        if (step.window == "PanelStack") {
+            if (step.action == random_order::Action::Close || step.control == "Image_Power")
+                return 0.1;
+            const QWidget* control = random_order::controlOf(step);
+            const bool toolIcon = control && control->parentWidget()->objectName() == "Form_D" &&
+                                  qobject_cast<const platform::gui::PictureImage*>(control);
+            return toolIcon ? 10 : 1;
+        }
+        return random_order::leavesWindow(step) ? 0.5 : 1;
     }
 
     void finish() override {

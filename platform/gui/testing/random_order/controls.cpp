@@ -15,6 +15,7 @@
 #include <QTextEdit>
 
 #include <map>
+#include <set>
 
 namespace random_order {
 namespace {
@@ -318,8 +319,12 @@ PossibleSteps possibleSteps(std::mt19937& random, const LeaveAlone& leaveAlone) 
     PossibleSteps steps;
     for (QWidget* window : reachableWindows()) {
         const std::string wn = windowName(*window);
+        if (window->isMinimized()) {
+            steps.closes.push_back({0, Action::Restore, wn, {}, {}});
+            continue;
+        }
         steps.closes.push_back({0, Action::Close, wn, {}, {}});
-        steps.typing.push_back({0, Action::Key, wn, {}, pick(random, KeyNames)});
+        steps.windowKeys.push_back({0, Action::Key, wn, {}, pick(random, KeyNames)});
         for (const NamedControl& c : namedControls(*window)) {
             QWidget& w = *c.widget;
             if (!usable(w) || (leaveAlone && leaveAlone(w)))
@@ -368,12 +373,37 @@ PossibleSteps possibleSteps(std::mt19937& random, const LeaveAlone& leaveAlone) 
     return steps;
 }
 
+QWidget* controlOf(const Step& step) {
+    QWidget* window = findWindow(step.window);
+    return window && !step.control.empty() ? findControl(*window, step.control) : nullptr;
+}
+
+bool leavesWindow(const Step& step) {
+    if (step.action == Action::Close || (step.action == Action::Key && step.argument == "Escape"))
+        return true;
+    if (step.action != Action::Click)
+        return false;
+    static const std::set<QString> Ways{"cancel", "cancelar", "close", "cerrar", "fechar",
+                                        "ok",     "aceptar",  "exit",  "salir",  "sair"};
+    auto* button = qobject_cast<QAbstractButton*>(controlOf(step));
+    return button && Ways.count(button->text().remove('&').trimmed().toLower()) > 0;
+}
+
 Outcome perform(const Step& step, const LeaveAlone& leaveAlone,
                 const std::function<Outcome(const Step&)>& event) {
     if (step.action == Action::Event)
         return event ? event(step) : Outcome::Skipped;
     QWidget* window = findWindow(step.window);
     if (!window)
+        return Outcome::Skipped;
+    if (step.action == Action::Restore) {
+        if (!window->isMinimized())
+            return Outcome::Skipped;
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        return Outcome::Done;
+    }
+    // A minimised window shows nothing to press.
+    if (window->isMinimized())
         return Outcome::Skipped;
     if (step.control.empty()) {
         if (step.action == Action::Close) {
@@ -419,6 +449,7 @@ Outcome perform(const Step& step, const LeaveAlone& leaveAlone,
         }
         return Outcome::Skipped;
     case Action::Close:
+    case Action::Restore:
     case Action::Event: break;
     }
     return Outcome::Skipped;

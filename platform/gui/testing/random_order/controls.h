@@ -18,7 +18,7 @@ namespace random_order {
 using LeaveAlone = std::function<bool(const QWidget& control)>;
 
 // The active modal window alone while one is open, else every visible
-// top-level window but tooltips and popups.
+// top-level window but tooltips and popups; a minimised one only for its restore.
 std::vector<QWidget*> reachableWindows();
 
 // The name a step gives a window: its object name, else its class name.
@@ -41,11 +41,20 @@ struct PossibleSteps {
     Steps clicks;       // buttons and picture buttons
     Steps choices;      // combo entries and list rows
     Steps slides;       // sliders and scroll bars
-    Steps typing;       // text and keys into edits and windows
-    Steps closes;       // window-manager closes
+    Steps typing;       // text and keys into edits
+    Steps windowKeys;   // a key to a window, where its focus is
+    Steps closes;       // window-manager closes and restores
     Steps otherPresses; // clicks and double clicks on other named controls
 };
 PossibleSteps possibleSteps(std::mt19937& random, const LeaveAlone& leaveAlone);
+
+// The control a step acts on in the windows open now; null when there is none.
+QWidget* controlOf(const Step& step);
+
+// A step that leaves its window: the window manager's close, Escape, or a
+// press of a button captioned Cancel, Close, Ok or Exit (in the programs'
+// three languages). A user takes them less often than the window's work.
+bool leavesWindow(const Step& step);
 
 enum class Outcome { Done, Skipped };
 // Performs the step on the windows as they are now. A step whose window or

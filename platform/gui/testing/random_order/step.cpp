@@ -9,7 +9,7 @@
 namespace random_order {
 namespace {
 
-constexpr std::array<std::pair<Action, std::string_view>, 8> ActionNames{{
+constexpr std::array<std::pair<Action, std::string_view>, 9> ActionNames{{
     {Action::Click, "click"},
     {Action::DoubleClick, "dclick"},
     {Action::Select, "select"},
@@ -17,6 +17,7 @@ constexpr std::array<std::pair<Action, std::string_view>, 8> ActionNames{{
     {Action::Type, "type"},
     {Action::Key, "key"},
     {Action::Close, "close"},
+    {Action::Restore, "restore"},
     {Action::Event, "event"},
 }};
 
@@ -112,11 +113,6 @@ Steps withoutSteps(const Steps& steps, std::size_t from, std::size_t count) {
         out.back().delayMs += std::exchange(carried, 0);
     }
     return out;
-}
-
-bool endsDialog(const Step& step) {
-    return step.action == Action::Close || (step.action == Action::Key && step.argument == "Escape") ||
-           (step.action == Action::Click && step.control == "2");
 }
 
 std::string stepListText(const Steps& steps) {

@@ -19,6 +19,7 @@ enum class Action {
     Type,        // text typed into an edit
     Key,         // a key pressed in a control: Enter, Escape, Backspace, Up, Down, Tab, or a character
     Close,       // the window manager's close of a window
+    Restore,     // the window manager's restore of a minimised window (the taskbar's click)
     Event,       // something from outside the windows, which the program under test performs
 };
 
@@ -39,10 +40,6 @@ std::string_view actionName(Action action);
 std::string stepLine(const Step& step);
 // Nothing for a line that is empty, a comment (#) or not a step.
 std::optional<Step> parseStepLine(std::string_view line);
-
-// A dialog's ways out: the window's close, Escape, and its Close button,
-// which bears the dialog's Cancel id (2).
-bool endsDialog(const Step& step);
 
 // The steps without `count` of them from `from` on; their delays go to the
 // step after them, so the steps left keep their times.

@@ -191,8 +191,8 @@ private:
     std::optional<Step> drawStep(bool anywhere = false) {
         const PossibleSteps p = possibleSteps(random_, leaveAlone());
         const Steps events = program_.possibleEvents(random_);
-        const Weighed kinds[] = {{&p.clicks, 40}, {&p.choices, 10},     {&p.slides, 6}, {&p.typing, 14},
-                                 {&p.closes, 5},  {&p.otherPresses, 5}, {&events, 6}};
+        const Weighed kinds[] = {{&p.clicks, 40},    {&p.choices, 10}, {&p.slides, 6},       {&p.typing, 12},
+                                 {&p.windowKeys, 4}, {&p.closes, 5},   {&p.otherPresses, 5}, {&events, 6}};
         // An impatient user: while a press's handler still runs (it waits for
         // the unit or shows a box), the next press is more often in its window.
         const bool impatient =

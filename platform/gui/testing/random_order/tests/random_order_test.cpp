@@ -17,6 +17,7 @@ TEST(StepLine, ReadsBackWhatItWrote) {
         {120, Action::Click, "PanelStack", "Form_D.Image1", ""},
         {0, Action::Type, "frmEditMeasurement", "MeasurementNameField", "9 a%,"},
         {35, Action::Close, "QMessageBox", "", ""},
+        {60, Action::Restore, "PanelStack", "", ""},
         {7, Action::Key, "Form_bTuner", "", "-"},
         {300, Action::Event, "datagram", "", std::string("12:00 \xC1 alert")},
         {1, Action::Click, "QMessageBox", "=&Yes", ""},
