@@ -22,6 +22,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -106,6 +107,10 @@ private:
 
 // The share of the steps taken while another's handler runs that go to its window.
 constexpr double ImpatientShare = 0.6;
+// After this many steps in a window, staying in it is half as likely.
+constexpr int TiringSteps = 10;
+// How often a button is pressed again as the next step.
+constexpr double AgainShare = 0.25;
 
 // Step kinds by how often a user takes them, so that a window full of
 // labels is not pressed more than its buttons.
@@ -134,6 +139,7 @@ public:
     }
 
     void begin() {
+        lastStepNs_ = steadyNowNs();
         checkTimer_.start(CheckIntervalMs);
         scheduleNext();
     }
@@ -181,15 +187,18 @@ private:
             tailTimer_.start(TailMs);
             return;
         }
-        const int delay = replaying() ? replay_[next_].delayMs : drawDelay();
-        pendingDelay_ += delay;
-        stepTimer_.start(delay);
+        stepTimer_.start(replaying() ? replay_[next_].delayMs : drawDelay());
     }
 
     // Each kind keeps its share whatever number of controls it has; the
     // program weighs steps within it.
     std::optional<Step> drawStep(bool anywhere = false) {
         const PossibleSteps p = possibleSteps(random_, leaveAlone());
+        // A user presses a button again soon after: to toggle it (Run, then
+        // Stop) or because it seemed to do nothing.
+        if (!anywhere && lastClick_ && std::bernoulli_distribution(AgainShare)(random_) &&
+            std::find(p.clicks.begin(), p.clicks.end(), *lastClick_) != p.clicks.end())
+            return *std::exchange(lastClick_, std::nullopt);
         const Steps events = program_.possibleEvents(random_);
         const Weighed kinds[] = {{&p.clicks, 40},    {&p.choices, 10}, {&p.slides, 6},       {&p.typing, 12},
                                  {&p.windowKeys, 4}, {&p.closes, 5},   {&p.otherPresses, 5}, {&events, 6}};
@@ -204,13 +213,34 @@ private:
                 if (impatient && s.window != underWay_.back())
                     continue;
                 steps.push_back(&s);
-                weights.push_back(double(k.weight) / double(k.steps->size()) * program_.weight(s));
+                weights.push_back(double(k.weight) / double(k.steps->size()) * program_.weight(s) *
+                                  freshness(s));
             }
         if (steps.empty() && impatient)
             return drawStep(true);
         if (steps.empty())
             return std::nullopt;
         return *steps[std::discrete_distribution<std::size_t>(weights.begin(), weights.end())(random_)];
+    }
+
+    // A user tires of a window: the more steps it has had in this trial, the
+    // less often one stays in it, and the sooner the other windows get their turn.
+    // A step that opened a window before is weighed by how fresh that window is.
+    double freshness(const Step& s) const {
+        if (const auto opened = opens_.find({s.window, s.control}); opened != opens_.end())
+            return freshnessOf(opened->second);
+        return leavesWindow(s) ? 1 : freshnessOf(s.window);
+    }
+    double freshnessOf(const std::string& window) const {
+        const auto it = stepsIn_.find(window);
+        return 1.0 / (1.0 + (it == stepsIn_.end() ? 0 : it->second) / double(TiringSteps));
+    }
+
+    static std::set<std::string> shownWindows() {
+        std::set<std::string> names;
+        for (QWidget* w : reachableWindows())
+            names.insert(windowName(*w));
+        return names;
     }
 
     LeaveAlone leaveAlone() {
@@ -222,24 +252,36 @@ private:
             return;
         std::optional<Step> step = replaying() ? std::optional<Step>(replay_[next_++]) : drawStep();
         if (step) {
-            step->delayMs = pendingDelay_;
-            pendingDelay_ = 0;
+            // The time since the step before as it passed, handlers that ran no timers included,
+            // so that a replay keeps the steps' times; a replay keeps the times it was given.
+            const std::int64_t now = steadyNowNs();
+            if (!replaying())
+                step->delayMs = static_cast<int>((now - lastStepNs_) / 1'000'000);
             log_.append(*step);
             ++taken_;
-            lastStepNs_ = steadyNowNs();
+            ++stepsIn_[step->window];
+            lastStepNs_ = now;
         }
         // The next step is due whatever this one does: it lands inside this
         // step's handler when that waits for the unit or shows a box.
         scheduleNext();
         if (!step)
             return;
+        lastClick_.reset();
+        if (step->action == Action::Click)
+            lastClick_ = Step{0, step->action, step->window, step->control, step->argument};
         program_.stepStarting(*step);
         underWay_.push_back(step->window);
+        const std::set<std::string> before = shownWindows();
         const Outcome outcome =
             perform(*step, leaveAlone(), [this](const Step& s) { return program_.performEvent(s); });
         underWay_.pop_back();
         if (stopped_)
             return;
+        // What the step opened, to weigh it by that window the next time.
+        for (const std::string& name : shownWindows())
+            if (!before.count(name) && !step->control.empty())
+                opens_.emplace(std::make_pair(step->window, step->control), name);
         if (outcome == Outcome::Skipped)
             log_.skipped();
         program_.stepDone(*step);
@@ -259,11 +301,15 @@ private:
     Watchdog watchdog_;
     Steps replay_;
     std::size_t next_ = 0;
+    // The steps taken in each window so far, and the window each control opened.
+    std::map<std::string, int> stepsIn_;
+    std::map<std::pair<std::string, std::string>, std::string> opens_;
+    // The last step when it was a click: a user may press it again.
+    std::optional<Step> lastClick_;
     // The windows of the steps whose handlers run, innermost last.
     std::vector<std::string> underWay_;
     int taken_ = 0;
     std::int64_t lastStepNs_ = 0;
-    int pendingDelay_ = 0;
     bool stopped_ = false;
     std::int64_t deadlineNs_ = 0;
     QTimer stepTimer_;
