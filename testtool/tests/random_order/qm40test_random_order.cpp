@@ -36,7 +36,9 @@ public:
     void finish() override { prompts_.reset(); }
 
     void stepStarting(const random_order::Step& step) override { commands_.stepStarting(step); }
-    void stepDone(const random_order::Step& step) override { commands_.stepDone(step); }
+    bool stepDone(const random_order::Step& step, bool performed) override {
+        return commands_.stepDone(step, performed);
+    }
 
     // Closing the dialog ends the program.
     double weight(const random_order::Step& step) const override {

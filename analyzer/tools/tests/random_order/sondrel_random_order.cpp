@@ -90,11 +90,14 @@ public:
     }
 
     void stepStarting(const random_order::Step& step) override { acquisitions_.stepStarting(step); }
-    void stepDone(const random_order::Step& step) override { acquisitions_.stepDone(step); }
+    bool stepDone(const random_order::Step& step, bool performed) override {
+        return acquisitions_.stepDone(step, performed);
+    }
 
     // The power switch and the main window's close end the program; a
-    // user stays in a tool for a while; the tool panel's icons open the
-    // tools, where the driver is busiest.
+    // user stays in a tool for a while, and in one that measures mostly
+    // starts and stops it; the tool panel's icons open the tools, where
+    // the driver is busiest.
     double weight(const random_order::Step& step) const override {
         if (step.window == "PanelStack") {
             if (step.action == random_order::Action::Close || step.control == "Image_Power")
@@ -104,6 +107,8 @@ public:
                                   qobject_cast<const platform::gui::PictureImage*>(control);
             return toolIcon ? 10 : 1;
         }
+        if (acquisitions_.startsOrStops(step))
+            return 4;
         return random_order::leavesWindow(step) ? 0.5 : 1;
     }
 

@@ -64,7 +64,7 @@ void AcquisitionWindows::stepStarting(const Step& step) {
     }
     const bool isAcquisitionWindow =
         std::find(windows_.begin(), windows_.end(), step.window) != windows_.end();
-    if (isAcquisitionWindow && (step.action == Action::Close || pressed(step, stops_))) {
+    if (isAcquisitionWindow && pressed(step, stops_)) {
         p.stops = step.window;
         p.window = reachable(step.window);
     }
@@ -72,14 +72,23 @@ void AcquisitionWindows::stepStarting(const Step& step) {
     pressing_.push_back(p);
 }
 
-void AcquisitionWindows::stepDone(const Step&) {
+bool AcquisitionWindows::stepDone(const Step&, bool performed) {
     if (pressing_.empty())
-        return;
+        return false;
     const Pressing p = pressing_.back();
     pressing_.pop_back();
     // Answered, and nothing pressed since that may have started another acquisition.
-    if (!p.stops.empty() && p.window && p.startsBefore == startsPressed_)
-        states_[p.stops] = State{p.window, true};
+    if (!performed || p.stops.empty() || !p.window || p.startsBefore != startsPressed_)
+        return false;
+    states_[p.stops] = State{p.window, true};
+    // A window a Cancel or a close took away is nothing to watch.
+    return p.window->isVisible();
+}
+
+bool AcquisitionWindows::startsOrStops(const Step& step) const {
+    const auto same = [&](const ControlPress& p) { return p.window == step.window && p.control == step.control; };
+    return step.action == Action::Click && (std::any_of(starts_.begin(), starts_.end(), same) ||
+                                            std::any_of(stops_.begin(), stops_.end(), same));
 }
 
 bool AcquisitionWindows::open() const {

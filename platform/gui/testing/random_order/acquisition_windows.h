@@ -1,8 +1,9 @@
 #pragma once
 // Which acquisition windows may be acquiring, from the steps taken. One is
 // acquiring from when it opens until it is gone, or until a press of its
-// Stop or Cancel (or a window-manager close) has been answered with no press
-// since that may start an acquisition. A window does not show every
+// Stop or Cancel has been answered with no press since that may start an
+// acquisition. A window-manager close ends one only by taking its window
+// away: a window may refuse it while it runs. A window does not show every
 // acquisition it runs (an old unit's band refill runs behind no Stop), so a
 // window that is open and not stopped counts as acquiring.
 #include "platform/gui/testing/random_order/step.h"
@@ -31,7 +32,14 @@ public:
                        std::vector<ControlPress> starts);
 
     void stepStarting(const Step& step);
-    void stepDone(const Step& step);
+    // `performed` is false for a step that was skipped (its control was
+    // disabled or gone): it stopped nothing. True when the step was a Stop
+    // that stopped its window and left it open.
+    bool stepDone(const Step& step, bool performed);
+
+    // Whether the step presses one of the controls that start or stop an
+    // acquisition, whatever it reads now.
+    bool startsOrStops(const Step& step) const;
 
     // Whether an acquisition window is shown that has not been stopped.
     bool open() const;

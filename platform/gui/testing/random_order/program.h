@@ -44,9 +44,11 @@ public:
     // rule, so that a shorter run can be told to break the same one.
     virtual std::string check(Phase phase) = 0;
 
-    // Around each step, for rules that depend on what was pressed.
+    // Around each step, for rules that depend on what was pressed
+    // (`performed` is false for a skipped step). True after a step that
+    // answered a Stop: the user may watch for a while.
     virtual void stepStarting(const Step&) {}
-    virtual void stepDone(const Step&) {}
+    virtual bool stepDone(const Step&, bool /*performed*/) { return false; }
 
     virtual bool leaveAlone(const QWidget&) const { return false; }
     // How often a step is taken against others of its kind: less for a

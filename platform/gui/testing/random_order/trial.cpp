@@ -111,6 +111,9 @@ constexpr double ImpatientShare = 0.6;
 constexpr int TiringSteps = 10;
 // How often a button is pressed again as the next step.
 constexpr double AgainShare = 0.25;
+// How long the user watches the program after a Stop was answered: longer
+// than the second after it in which commands may still come.
+constexpr int WatchMs = 1400;
 
 // Step kinds by how often a user takes them, so that a window full of
 // labels is not pressed more than its buttons.
@@ -284,7 +287,17 @@ private:
                 opens_.emplace(std::make_pair(step->window, step->control), name);
         if (outcome == Outcome::Skipped)
             log_.skipped();
-        program_.stepDone(*step);
+        // After a Stop is answered the user watches for a while before the
+        // next press, so that an acquisition that goes on shows: from when
+        // every handler under way has returned, as a Stop that landed inside
+        // another's waits leaves that one to finish first.
+        if (program_.stepDone(*step, outcome == Outcome::Done))
+            watchPending_ = true;
+        if (watchPending_ && underWay_.empty()) {
+            watchPending_ = false;
+            if (!replaying() && stepTimer_.isActive())
+                stepTimer_.start(WatchMs);
+        }
         checkNow();
     }
 
@@ -308,6 +321,8 @@ private:
     std::optional<Step> lastClick_;
     // The windows of the steps whose handlers run, innermost last.
     std::vector<std::string> underWay_;
+    // A Stop was answered: the user watches once the handlers under way return.
+    bool watchPending_ = false;
     int taken_ = 0;
     std::int64_t lastStepNs_ = 0;
     bool stopped_ = false;

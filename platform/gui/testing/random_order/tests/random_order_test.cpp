@@ -1,9 +1,13 @@
-// The pure parts of the random-order test: step lines, shortening a step
-// list, and the rule on acquisition commands read from the unit's log.
+// The parts of the random-order test that stand alone: step lines,
+// shortening a step list, the rule on acquisition commands read from the
+// unit's log, and which windows it counts as acquiring.
 #include "platform/gui/testing/random_order/acquisition_watch.h"
+#include "platform/gui/testing/random_order/acquisition_windows.h"
 #include "platform/gui/testing/random_order/step.h"
 #include "platform/gui/testing/random_order/whole_files.h"
 #include "platform/testing/temp_dir.h"
+
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +113,51 @@ TEST_F(AcquisitionRule, ChecksTooFarApartCountTheIdleTimeAfresh) {
         EXPECT_EQ(watch.check(false, start + ms * Ms), "");
     unitRead(3100, "01 41 0E 1A 00 FF");
     EXPECT_NE(watch.check(false, start + 3150 * Ms), "");
+}
+
+// A measuring window whose Cancel is disabled while it runs.
+class AcquiringWindow : public ::testing::Test {
+protected:
+    AcquiringWindow() {
+        window.setObjectName("Meter");
+        run->setObjectName("Run");
+        cancel->setObjectName("Cancel");
+        run->setText("Stop");
+        cancel->setEnabled(false);
+        window.show();
+    }
+
+    // The step as the trial takes it: its start, then its answer.
+    void take(const Step& step, bool performed) {
+        windows.stepStarting(step);
+        windows.stepDone(step, performed);
+    }
+
+    QWidget window;
+    QPushButton* run = new QPushButton(&window);
+    QPushButton* cancel = new QPushButton(&window);
+    AcquisitionWindows windows{{"Meter"}, {{"Meter", "Run", "Stop"}, {"Meter", "Cancel", ""}},
+                               {{"Meter", "Run", "Run"}}};
+};
+
+TEST_F(AcquiringWindow, AnsweredStopEndsTheAcquisitionUntilTheNextStart) {
+    EXPECT_TRUE(windows.open());
+    take({0, Action::Click, "Meter", "Run", ""}, true);
+    EXPECT_FALSE(windows.open());
+    run->setText("Run");
+    take({0, Action::Click, "Meter", "Run", ""}, true);
+    EXPECT_TRUE(windows.open());
+}
+
+TEST_F(AcquiringWindow, ARefusedCloseOrASkippedPressStopsNothing) {
+    // The window refused the close and runs on.
+    take({0, Action::Close, "Meter", "", ""}, true);
+    EXPECT_TRUE(windows.open());
+    // Its Cancel was disabled: the press did not reach it.
+    take({0, Action::Click, "Meter", "Cancel", ""}, false);
+    EXPECT_TRUE(windows.open());
+    window.hide();
+    EXPECT_FALSE(windows.open());
 }
 
 } // namespace
