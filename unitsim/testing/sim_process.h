@@ -70,6 +70,8 @@ public:
     // Empty when the program did not start or named no device in time.
     const std::string& devicePath() const { return devicePath_; }
     bool started() const { return !devicePath_.empty(); }
+    // The traffic log the program writes (see log()).
+    const std::string& logPath() const { return logPath_; }
 
     // Whether the program still runs (it ends by itself when it hangs up the line).
     bool running() {
