@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,9 +46,18 @@ public:
             argv.push_back(a.data());
         argv.push_back(nullptr);
 
+        const pid_t test = getpid();
         pid_ = fork();
         if (pid_ == 0) {
+            // The unit ends with the test process, also one that ends without
+            // running destructors (a death test's child), and holds none of
+            // its descriptors: a death test's parent reads its child's status
+            // from a pipe until every holder has closed it.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != test)
+                _exit(127);
             dup2(out[1], STDOUT_FILENO);
+            close_range(STDERR_FILENO + 1, ~0U, 0);
             execv(argv[0], argv.data());
             _exit(127);
         }
