@@ -180,11 +180,11 @@ TEST_F(Receiver, RestoresOnceForDatagramsReadInOneTurn) {
 
 TEST_F(Receiver, CleanLeavesOneLineAndTheListKeepsTheNewestTenThousand) {
     startOnFreePort();
-    for (int i = 0; i < TKordelDlgClient::MaxEvents + 5; ++i)
+    for (int i = 0; i < 10005; ++i)
         client()->AddEvent(QString::number(i));
-    ASSERT_EQ(list()->count(), TKordelDlgClient::MaxEvents);
+    ASSERT_EQ(list()->count(), 10000);
     EXPECT_EQ(texts().front(), "5");
-    EXPECT_EQ(texts().back(), QString::number(TKordelDlgClient::MaxEvents + 4));
+    EXPECT_EQ(texts().back(), "10004");
 
     frame->findChild<QPushButton*>("103")->click();
     EXPECT_EQ(texts(), QStringList{"Events cleaned."});
