@@ -2,9 +2,9 @@
 # Installs what is missing, builds, and runs every test through CTest,
 # headless and inside a private session bus: each case in a process of its
 # own, and each test program whole and shuffled (QM_SHUFFLE_SEED, when set,
-# gives the seed; the seed used is printed). Then builds the platform, the
-# driver and the simulated unit once more with AddressSanitizer and
-# UndefinedBehaviorSanitizer (build-asan/) and runs their tests there.
+# gives the seed; the seed used is printed). Then builds every program and
+# its tests once more with AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-asan/) and runs the tests there, each case in a process of its own.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
@@ -20,7 +20,6 @@ status=0
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 # -O1 with line tables only: quicker to build, and still fast enough for the tests that wait in real time.
-# Its cases run one per process only.
 cmake -S "$root" -B "$root/build-asan" -DQM_SANITIZE=ON -DQM_WHOLE_PROGRAM_RUNS=OFF \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" "${launcher[@]}" >/dev/null
 cmake --build "$root/build-asan" -j "$(nproc)"

@@ -4,6 +4,7 @@
 #include "alarmreceiver/tballon_dialog.h"
 #include "alarmreceiver/tkordel_dlg_client.h"
 #include "alarmreceiver/tsdi_dec_frame.h"
+#include "platform/prompt.h"
 #include "platform/testing/fixed_local_time.h"
 #include "platform/testing/free_udp_port.h"
 #include "platform/testing/pump_until.h"
@@ -68,8 +69,11 @@ protected:
     }
 
     void start(const std::string& portText) {
-        dir.write("rostrel.INI", "[Settings]\r\nport=" + portText + "\r\n");
+        writePort(portText);
         frame = std::make_unique<TSDIDecFrame>("Beltower");
+    }
+    void writePort(const std::string& portText) {
+        dir.write("rostrel.INI", "[Settings]\r\nport=" + portText + "\r\n");
     }
     void startOnFreePort() {
         port = freeUdpPort();
@@ -215,6 +219,14 @@ TEST_F(Receiver, APortInUseOrUnreadableLeavesItRunningWithoutSocket) {
 
 TEST_F(Receiver, NoDescriptorLeftForTheSocketGivesTheCreateBox) {
     port = freeUdpPort();
+    // Written while the test can still open a file. A first start and a box
+    // show the sanitizer build's type checks, which need descriptors of their
+    // own, every type they will meet, so that they need none later.
+    writePort(std::to_string(port));
+    frame = std::make_unique<TSDIDecFrame>("Beltower");
+    frame.reset();
+    platform::MessageBox("", "");
+    prompts.seen.clear();
     rlimit previous{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &previous), 0);
     // The lowest free descriptor is the next one opened: allow no more.
@@ -224,7 +236,7 @@ TEST_F(Receiver, NoDescriptorLeftForTheSocketGivesTheCreateBox) {
     rlimit tight = previous;
     tight.rlim_cur = static_cast<rlim_t>(next);
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
-    start(std::to_string(port));
+    frame = std::make_unique<TSDIDecFrame>("Beltower");
     setrlimit(RLIMIT_NOFILE, &previous);
     ASSERT_EQ(prompts.seen.size(), 1u);
     EXPECT_EQ(prompts.seen[0].text.rfind("Error on CreateSocket()\n\n", 0), 0u) << prompts.seen[0].text;
