@@ -4,6 +4,7 @@
 #include "alarmreceiver/single_instance.h"
 #include "alarmreceiver/tkordel_app.h"
 #include "alarmreceiver/tsdi_dec_frame.h"
+#include "platform/exit_signals.h"
 #include "platform/gui/message_box_prompts.h"
 
 #include <QApplication>
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
     QObject::connect(&instance, &SingleInstance::showRequested, frame,
                      [&kordel] { kordel.ShowMainWindow(); });
     QObject::connect(frame, &TSDIDecFrame::closed, &app, &QApplication::quit, Qt::QueuedConnection);
+    // A logout or Ctrl-C closes the receiver as its Close button does.
+    platform::closeOnExitSignals([frame] { frame->close(); });
     frame->show();
     qCInfo(lcEvents) << "ready";
     return app.exec();

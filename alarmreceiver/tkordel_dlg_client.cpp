@@ -118,8 +118,12 @@ void TKordelDlgClient::SetupWindow() {
 
 void TKordelDlgClient::openSocket() {
     const std::string portText = platform::readAlertPortText(platform::kAlertSettingsFile);
-    const auto fail = [](const char* what, const QString& reason) {
-        platform::MessageBox(std::string(what) + "\n\n" + reason.toStdString(), "Error");
+    // The box says which port failed and where it was set, so that it can be mended.
+    const auto fail = [&portText](const char* what, const QString& reason) {
+        platform::MessageBox(std::string(what) + "\n\n" + reason.toStdString() + "\n\nUDP port \"" +
+                                 portText + "\", " + platform::alertPortSource(platform::kAlertSettingsFile) +
+                                 ".",
+                             "Error");
     };
     const std::optional<std::uint16_t> port = platform::alertPortFromText(portText);
     if (!port) {
@@ -259,7 +263,12 @@ void TKordelDlgClient::keyPressEvent(QKeyEvent* event) {
 }
 
 void TKordelDlgClient::AddTrayIcon() {
-    tray_.add(kordelIcon(), "Beltower", trayMenu_);
+    tray_.add(kordelIcon(), "Beltower");
+}
+
+void TKordelDlgClient::ShowTrayMenu() {
+    platform::gui::showTrayMenu(*trayMenu_);
+    qCInfo(lcEvents, "tray menu at %d,%d", trayMenu_->x(), trayMenu_->y());
 }
 
 void TKordelDlgClient::UpdateTrayTip() {
@@ -277,8 +286,9 @@ void TKordelDlgClient::EvTrayNotify(platform::LPARAM mouseMessage) {
     switch (mouseMessage) {
     case platform::gui::TrayLeftButtonDown:
     case platform::gui::TrayLeftDoubleClick: RestoreMainWindow(); break;
+    case platform::gui::TrayRightButtonDown: ShowTrayMenu(); break;
     case 0x200: UpdateTrayTip(); break;
-    default: break; // the tray shows the menu itself
+    default: break;
     }
 }
 

@@ -46,6 +46,9 @@ public:
     void RestoreMainWindow();
     void AddTrayIcon();
     void UpdateTrayTip();
+    // The tray menu, beside the pointer.
+    void ShowTrayMenu();
+    QMenu* trayMenu() const { return trayMenu_; }
     // The tray's mouse messages: 0x200 move, 0x201 button down, 0x203 double click, 0x204 right button.
     void EvTrayNotify(platform::LPARAM mouseMessage);
     // The tray callback message "K7_TRAY_CallbackMessage".

@@ -16,6 +16,12 @@ TSDIDecFrame::TSDIDecFrame(const QString& title)
     client_->SetupWindow();
 }
 
+platform::LRESULT TSDIDecFrame::windowProc(platform::UINT msg, platform::WPARAM, platform::LPARAM) {
+    if (msg == platform::RegisterWindowMessage("TaskbarCreated"))
+        client_->AddTrayIcon();
+    return 0;
+}
+
 void TSDIDecFrame::closeEvent(QCloseEvent* event) {
     client_->CleanupWindow();
     event->accept();

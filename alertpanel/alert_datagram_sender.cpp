@@ -1,5 +1,6 @@
 #include "alertpanel/alert_datagram_sender.h"
 
+#include "alertpanel/failure_text.h"
 #include "alertpanel/rostrel_settings.h"
 #include "platform/alert_port.h"
 #include "platform/prompt.h"
@@ -49,8 +50,8 @@ AlertDatagramSender::~AlertDatagramSender() {
 
 void AlertDatagramSender::SendDatagram(const std::string& host, const std::string& line) {
     if (waiting_.size() >= MaxWaiting) {
-        report("The alert was not sent to " + host + ": " + std::to_string(MaxWaiting) +
-                   " alerts are waiting to be sent already.",
+        report(failureText(std::to_string(MaxWaiting) + " alerts are waiting to be sent already.",
+                           lostDatagramText(host, std::nullopt, line)),
                "Error");
         return;
     }
@@ -59,9 +60,7 @@ void AlertDatagramSender::SendDatagram(const std::string& host, const std::strin
 }
 
 void AlertDatagramSender::sendNextWaiting() {
-    // A box shown meanwhile runs the event loop; the send that showed it
-    // goes on with the queue when the box is closed.
-    while (state_ == Idle && !reporting_ && !waiting_.empty()) {
+    while (state_ == Idle && !waiting_.empty()) {
         const Datagram next = waiting_.front();
         waiting_.pop_front();
         start(next);
@@ -69,22 +68,23 @@ void AlertDatagramSender::sendNextWaiting() {
 }
 
 void AlertDatagramSender::start(const Datagram& datagram) {
+    host_ = datagram.host;
+    line_ = datagram.line;
     const std::string portText = platform::readAlertPortText(rostrel::SettingsFile);
-    const auto port = platform::alertPortFromText(portText);
-    if (!port) {
-        report("The port \"" + portText + "\" of " + rostrel::SettingsFile +
-                   " is not a UDP port: the alert was not sent.",
-               "Error");
+    port_ = platform::alertPortFromText(portText);
+    if (!port_) {
+        report(
+            failureText("The port \"" + portText + "\" of " + rostrel::SettingsFile + " is not a UDP port.",
+                        lostDatagramText(host_, std::nullopt, line_)),
+            "Error");
         return;
     }
-    port_ = *port;
     socket_ = makeSocket();
     if (!socket_->bind()) {
         const std::string reason = socket_->errorString().toStdString();
         endSend(reason);
         return;
     }
-    line_ = datagram.line;
     if (line_.empty()) {
         endSend();
         return;
@@ -146,7 +146,7 @@ void AlertDatagramSender::EvSocketNotify() {
 }
 
 void AlertDatagramSender::WriteDatagram() {
-    const qint64 sent = socket_->writeDatagram(line_, remote_, port_);
+    const qint64 sent = socket_->writeDatagram(line_, remote_, *port_);
     if (sent < 0 && socket_->error() == QAbstractSocket::TemporaryError) {
         if (!writeReady_) {
             writeReady_ =
@@ -177,13 +177,10 @@ void AlertDatagramSender::endSend(const std::string& reason, const char* caption
     CloseLink();
     emit linkClosed();
     if (!reason.empty())
-        report(reason, caption);
+        report(failureText(reason, lostDatagramText(host_, port_, line_)), caption);
     sendNextWaiting();
 }
 
-void AlertDatagramSender::report(const std::string& reason, const char* caption) {
-    const bool nested = reporting_;
-    reporting_ = true;
-    platform::MessageBox(reason, caption);
-    reporting_ = nested;
+void AlertDatagramSender::report(const std::string& text, const char* caption) {
+    platform::ReportFailure(DatagramFailures, text, caption);
 }

@@ -4,7 +4,8 @@
 // at each send. A host name is looked up first, without blocking the
 // window; a send that would block waits until the socket can write.
 // Datagrams that come while one is under way wait their turn in order.
-// Failures are reported in boxes; none is retried.
+// Failures are reported in boxes that do not hold the datagrams after them;
+// none is retried.
 #include <QAbstractSocket>
 #include <QHostAddress>
 #include <QObject>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QHostInfo;
@@ -76,18 +78,19 @@ private:
     void lookupTimedOut();
     void WriteDatagram();
     void CloseLink();
-    // Closes the link, reports `reason` when there is one, then goes on
-    // with the datagrams that wait.
+    // Closes the link, reports `reason` with the datagram it cost when there
+    // is one, then goes on with the datagrams that wait.
     void endSend(const std::string& reason = {}, const char* caption = "Error");
-    void report(const std::string& reason, const char* caption);
+    void report(const std::string& text, const char* caption);
 
     SendState state_ = Idle;
     bool written_ = true;
-    bool reporting_ = false;
     std::deque<Datagram> waiting_;
+    // The datagram under way, and its port when it was read.
+    std::string host_;
     std::string line_;
+    std::optional<std::uint16_t> port_;
     QHostAddress remote_;
-    std::uint16_t port_ = 0;
     std::unique_ptr<DatagramSocket> socket_;
     std::unique_ptr<QSocketNotifier> writeReady_;
     int lookupId_ = -1;

@@ -1,6 +1,7 @@
 #include "alertpanel/alert_mail_sender.h"
 
 #include "alertpanel/ci_mapi.h"
+#include "alertpanel/failure_text.h"
 #include "alertpanel/rostrel_settings.h"
 #include "platform/files.h"
 #include "platform/profile.h"
@@ -51,6 +52,11 @@ void AlertMailSender::SendMailExe(const QString& recipient, const QString& subje
         if (settings.read(key) != value.toStdString())
             settings.WriteString(key, value.toStdString());
 
+    const QString lost = lostMailText(recipient, subject, body);
+    const auto fail = [&](const QString& reason) {
+        platform::ReportFailure(MailFailures, failureText(reason.toStdString(), lost.toStdString()),
+                                "Send Failed");
+    };
     // Each field is one argument; one that starts with '-' would still be
     // read as an option.
     const struct {
@@ -60,27 +66,26 @@ void AlertMailSender::SendMailExe(const QString& recipient, const QString& subje
         {"sender", sender}, {"recipient", recipient}, {"SMTP server", server}, {"subject", subject}};
     for (const auto& field : fields) {
         if (field.value.startsWith('-')) {
-            platform::MessageBox(QString("The mail to %1 was not sent: its %2 \"%3\" starts with '-'.")
-                                     .arg(recipient, field.name, field.value)
-                                     .toStdString(),
-                                 "Send Failed");
+            fail(QString("Its %1 \"%2\" starts with '-'.").arg(field.name, field.value));
             return;
         }
     }
     const QString mailer = outsideMailer();
     if (mailer.isEmpty()) {
-        platform::MessageBox(QString("The mail to %1 was not sent: there is no SendEmail.exe in %2 and no "
-                                     "sendemail on the PATH.")
-                                 .arg(recipient, QDir::currentPath())
-                                 .toStdString(),
-                             "Send Failed");
+        fail(QString("There is no SendEmail.exe in %1 and no sendemail on the PATH.")
+                 .arg(QDir::currentPath()));
         return;
     }
-    queue_.add({mailer, {"-f", sender, "-t", recipient, "-s", server, "-u", subject, "-m", body}, {}, {}});
+    queue_.add({mailer,
+                {"-f", sender, "-t", recipient, "-s", server, "-u", subject, "-m", body},
+                {},
+                {},
+                "Send Failed",
+                lost});
 }
 
 void AlertMailSender::SendMailMapi(const QString& recipient, const QString& subject, const QString& body) {
-    CIMapi mapi(queue_);
+    CIMapi mapi(queue_, lostMailText(recipient, subject, body));
     if (mapi.TakeError() != CIMapi::NoError)
         return;
     mapi.AddRecipients(recipient);

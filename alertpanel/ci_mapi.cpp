@@ -1,5 +1,6 @@
 #include "alertpanel/ci_mapi.h"
 
+#include "alertpanel/failure_text.h"
 #include "alertpanel/mail_queue.h"
 #include "platform/prompt.h"
 
@@ -7,11 +8,14 @@
 
 namespace {
 
+// Where sendmail is looked for after the PATH.
+const QStringList SendmailFolders{"/usr/sbin", "/usr/lib"};
+
 QString findSendmail() {
     const QString onPath = QStandardPaths::findExecutable("sendmail");
     if (!onPath.isEmpty())
         return onPath;
-    return QStandardPaths::findExecutable("sendmail", {"/usr/sbin", "/usr/lib"});
+    return QStandardPaths::findExecutable("sendmail", SendmailFolders);
 }
 
 // A header field stays on its one line.
@@ -23,9 +27,13 @@ QString headerValue(QString text) {
 
 } // namespace
 
-CIMapi::CIMapi(MailQueue& queue) : queue_(queue), sendmail_(findSendmail()) {
+CIMapi::CIMapi(MailQueue& queue, QString lost)
+    : queue_(queue), lost_(std::move(lost)), sendmail_(findSendmail()) {
     if (sendmail_.isEmpty()) {
-        platform::MessageBox("Failed to load MAPI.DLL", "Atention");
+        const QString missing = "Failed to load MAPI.DLL\nNo sendmail program was found on the PATH or in " +
+                                SendmailFolders.join(" or ") + ".";
+        platform::ReportFailure(MailFailures, failureText(missing.toStdString(), lost_.toStdString()),
+                                "Atention");
         error_ = LoadFailed;
     }
 }
@@ -50,6 +58,6 @@ bool CIMapi::Send(int) {
         to.append(headerValue(recipient));
     const QString message =
         "To: " + to.join(',') + "\nSubject: " + headerValue(subject_) + "\n\n" + body_ + "\n";
-    queue_.add({sendmail_, {"-t", "-i"}, message.toUtf8(), "AFX_IDP_FAILED_MAPI_SEND", "Atention"});
+    queue_.add({sendmail_, {"-t", "-i"}, message.toUtf8(), "AFX_IDP_FAILED_MAPI_SEND", "Atention", lost_});
     return true;
 }

@@ -14,8 +14,9 @@ class CIMapi {
 public:
     enum Error { NoError = 0, LoadFailed = 1 };
 
-    // Says so in a box when there is no sendmail.
-    explicit CIMapi(MailQueue& queue);
+    // Says so in a box when there is no sendmail. `lost` says which mail a
+    // failure costs, in its boxes.
+    CIMapi(MailQueue& queue, QString lost = {});
 
     // The error code, which is then reset.
     int TakeError();
@@ -30,6 +31,7 @@ public:
 
 private:
     MailQueue& queue_;
+    QString lost_;
     QString sendmail_;
     QStringList recipients_;
     QString subject_;

@@ -1,5 +1,6 @@
 #include "alertpanel/mail_queue.h"
 
+#include "alertpanel/failure_text.h"
 #include "platform/prompt.h"
 
 #include <QFileInfo>
@@ -96,8 +97,11 @@ void MailQueue::endRun(const QString& failure) {
     const MailJob ended = std::move(current_);
     emit mailDone();
     if (!failure.isEmpty())
-        platform::MessageBox((ended.failureText.isEmpty() ? failure : ended.failureText).toStdString(),
-                             ended.failureCaption.toStdString());
+        platform::ReportFailure(
+            MailFailures,
+            failureText((ended.failureText.isEmpty() ? failure : ended.failureText).toStdString(),
+                        ended.lost.toStdString()),
+            ended.failureCaption.toStdString());
     if (!running_ && jobs_.empty())
         emit busyChanged(false);
     startNext();

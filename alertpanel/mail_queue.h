@@ -2,7 +2,7 @@
 // Runs the mailer programs of the alerts one at a time, in the order the
 // mails were made, without holding up the window. A mailer that fails to
 // start, ends with an error or runs past the time limit (then it is
-// stopped) is reported in a box.
+// stopped) is reported in a box, which holds none of the mails after it.
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -22,6 +22,8 @@ struct MailJob {
     // When set, the box of any failure says this, in place of the reason.
     QString failureText;
     QString failureCaption = "Send Failed";
+    // What a failure costs, said after the reason: the mail that was lost.
+    QString lost;
 };
 
 class MailQueue : public QObject {

@@ -2,6 +2,7 @@
 
 #include "alertpanel/alert_log.h"
 #include "alertpanel/t_sdi_dec_frame.h"
+#include "platform/exit_signals.h"
 
 #include <QApplication>
 
@@ -20,6 +21,8 @@ void TRostrelApp::InitMainWindow() {
 int TRostrelApp::Run() {
     if (!frame_)
         InitMainWindow();
+    // A logout or Ctrl-C closes the panel as its Close button does.
+    platform::closeOnExitSignals([this] { frame_->close(); });
     frame_->show();
     qCInfo(lcAlert, "started, %s", broadcasts_.connected() ? "taking alarms" : "without a session bus");
     return QApplication::exec();

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -31,6 +32,8 @@ using platform::gui::MsSansSerif8Units;
 namespace {
 
 constexpr QColor DialogColour(255, 225, 132);
+// The window's outer sizes; 640 is the dialog's height under a Windows
+// caption and borders.
 constexpr QSize ExpandedSize(710, 640);
 constexpr QSize CollapsedSize(340, 640);
 
@@ -330,16 +333,25 @@ void TRostrelDlgClient::EvLimitSlider(int kind, int action) {
 
 void TRostrelDlgClient::CmConfigure() {
     configuring_ = !configuring_;
-    QWidget* frame = window();
     if (configuring_) {
         configure_->setText("Configure<<");
-        frame->resize(ExpandedSize);
+        resizeFrame(ExpandedSize);
         events_->setFocus();
     } else {
         configure_->setText("Configure>>");
-        frame->resize(CollapsedSize);
+        resizeFrame(CollapsedSize);
         SaveSettings();
     }
+}
+
+void TRostrelDlgClient::resizeFrame(QSize outer) {
+    QWidget* frame = window();
+    // What the window manager adds around the client: none before it has framed the window.
+    const QSize decoration = frame->frameGeometry().size() - frame->size();
+    const QSize client = outer - decoration;
+    // Under a taller caption than Windows' the dialog is cut, as there;
+    // under a lower one no empty band stands below it.
+    frame->resize(client.width(), std::min(client.height(), templateSize().height()));
 }
 
 void TRostrelDlgClient::CmMinimize() {
@@ -394,7 +406,12 @@ std::string TRostrelDlgClient::gatewayFormat(int kind) const {
 }
 
 void TRostrelDlgClient::AddTrayIcon() {
-    tray_.add(platform::gui::alertIcon("1002"), "rostrel", &trayMenu_);
+    tray_.add(platform::gui::alertIcon("1002"), "rostrel");
+}
+
+void TRostrelDlgClient::ShowTrayMenu() {
+    platform::gui::showTrayMenu(trayMenu_);
+    qCInfo(lcAlert, "tray menu at %d,%d", trayMenu_.x(), trayMenu_.y());
 }
 
 void TRostrelDlgClient::UpdateTrayTip() {
@@ -414,7 +431,7 @@ platform::LRESULT TRostrelDlgClient::EvTrayNotify(platform::WPARAM, platform::LP
     switch (static_cast<platform::UINT>(lParam)) {
     case platform::gui::TrayLeftButtonDown:
     case platform::gui::TrayLeftDoubleClick: RestoreMainWindow(); break;
-    // The tray itself opens the menu given with the icon.
+    case platform::gui::TrayRightButtonDown: ShowTrayMenu(); break;
     default: break;
     }
     return 0;

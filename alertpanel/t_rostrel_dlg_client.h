@@ -45,6 +45,8 @@ public:
 
     void AddTrayIcon();
     void UpdateTrayTip();
+    // The tray menu, beside the pointer.
+    void ShowTrayMenu();
     void RestoreMainWindow();
     platform::LRESULT EvTrayNotify(platform::WPARAM wParam, platform::LPARAM lParam);
 
@@ -73,6 +75,9 @@ private:
 
     void makeControls();
     void makeTrayMenu();
+    // Gives the main window the outer size `outer`, the window manager's
+    // frame included, but no taller than the dialog.
+    void resizeFrame(QSize outer);
     // A page step (a QAbstractSlider action) or a drag of a limit slider
     // writes its position into the limit edit; line steps (arrow keys, the
     // wheel) leave the edit as it is.

@@ -31,10 +31,16 @@ void TSDIDecFrame::EvAlarm(platform::WPARAM wParam, platform::LPARAM lParam) {
     client_->Alert(kind, static_cast<std::int32_t>(lParam));
 }
 
+void TSDIDecFrame::EvTaskbarCreated() {
+    client_->AddTrayIcon();
+}
+
 platform::LRESULT TSDIDecFrame::windowProc(platform::UINT msg, platform::WPARAM wParam,
                                            platform::LPARAM lParam) {
     if (msg == platform::RegisterWindowMessage("Beltower"))
         EvAlarm(wParam, lParam);
+    else if (msg == platform::RegisterWindowMessage("TaskbarCreated"))
+        EvTaskbarCreated();
     return 0;
 }
 

@@ -73,8 +73,11 @@ std::int32_t QM_Init() {
     DriverState& s = driverState();
     if (s.driverInstance)
         return 0;
-    s.driverInstance = new QM40(nullptr);
-    return s.driverInstance->init();
+    QM40* d = new QM40(nullptr);
+    s.driverInstance = d;
+    const std::int32_t result = d->init();
+    // A handler inside init's waits may have ended the object (and even made another).
+    return s.driverInstance == d ? result : NoDriver;
 }
 
 std::int32_t QM_DemoMode() {

@@ -168,6 +168,10 @@ void QM40::notify(Event& event) {
                               event.value);
 }
 
+bool QM40::codeCarries(unsigned long kHz) const {
+    return frequencyCodeCarries(kHz, tunerMode, twoByteCode != 0);
+}
+
 void QM40::setupFrec(unsigned long kHz, unsigned char& hi, unsigned char& lo) {
     const CodeBytes code = frequencyCode(static_cast<std::uint32_t>(kHz), tunerMode, twoByteCode != 0);
     hi = code.hi;

@@ -103,6 +103,8 @@ private:
     void hangUpLine();
     int resumeLine();
     void setTunerMode(std::int32_t mode);
+    // Whether the unit's frequency code in the current mode carries kHz.
+    bool codeCarries(unsigned long kHz) const;
     void detectTunerMode();
     // Waits for the transmit queue of a stop pass to empty; false when it
     // did not within the transmit time-out.

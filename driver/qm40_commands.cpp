@@ -27,6 +27,8 @@ bool sweepHardware(float version) {
 
 int QM40::super(unsigned long kHz, float& level, int* raw) {
     DriverState& s = driverState();
+    if (!codeCarries(kHz))
+        return lastStatus = StatusOutOfRange;
     if (running)
         return StatusRefused;
     if (s.testMode) {
@@ -112,6 +114,9 @@ int QM40::super(unsigned long kHz, float& level, int* raw) {
 
 int QM40::espectro(unsigned long startKHz, unsigned long endKHz, int step, int delay) {
     DriverState& s = driverState();
+    // The delay goes out as a byte of its own: 0xFF would end the frame there.
+    if (!codeCarries(startKHz) || !codeCarries(endKHz) || delay < 0 || delay >= FrameEnd)
+        return lastStatus = StatusOutOfRange;
     if (running)
         return StatusRefused;
     if (s.testMode) {

@@ -20,6 +20,9 @@ constexpr std::uint32_t TransmitTimeoutMs = 8500;
 
 int QM40::normal(unsigned long kHz, bool b1, bool b2, bool b3, bool logDaily) {
     DriverState& s = driverState();
+    // Another frequency would be tuned while this one is kept as the current one.
+    if (!codeCarries(kHz))
+        return lastStatus = StatusOutOfRange;
     if (demo) {
         running = 1;
         return StatusOk;

@@ -8,6 +8,7 @@
 #include <locale.h>
 #include <strings.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,10 @@ constexpr std::size_t LineKeep = 255;
 
 bool reached(std::uint32_t deadline) {
     return static_cast<std::int32_t>(deadline - platform::GetTickCount()) <= 0;
+}
+
+std::string heldLineText(const std::string& device) {
+    return std::string(serialErrorText(IE_NOPEN)) + ": " + device + " is in use by another program";
 }
 
 std::uint32_t remaining(std::uint32_t deadline) {
@@ -113,8 +118,13 @@ bool TSerialPort::openPort() {
         }
         return false;
     };
-    if (failed(SioReset(port, queueSize, queueSize), false))
+    const int reset = SioReset(port, queueSize, queueSize);
+    if (failed(reset, false)) {
+        // Another program's line: the user has to know which device to free.
+        heldDevice_ = reset == IE_NOPEN && SioWinError() == EBUSY ? platform::serialDevicePath(port) : "";
         return false;
+    }
+    heldDevice_.clear();
     const bool ok = !failed(SioParms(port, parity, stopBits, dataBits), false) &&
                     !failed(SioBaud(port, static_cast<int>(baud)), false) &&
                     !failed(SioRxClear(port), false) && !failed(SioTxClear(port), false) &&
@@ -308,6 +318,11 @@ void TSerialPort::abortWait() {
 void TSerialPort::shutDown() {
     shutDown_ = true;
     abort = 1;
+    // The device goes at once, so that a new object can open it while a wait of this one is
+    // still on the stack; that wait then reaches no port at all, not the new object's.
+    if (!closePort())
+        releaseDevice();
+    port = -1;
 }
 
 bool TSerialPort::lineFault(int result) {
@@ -315,9 +330,15 @@ bool TSerialPort::lineFault(int result) {
         return false;
     trace("line lost: %s", errorText(result).c_str());
     // The queues of a dead line cannot be cleared: only let the device go.
+    releaseDevice();
+    return true;
+}
+
+void TSerialPort::releaseDevice() {
+    if (!open)
+        return;
     lastLibResult = SioDone(port);
     open = 0;
-    return true;
 }
 
 std::string TSerialPort::errorText(int code) const {
@@ -325,6 +346,8 @@ std::string TSerialPort::errorText(int code) const {
         code = lastError;
     if (code == -103)
         return systemErrorText(SioWinError());
+    if (code == IE_NOPEN && !heldDevice_.empty())
+        return heldLineText(heldDevice_);
     return serialErrorText(code);
 }
 

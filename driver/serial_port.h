@@ -25,7 +25,8 @@ public:
     std::int32_t receiveFrame(unsigned char* buffer, int maxCount, int timeoutMs);
     bool clearQueue(bool receive);
     void abortWait();
-    // For good: every wait ends as on an abort, and the port opens no more.
+    // For good: the device is let go, every wait ends as on an abort, and
+    // the port opens no more.
     void shutDown();
     // Closes the port when `result` says the line hung up or failed, so
     // that the next use opens the device again; true when it did.
@@ -57,8 +58,12 @@ public:
 private:
     // Applies the text-line rule to one byte outside (or inside) a frame.
     void lineByte(unsigned char byte);
+    // Closes the device without clearing its queues.
+    void releaseDevice();
 
     platform::HWND ownerHandle_ = platform::NullWindow;
+    // The device of the last open when another program held it.
+    std::string heldDevice_;
     std::string line_;
     bool shutDown_ = false;
 };

@@ -1,6 +1,7 @@
 #include "driver/unit_frame.h"
 
 #include <cmath>
+#include <limits>
 
 int frameLength(const std::uint8_t* frame) {
     for (int i = 0; i < MaxFrameSearch; ++i)
@@ -16,17 +17,37 @@ int frameCopy(std::uint8_t* to, const std::uint8_t* from) {
     return n;
 }
 
+namespace {
+
+// The code before it is cut into bytes. In 64 bits, so that a frequency
+// beyond the unit's reach gives a code too large rather than a wrapped one.
+std::uint64_t codeOf(std::uint64_t kHz, std::int32_t tunerMode, bool twoByte) {
+    if (!twoByte)
+        return (kHz + 10700) / 25 - 32;
+    if (tunerMode == TunerAM)
+        return static_cast<std::uint64_t>(static_cast<double>(kHz + 455) * 0.4);
+    return (kHz + 10700) / 25;
+}
+
+} // namespace
+
 CodeBytes frequencyCode(std::uint32_t kHz, std::int32_t tunerMode, bool twoByte) {
+    const std::uint64_t code = codeOf(kHz, tunerMode, twoByte);
     if (twoByte) {
-        const std::uint32_t code =
-            tunerMode == TunerAM ? static_cast<std::uint32_t>((kHz + 455) * 0.4) : (kHz + 10700) / 25;
         std::uint8_t lo = static_cast<std::uint8_t>(code & 0xFF);
         if (lo == 0xFF)
             lo = 0xFE;
         return {static_cast<std::uint8_t>((code >> 8) & 0xFF), lo};
     }
-    const std::uint32_t c = (kHz + 10700) / 25 - 32;
-    return {static_cast<std::uint8_t>((c >> 5) & 0xFF), static_cast<std::uint8_t>(c & 0x1F)};
+    return {static_cast<std::uint8_t>((code >> 5) & 0xFF), static_cast<std::uint8_t>(code & 0x1F)};
+}
+
+bool frequencyCodeCarries(std::uint64_t kHz, std::int32_t tunerMode, bool twoByte) {
+    if (kHz > std::numeric_limits<std::uint32_t>::max())
+        return false;
+    // The high byte takes every bit above the low byte's: all of them, and not as the frame end.
+    const std::uint64_t code = codeOf(kHz, tunerMode, twoByte);
+    return (twoByte ? code >> 8 : code >> 5) < FrameEnd;
 }
 
 std::int64_t frequencyOfCode(std::uint8_t hi, std::uint8_t lo, std::int32_t tunerMode) {

@@ -45,6 +45,10 @@ struct CodeBytes {
 // The two command bytes of a frequency in kHz, in the one-byte (default) or
 // two-byte code. A two-byte low byte of 0xFF goes out as 0xFE.
 CodeBytes frequencyCode(std::uint32_t kHz, std::int32_t tunerMode, bool twoByte);
+// Whether that code carries the frequency: its high byte holds the code's
+// upper bits whole and is not the frame end. Another frequency would tune
+// one the caller did not ask for, or cut the frame short.
+bool frequencyCodeCarries(std::uint64_t kHz, std::int32_t tunerMode, bool twoByte);
 // The frequency in kHz that the unit reports in the two-byte code; low
 // codes give frequencies below zero.
 std::int64_t frequencyOfCode(std::uint8_t hi, std::uint8_t lo, std::int32_t tunerMode);

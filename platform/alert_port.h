@@ -20,4 +20,9 @@ std::optional<std::uint16_t> alertPortFromText(const std::string& text);
 // case), at most 7 characters, "9091" when the file or key is missing.
 std::string readAlertPortText(const std::string& settingsPath = kAlertSettingsFile);
 
+// Where that port text came from, in words for a box: "[Settings] port of
+// FILE", or why the default stands ("the default: FILE has no [Settings]
+// port", "the default: there is no FILE"), FILE as an absolute path.
+std::string alertPortSource(const std::string& settingsPath = kAlertSettingsFile);
+
 } // namespace platform

@@ -23,6 +23,12 @@ class PromptSink {
 public:
     virtual ~PromptSink() = default;
     virtual int ask(const Prompt& prompt) = 0;
+    // Shows the report box of `kind` without waiting for its reader: opens
+    // it, or, while it is open, gives it the new text. Without boxes of its
+    // own a sink tells it as any other prompt.
+    virtual void showReport([[maybe_unused]] const std::string& kind, const Prompt& prompt) { ask(prompt); }
+    // Whether the report box of `kind` is still open.
+    virtual bool reportShown([[maybe_unused]] const std::string& kind) const { return false; }
 };
 
 // Installs a sink (not owned); nullptr restores the stderr sink.
@@ -30,5 +36,15 @@ void setPromptSink(PromptSink* sink);
 
 int MessageBox(const std::string& text, const std::string& caption, Buttons buttons = Buttons::Ok,
                int defaultAnswer = IDOK, Icon icon = Icon::None);
+
+// Reports a failure in a box that does not wait for OK, so that what comes
+// after the failure goes on while the box is up, as on an unattended
+// machine it must. Failures of one `kind` share one box while it is open:
+// it keeps its first text and counts the later ones, showing the last.
+void ReportFailure(const std::string& kind, const std::string& text, const std::string& caption);
+
+// The text of a report box: the first failure, then, when more came while it
+// was open, how many and the last of them.
+std::string reportText(const std::string& first, int more, const std::string& last);
 
 } // namespace platform

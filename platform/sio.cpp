@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -160,6 +161,7 @@ int SioReset(int port, int, int) {
     const std::string path = platform::serialDevicePath(port);
     int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
+        // EBUSY: another program holds the line in exclusive mode.
         lastSystemError = errno;
         return IE_NOPEN;
     }
@@ -168,6 +170,14 @@ int SioReset(int port, int, int) {
         close(fd);
         return IE_HARDWARE;
     }
+    // One program per line: a second one would retune the unit under the first. The lock holds
+    // against root too, where exclusive mode does not; the system drops it when the holder dies.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        lastSystemError = errno == EWOULDBLOCK ? EBUSY : errno;
+        close(fd);
+        return IE_NOPEN;
+    }
+    ioctl(fd, TIOCEXCL);
     // Raw mode: no byte may be changed or eaten by the line discipline.
     cfmakeraw(&t);
     t.c_cflag |= CLOCAL | CREAD;
@@ -255,6 +265,8 @@ int SioDone(int port) {
     if (!p)
         return IE_BADID;
     platform::pump().forgetDescriptor(p->fd);
+    // Exclusive mode outlives this descriptor while another one (a simulated unit's) stays open.
+    ioctl(p->fd, TIOCNXCL);
     close(p->fd);
     ports().erase(port);
     return 0;

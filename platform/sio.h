@@ -6,6 +6,9 @@
 //
 // Port n (0-based, COM1 = 0) is the device /dev/ttyS<n>, unless section
 // [devices] of a serial.ini names another device for "COM<n+1>".
+//
+// An open port is this process's alone: SioReset of a device that another
+// program holds gives IE_NOPEN, with EBUSY as SioWinError.
 #include <string>
 #include <vector>
 

@@ -4,7 +4,7 @@
 # folder of their own (run/) whose serial.ini points COM2 at the unit.
 #
 #   bash scripts/run.sh           # on a desktop ($DISPLAY or $WAYLAND_DISPLAY)
-#   bash scripts/run.sh --xvfb    # on a virtual X display, through xvfb-run
+#   bash scripts/run.sh --xvfb    # on a virtual X display of its own (Xvfb)
 #   bash scripts/run.sh --alerts  # also the alert panel, in the same folder, so
 #                                 # the driver reads the limits the panel saves
 #   bash scripts/run.sh --qm40test   # the bench test tool in place of Sondrel
@@ -54,15 +54,31 @@ cd "$work"
 link="$work/unit-com2"
 printf '[devices]\r\nCOM2=%s\r\n' "$link" > serial.ini
 
-"$root/build/unitsim/unitsim" --link "$link" --log unitsim.log --power-up-stream fm "${unit_options[@]}" \
+# The helpers (the unit, a virtual display, a session bus) run in sessions of
+# their own, so that Ctrl-C in this terminal reaches the programs alone; they
+# close by themselves (Sondrel stops the unit first) and the helpers are ended
+# after them.
+helpers=()
+end_helpers() {
+  for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
+}
+trap end_helpers EXIT
+
+# Waits until FILE has a line, while the helper PID runs; says what went wrong otherwise.
+wait_for_line() {
+  local file="$1" pid="$2" what="$3" log="$4"
+  for _ in $(seq 100); do
+    [ -s "$file" ] && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "$what did not start:"; cat "$log"; exit 1
+}
+
+setsid "$root/build/unitsim/unitsim" --link "$link" --log unitsim.log --power-up-stream fm "${unit_options[@]}" \
   > unitsim.out &
-unit=$!
-trap 'kill "$unit" 2>/dev/null || true; wait "$unit" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-  [ -e "$link" ] && break
-  kill -0 "$unit" 2>/dev/null || { echo "The simulated unit did not start:"; cat unitsim.out; exit 1; }
-  sleep 0.1
-done
+helpers+=("$!")
+wait_for_line unitsim.out "$!" "The simulated unit" unitsim.out
 
 echo "The simulated unit answers on $link (COM2 in $work/serial.ini); its traffic goes to $work/unitsim.log."
 programs=("$program")
@@ -70,14 +86,31 @@ if [ "$alerts" -eq 1 ]; then
   echo "Starting Rostrel in $work: the driver reads the alarm limits it saves (Minimize) at its next start."
   programs=("$root/build/alertpanel/rostrel" "${programs[@]}")
 fi
-echo "Starting $(basename "$program") in $work. Ctrl-C stops them all."
-# Every program after the first runs in the background; the last one holds the terminal.
-launch='for p in "${@:1:$#-1}"; do "$p" & done; "${@: -1}"; status=$?; kill $(jobs -p) 2>/dev/null; exit $status'
-# The driver's alarms reach the panel over the session bus: give them one where there is none.
-bus=()
-if [ "$alerts" -eq 1 ] && [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then bus=(dbus-run-session --); fi
+
 if [ "$xvfb" -eq 1 ]; then
-  xvfb-run -a -s "-screen 0 1280x800x24" "${bus[@]}" bash -c "$launch" launch "${programs[@]}"
-else
-  "${bus[@]}" bash -c "$launch" launch "${programs[@]}"
+  # Xvfb picks a free display and writes its number once it accepts clients.
+  rm -f xvfb.display
+  setsid Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3> xvfb.display 2> xvfb.log &
+  helpers+=("$!")
+  wait_for_line xvfb.display "$!" "Xvfb" xvfb.log
+  export DISPLAY=":$(head -n 1 xvfb.display)"
+  unset WAYLAND_DISPLAY
 fi
+# The driver's alarms reach the panel over the session bus: give them one where there is none.
+if [ "$alerts" -eq 1 ] && [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+  rm -f bus.address
+  setsid dbus-daemon --session --nofork --print-address=3 3> bus.address 2> bus.log &
+  helpers+=("$!")
+  wait_for_line bus.address "$!" "The session bus" bus.log
+  export DBUS_SESSION_BUS_ADDRESS="$(head -n 1 bus.address)"
+fi
+
+echo "Starting $(basename "$program") in $work. Ctrl-C stops them all."
+bash "$root/scripts/run_together.sh" "${programs[@]}" &
+together=$!
+# A signal to this script (Ctrl-C, a closed terminal, kill) goes on to the
+# programs; the helpers stay until the programs have closed.
+trap 'kill -TERM "$together" 2>/dev/null || true' INT TERM HUP
+while kill -0 "$together" 2>/dev/null; do
+  wait "$together" || true
+done

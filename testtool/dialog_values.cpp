@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace qm40test {
 namespace {
@@ -80,6 +81,10 @@ std::uint32_t frequencyOfText(const std::string& text, int tunerMode) {
     float v = static_cast<float>(leadingNumber(editText(text, 15)));
     if (tunerMode != TunerAM)
         v = v * 1000.0f;
+    // Wrapped round, a number out of reach would land on a station; the largest value lies in no
+    // band, and the driver refuses it.
+    if (!(v > -1.0f && v < 4294967296.0f))
+        return std::numeric_limits<std::uint32_t>::max();
     return static_cast<std::uint32_t>(truncated(v));
 }
 

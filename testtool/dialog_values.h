@@ -23,7 +23,8 @@ std::uint32_t showableFrequency(std::uint32_t kHz, int tunerMode);
 // A shown frequency as edit 103 holds it: kHz in AM, MHz otherwise.
 std::string frequencyText(std::uint32_t kHz, int tunerMode);
 // Edit 103's text as kHz: MHz times 1000 in single precision except in AM,
-// truncated. No range check.
+// truncated. No range check; a number the result cannot hold (negative,
+// too large, not a number) gives the largest one, which nothing tunes.
 std::uint32_t frequencyOfText(const std::string& text, int tunerMode);
 // One spin step: a change of zero or less adds the step, a positive one takes it off.
 std::uint32_t spunFrequency(std::uint32_t kHz, int delta, int tunerMode);

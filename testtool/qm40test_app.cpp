@@ -1,8 +1,14 @@
 #include "testtool/qm40test_app.h"
 
+#include "platform/exit_signals.h"
 #include "testtool/qm40test_dlg_client.h"
 #include "testtool/qm40test_icon.h"
 #include "testtool/tsdi_dec_frame.h"
+
+#include <QLoggingCategory>
+
+// Off unless asked for (QT_LOGGING_RULES=qm40test.startup.info=true).
+Q_LOGGING_CATEGORY(lcStartup, "qm40test.startup", QtWarningMsg)
 
 QM40testApp::QM40testApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName("QM40test");
@@ -17,6 +23,10 @@ QM40testApp::~QM40testApp() {
 void QM40testApp::InitMainWindow() {
     frame_ = new TSDIDecFrame(nullptr, applicationName());
     frame_->setWindowIcon(qm40testIcon());
+    // A logout or Ctrl-C closes the window as the window manager would,
+    // so the log is written out and closed.
+    platform::closeOnExitSignals([this] { frame_->close(); });
     frame_->show();
     frame_->client()->SetupWindow();
+    qCInfo(lcStartup) << "set up";
 }

@@ -70,11 +70,16 @@ void QM40testDlgClient::connectCommands() {
 }
 
 void QM40testDlgClient::showMessage(const std::string& text, const std::string& caption) {
+    // A command that a close cut short says so in the log alone.
+    if (closePending_)
+        return;
     platform::MessageBox(text, caption);
 }
 
 void QM40testDlgClient::CmNormal() {
     CmStop();
+    if (closePending_)
+        return;
     const bool b1 = checked(104), b2 = checked(105), b3 = checked(106);
     ReadFrequency();
     const int status = qm_->normal(tuned_, b1, b2, b3, true);
@@ -105,6 +110,8 @@ void QM40testDlgClient::CmSuper() {
     ReadFrequency();
     if (static_cast<int>(hardwareVersion_) == 0)
         qm_->getHardwareVersion(&hardwareVersion_);
+    if (closePending_)
+        return;
     float level = 0.0f;
     int raw = 0;
     const int status = qm_->super(tuned_, level, &raw);
@@ -148,6 +155,8 @@ void QM40testDlgClient::CmSpectrum() {
         qm_->stop();
     if (spectrumFlag_)
         qm_->stop();
+    if (closePending_)
+        return;
     ReadFrequency();
     const auto edit = [this](int id) { return control<QLineEdit>(id); };
     const auto number = [&](int id) {

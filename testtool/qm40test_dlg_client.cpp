@@ -211,6 +211,13 @@ void QM40testDlgClient::setupBars() {
 }
 
 void QM40testDlgClient::SetupWindow() {
+    settingUp_ = true;
+    setUp();
+    settingUp_ = false;
+    closeIfPending();
+}
+
+void QM40testDlgClient::setUp() {
     qm_ = new QM40(this);
     log_.setFile(::LogMessage::openRotated());
     qm_->log = log_.file();
@@ -274,10 +281,13 @@ void QM40testDlgClient::CleanupWindow() {
     log_.close();
 }
 
-void QM40testDlgClient::closeAfterCommand() {
+bool QM40testDlgClient::holdClose() {
+    if (!settingUp_ && !commandRunning())
+        return false;
     closePending_ = true;
-    if (qm_)
+    if (!settingUp_ && qm_)
         qm_->abort();
+    return true;
 }
 
 void QM40testDlgClient::command(const std::function<void()>& run) {
@@ -290,7 +300,7 @@ void QM40testDlgClient::command(const std::function<void()>& run) {
 }
 
 void QM40testDlgClient::closeIfPending() {
-    if (closePending_ && !commandRunning()) {
+    if (closePending_ && !settingUp_ && !commandRunning()) {
         closePending_ = false;
         QTimer::singleShot(0, window(), &QWidget::close);
     }

@@ -74,9 +74,12 @@ public:
     // True while a button's driver command runs (the driver keeps the
     // window's events flowing meanwhile).
     bool commandRunning() const { return commandDepth_ > 0 || inTimer1_ || inTimer2_; }
-    // A close that arrives during a command: the command is aborted and
-    // the window closes once it has returned.
-    void closeAfterCommand();
+    // The window's close as the frame asks it, from the window manager or
+    // a signal: false when it may run now; true when it waits for the
+    // set-up or a command to return, and then runs once. A command it
+    // waits for is aborted; the set-up is not, since a failed init ends
+    // the program as a fault.
+    bool holdClose();
 
     // What tests and the frame read.
     QM40* driver() const { return qm_; }
@@ -94,6 +97,7 @@ private:
     void buildControls();
     void fitCaptions();
     void connectCommands();
+    void setUp();
     void command(const std::function<void()>& run);
     void closeIfPending();
     void setupBars();
@@ -123,6 +127,7 @@ private:
     bool inTimer1_ = false;
     bool inTimer2_ = false;
     int commandDepth_ = 0;
+    bool settingUp_ = false;
     bool closePending_ = false;
     bool cleanedUp_ = false;
 };

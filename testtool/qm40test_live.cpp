@@ -73,7 +73,9 @@ void QM40testDlgClient::loopStep() {
     const std::string text = control<QLineEdit>(103)->text().toStdString();
     ShowFrequency(qm40test::loopFrequency(text, tunerMode()));
     CmNormal();
-    loopCounter_ = 1;
+    // Loop mode switched off while the Normal waited stays off.
+    if (loopCounter_ != 0)
+        loopCounter_ = 1;
 }
 
 platform::LRESULT QM40testDlgClient::EvNotify(platform::WPARAM wParam, platform::LPARAM lParam) {

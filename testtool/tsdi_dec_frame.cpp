@@ -15,8 +15,7 @@ TSDIDecFrame::TSDIDecFrame(QWidget* parent, const QString& title, QM40testDlgCli
 }
 
 void TSDIDecFrame::closeEvent(QCloseEvent* event) {
-    if (client_->commandRunning()) {
-        client_->closeAfterCommand();
+    if (client_->holdClose()) {
         event->ignore();
         return;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The main frame of the test tool: the test dialog as its client, the frame
-// sized to it. A close from the window manager goes the way of the dialog's
-// own clean-up, after any driver command that is still waiting.
+// sized to it. Its close is the program's one way out, for the window
+// manager and a signal alike: it goes the way of the dialog's own clean-up,
+// after the set-up or any driver command that is still waiting.
 #include <QWidget>
 
 class QM40testDlgClient;

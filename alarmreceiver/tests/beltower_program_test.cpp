@@ -104,3 +104,13 @@ TEST(TKordelApp, ShowsAHiddenWindowAndLeavesAMinimisedOneMinimised) {
     EXPECT_TRUE(prompts.seen.empty());
     QDir::setCurrent(previous);
 }
+
+TEST(Beltower, AnExitSignalClosesItAsItsCloseButtonDoes) {
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        ReceiverFolder folder;
+        ChildProgram receiver = folder.start();
+        ASSERT_TRUE(receiver.waitFor("ready\n")) << receiver.out();
+        ASSERT_TRUE(receiver.sendSignal(signalNumber));
+        EXPECT_TRUE(receiver.finish()) << signalNumber << receiver.out();
+    }
+}

@@ -12,6 +12,7 @@
 #include "platform/testing/temp_dir.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDir>
 #include <QListWidget>
 #include <QLocale>
@@ -201,8 +202,11 @@ TEST_F(Receiver, APortInUseOrUnreadableLeavesItRunningWithoutSocket) {
     start(std::to_string(port));
     ASSERT_EQ(prompts.seen.size(), 1u);
     EXPECT_EQ(prompts.seen[0].caption, "Error");
+    const std::string source =
+        "\n\nUDP port \"" + std::to_string(port) + "\", [Settings] port of " + dir.file("rostrel.INI") + ".";
     EXPECT_EQ(prompts.seen[0].text.rfind("Error on BindSocket()\n\n", 0), 0u) << prompts.seen[0].text;
-    EXPECT_GT(prompts.seen[0].text.size(), std::string("Error on BindSocket()\n\n").size());
+    EXPECT_GT(prompts.seen[0].text.size(), std::string("Error on BindSocket()\n\n").size() + source.size());
+    EXPECT_EQ(prompts.seen[0].text.substr(prompts.seen[0].text.size() - source.size()), source);
     EXPECT_EQ(list()->count(), 0);
     EXPECT_FALSE(client()->port());
     frame.reset();
@@ -210,7 +214,9 @@ TEST_F(Receiver, APortInUseOrUnreadableLeavesItRunningWithoutSocket) {
     prompts.seen.clear();
     start("abc");
     ASSERT_EQ(prompts.seen.size(), 1u);
-    EXPECT_EQ(prompts.seen[0].text, "Error on BindSocket()\n\ninvalid port");
+    EXPECT_EQ(prompts.seen[0].text,
+              "Error on BindSocket()\n\ninvalid port\n\nUDP port \"abc\", [Settings] port of " +
+                  dir.file("rostrel.INI") + ".");
     EXPECT_EQ(list()->count(), 0);
     // Running on: the buttons work.
     frame->findChild<QPushButton*>("103")->click();
@@ -219,6 +225,9 @@ TEST_F(Receiver, APortInUseOrUnreadableLeavesItRunningWithoutSocket) {
 
 TEST_F(Receiver, NoDescriptorLeftForTheSocketGivesTheCreateBox) {
     port = freeUdpPort();
+    // The program holds its bus connection, which the tray asks, from its
+    // single-instance claim before the dialog is made.
+    QDBusConnection::sessionBus().isConnected();
     // Written while the test can still open a file. A first start and a box
     // show the sanitizer build's type checks, which need descriptors of their
     // own, every type they will meet, so that they need none later.

@@ -1,6 +1,7 @@
 // An alarm becomes an alert: the window is restored, and for a kind that is
 // switched on the line is listed and goes to the kind's host, e-mail and
 // cell phone; the Test buttons alert with their slider's value.
+#include "alertpanel/failure_text.h"
 #include "alertpanel/tests/fake_mailers.h"
 #include "alertpanel/tests/panel_fixture.h"
 #include "alertpanel/tests/udp_receiver.h"
@@ -189,6 +190,32 @@ TEST_F(AlertDispatch, MailerPastTheTimeLimitIsStoppedWhileThePanelRuns) {
     EXPECT_FALSE(recordedArguments(dir, 2).empty());
     EXPECT_TRUE(pumpUntil([&] { return !dialog().mailSender().queue().busy(); }));
     EXPECT_EQ(dialog().cursor().shape(), Qt::ArrowCursor);
+}
+
+// A mail failure's box used to hold every mail queued behind the failed one
+// until someone pressed OK.
+TEST_F(AlertDispatch, QueuedMailsGoOutWhileAFailuresBoxIsOpenAndOneBoxCountsTheFailures) {
+    // Every odd call fails: each alert's e-mail fails, its SMS goes out.
+    writeRecordingMailer(dir, "SendEmail.exe",
+                         "[ $((n % 2)) -eq 1 ] && { echo refused >&2; exit 1; }\nexit 0\n");
+    dir.write("rostrel.INI", settings());
+    open();
+    prompts.keepReportsOpen = true;
+    dialog().Alert(0, 112);
+    dialog().Alert(0, 113);
+    ASSERT_TRUE(mailsDone(4));
+    EXPECT_TRUE(prompts.reportShown(MailFailures));
+    ASSERT_EQ(prompts.seen.size(), 2u);
+    const std::string& first = prompts.seen[0].text;
+    EXPECT_NE(first.find("exit code 1: refused"), std::string::npos) << first;
+    EXPECT_NE(first.find("The mail to ops@example.test was not sent (subject \"Overmodulation alert\"):\n" +
+                         std::string(Line)),
+              std::string::npos)
+        << first;
+    const std::string& counted = prompts.seen[1].text;
+    EXPECT_EQ(counted.substr(0, first.size()), first);
+    EXPECT_NE(counted.find("One more failure followed"), std::string::npos) << counted;
+    EXPECT_NE(counted.find("Modulation is  113 %"), std::string::npos) << counted;
 }
 
 } // namespace

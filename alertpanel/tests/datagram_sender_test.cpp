@@ -1,6 +1,7 @@
 // The alert datagram: one UDP datagram of the line's bytes to the kind's
 // host at the settings file's port, one send at a time.
 #include "alertpanel/alert_datagram_sender.h"
+#include "alertpanel/failure_text.h"
 #include "alertpanel/tests/udp_receiver.h"
 #include "platform/testing/pump_until.h"
 #include "platform/testing/scripted_prompts.h"
@@ -106,6 +107,28 @@ TEST_F(DatagramSender, UnknownHostIsReportedAndTheNextAlertSends) {
     EXPECT_EQ(receiver.received, std::vector<QByteArray>{"next"});
 }
 
+// A failure's box used to hold every later datagram until someone pressed OK.
+TEST_F(DatagramSender, LaterDatagramsGoOutWhileAFailuresBoxIsOpenAndOneBoxCountsTheFailures) {
+    prompts.keepReportsOpen = true;
+    sender.SendDatagram("no such host", "first lost");
+    sender.SendDatagram("127.0.0.1", "sent");
+    sender.SendDatagram("no such host", "second lost");
+    sender.SendDatagram("127.0.0.1", "sent too");
+    ASSERT_TRUE(arrived(2));
+    EXPECT_EQ(receiver.received, (std::vector<QByteArray>{"sent", "sent too"}));
+    ASSERT_TRUE(pumpUntil([&] { return prompts.seen.size() == 2; }));
+    EXPECT_TRUE(prompts.reportShown(DatagramFailures));
+    const std::string port = std::to_string(receiver.port());
+    const std::string& first = prompts.seen[0].text;
+    EXPECT_NE(first.find("\n\nThe alert was not sent to no such host, UDP port " + port + ":\nfirst lost"),
+              std::string::npos)
+        << first;
+    const std::string& counted = prompts.seen[1].text;
+    EXPECT_EQ(counted.substr(0, first.size()), first);
+    EXPECT_NE(counted.find("One more failure followed"), std::string::npos) << counted;
+    EXPECT_NE(counted.find("second lost"), std::string::npos) << counted;
+}
+
 // A lookup that never ends, as with a name server that does not answer.
 class StalledLookupSender : public AlertDatagramSender {
 protected:
@@ -194,11 +217,13 @@ TEST_F(DatagramSender, AHardSendErrorIsReportedAndTheNextAlertSends) {
     ScriptedSender failing;
     failing.failures = {{QAbstractSocket::NetworkError, "Network is unreachable"}};
     failing.SendDatagram("127.0.0.1", "lost");
-    ASSERT_EQ(prompts.seen.size(), 1u);
-    EXPECT_EQ(prompts.seen[0].caption, "Send Failed");
-    EXPECT_EQ(prompts.seen[0].text, "Network is unreachable");
     EXPECT_EQ(failing.state(), AlertDatagramSender::Idle);
     EXPECT_EQ(failing.writes, 1) << "no retry";
+    ASSERT_TRUE(pumpUntil([&] { return !prompts.seen.empty(); }));
+    EXPECT_EQ(prompts.seen[0].caption, "Send Failed");
+    const std::string& text = prompts.seen[0].text;
+    EXPECT_EQ(text.rfind("Network is unreachable", 0), 0u) << text;
+    EXPECT_NE(text.find(":\nlost"), std::string::npos) << text;
 
     failing.SendDatagram("127.0.0.1", "next");
     ASSERT_TRUE(arrived(1));

@@ -49,11 +49,16 @@ TEST_F(MapiMail, WithoutSendmailEachMailSaysTheLibraryFailedToLoad) {
             GTEST_SKIP() << place << " is installed";
     open();
     dialog().Alert(0, 112);
-    // The e-mail, then the SMS.
+    // The e-mail, then the SMS: each box names what was not found and the mail it cost.
     ASSERT_EQ(prompts.seen.size(), 2u);
-    for (const auto& box : prompts.seen) {
-        EXPECT_EQ(box.text, "Failed to load MAPI.DLL");
-        EXPECT_EQ(box.caption, "Atention");
+    const char* const recipients[] = {"ops@example.test", "5551234@"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::string& text = prompts.seen[i].text;
+        EXPECT_EQ(text.substr(0, text.find('\n')), "Failed to load MAPI.DLL");
+        EXPECT_NE(text.find("\nNo sendmail program was found"), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string("The mail to ") + recipients[i] + " was not sent"), std::string::npos)
+            << text;
+        EXPECT_EQ(prompts.seen[i].caption, "Atention");
     }
     EXPECT_FALSE(dialog().mailSender().queue().busy());
 }
@@ -98,7 +103,9 @@ TEST_F(MapiMail, SendmailFailureIsTheFailedSendBox) {
     control<QLineEdit>(121)->setText("");
     dialog().Alert(0, 112);
     ASSERT_TRUE(pumpUntil([&] { return !prompts.seen.empty(); }));
-    EXPECT_EQ(prompts.seen[0].text, "AFX_IDP_FAILED_MAPI_SEND");
+    const std::string& text = prompts.seen[0].text;
+    EXPECT_EQ(text.substr(0, text.find('\n')), "AFX_IDP_FAILED_MAPI_SEND");
+    EXPECT_NE(text.find("The mail to ops@example.test was not sent"), std::string::npos) << text;
     EXPECT_EQ(prompts.seen[0].caption, "Atention");
 }
 

@@ -45,6 +45,18 @@ int atLeastOne(int step) {
     return std::max(1, step);
 }
 
+// The design's label step (`base` points), or a whole number of them where
+// the points stand too close for labels `labelWidth` wide: a label begins
+// with a blank, so labels a label's width apart do not touch. The factors
+// divide 40, the labels of the band at the design step, so the band's last
+// point keeps its label.
+int labelStepFor(int base, double xStep, double labelWidth) {
+    for (int factor : {1, 2, 4, 5, 8, 10, 20})
+        if (factor * base * xStep >= labelWidth)
+            return factor * base;
+    return 40 * base;
+}
+
 } // namespace
 
 int roundHalfEven(double value) {
@@ -170,7 +182,8 @@ void Class1::labelsBand(bool smallUnits) {
     }
 
     mhzPerPoint_ = 20.0f / RangeX;
-    const int step = atLeastOne(roundHalfEven(0.5 / double(mhzPerPoint_)));
+    const int step = labelStepFor(atLeastOne(roundHalfEven(0.5 / double(mhzPerPoint_))), xstep_,
+                                  p.textSize(frequencyText(108)).width());
     const double y = double(ystep_) * RangeY + MarginTop + (smallUnits ? 6 : 70);
     for (int i = 0; i <= RangeX; i += step)
         p.print({double(i) * xstep_ + (smallUnits ? 12 : 100), y}, frequencyText(88 + i * mhzPerPoint_));

@@ -204,7 +204,8 @@ void Form1::Form_Load() {
     qCInfo(lcStartup) << "hardware version" << station.HardwareText.c_str();
     if (leadingNumber(station.HardwareText) == 0) {
         bool demoChosen = false;
-        {
+        // Asked to end meanwhile, the program does not wait for an answer.
+        if (!stack().closeRequested()) {
             FormModoDemo dialog;
             dialog.Form_Load();
             dialog.exec();

@@ -2,6 +2,7 @@
 
 #include "analyzer/main/class1.h"
 #include "analyzer/main/declares.h"
+#include "analyzer/main/driver_turn.h"
 #include "analyzer/main/form_dd3.h"
 #include "analyzer/main/module1.h"
 #include "analyzer/main/panel_art.h"
@@ -148,8 +149,12 @@ void Form_D::spect() {
 void Form_D::openTool(const std::string& name) {
     if (!tool_openers::contains(name))
         return;
-    stack().hideMainPanels();
-    tool_openers::open(name, stack());
+    // A tool's load stops the unit: inside another handler's driver call
+    // (a capture's read) it waits for that call and the retune after it.
+    DriverTurn::runWhenFree(this, [this, name] {
+        stack().hideMainPanels();
+        tool_openers::open(name, stack());
+    });
 }
 
 void Form_D::Image1_MouseUp() {

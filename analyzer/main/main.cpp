@@ -3,6 +3,7 @@
 #include "analyzer/main/form_wait_load.h"
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/tools/tool_registry.h"
+#include "platform/exit_signals.h"
 #include "platform/gui/message_box_prompts.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
 
     registerTools();
     PanelStack panels;
+    platform::closeOnExitSignals([&panels] { panels.requestClose(); });
     auto* splash = new Form_WaitLoad(panels);
     splash->Form_Load();
     splash->show();

@@ -46,6 +46,10 @@ std::string numberText(float value) {
     return shortestText(static_cast<double>(value), 7);
 }
 
+double tunedFrequencyOf(const StationRecord& station) {
+    return leadingNumber(station.Frequency.empty() ? station.FrequencyText : station.Frequency);
+}
+
 std::string strText(double value) {
     return (value < 0 ? "" : " ") + numberText(value);
 }

@@ -66,6 +66,11 @@ double leadingNumber(std::string_view text);
 std::string numberText(double value);
 std::string numberText(float value);
 
+// The frequency the unit is tuned to, in 100 kHz as the station's texts
+// hold it: the last retune's (a manual tune recalls no preset), before any
+// retune the recalled preset's.
+double tunedFrequencyOf(const StationRecord& station);
+
 // A number as Str writes it: a blank for the sign of a number that is not
 // negative, then the number (" 98.1", "-3").
 std::string strText(double value);

@@ -12,6 +12,7 @@
 #include "platform/gui/twips.h"
 #include "platform/pump.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 
@@ -114,6 +115,17 @@ void PanelStack::showForm1() {
     }
     form1_->showPanel();
     form1_->Form_Resize();
+    mainScreenUp_ = true;
+    if (closeRequested_)
+        close();
+}
+
+void PanelStack::requestClose() {
+    closeRequested_ = true;
+    if (mainScreenUp_)
+        close();
+    else if (QWidget* question = QApplication::activeModalWidget())
+        question->close();
 }
 
 bool PanelStack::eventFilter(QObject* watched, QEvent* event) {

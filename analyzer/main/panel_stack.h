@@ -61,6 +61,13 @@ public:
     // shows it, and runs the resize of its showing.
     void showForm1();
 
+    // The system asks the program to end (an exit signal): the power
+    // button's switch-off once the main screen stands. During start-up the
+    // request waits for the main screen, and a question open meanwhile is
+    // closed unanswered, since no one may be there to answer it.
+    void requestClose();
+    bool closeRequested() const { return closeRequested_; }
+
     // Form1, Form_B, Form_C and Form_D hidden, or visible again, in that
     // order: what a window opened over the main screen does.
     void hideMainPanels();
@@ -86,4 +93,6 @@ private:
     QPointer<Form7> form7_;
     QPointer<FormD1aP> formD1aP_;
     bool form1Loaded_ = false;
+    bool mainScreenUp_ = false;
+    bool closeRequested_ = false;
 };

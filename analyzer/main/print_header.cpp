@@ -4,7 +4,8 @@
 
 #include <QLocale>
 
-QString printHeader(const std::string& stationName, const std::string& frequencyText, QDate date) {
-    return QString::fromStdString(stationName + " " + strText(leadingNumber(frequencyText) / 10) + " mhz  ") +
+QString printHeader(const StationRecord& station, QDate date) {
+    return QString::fromStdString(station.StationName + " " + strText(tunedFrequencyOf(station) / 10) +
+                                  " mhz  ") +
            QLocale().toString(date, "dddd d, MMMM yyyy");
 }

@@ -5,6 +5,6 @@
 #include <QDate>
 #include <QString>
 
-#include <string>
+struct StationRecord;
 
-QString printHeader(const std::string& stationName, const std::string& frequencyText, QDate date);
+QString printHeader(const StationRecord& station, QDate date);

@@ -17,11 +17,14 @@
 #include <QPicture>
 #include <QPushButton>
 
+#include <algorithm>
+
 using platform::gui::twipsRect;
 
 namespace {
 
 constexpr QSize LogoTwips(2625, 945);
+constexpr int CaptionMargin = 120;
 const QColor PanelGrey(192, 192, 192);
 
 QRect pixels(const QRect& twips) {
@@ -93,8 +96,17 @@ PrintPage::PrintPage(const PrintPageDesign& design)
     Picture4->hide();
 
     const QRect& c = design.comment;
-    Label9 = label(SSPanel1, "Label9", "Comment", QRect(c.left() - 960, c.top() + 60, 900, 300), 8.25, false);
+    // Left of the comment box, kept off the page's edge; where the box stands
+    // close to the edge, in the condensed face.
+    const int captionLeft = std::max(c.left() - 960, CaptionMargin);
+    Label9 = label(SSPanel1, "Label9", "Comment",
+                   QRect(captionLeft, c.top() + 60, c.left() - 60 - captionLeft, 300), 8.25, false);
     Label9->setFont(platform::gui::designFont("MS Sans Serif", 8.25));
+    if (Label9->fontMetrics().horizontalAdvance(Label9->text()) > Label9->width()) {
+        QFont condensed = Label9->font();
+        condensed.setFamily("DejaVu Sans Condensed");
+        Label9->setFont(condensed);
+    }
     Text1 = new QLineEdit(SSPanel1);
     Text1->setObjectName("Text1");
     Text1->setGeometry(pixels(c));
@@ -135,7 +147,8 @@ void PrintPage::Form_Load() {
         Picture2->setPixmap(Picture4->pixmap());
         Picture2->move(platform::gui::twipsToPixels(design_.makerLogoLeft), Picture2->y());
     }
-    const QString title = QString::fromStdString(Module1.TitleText);
+    // A blank keeps the program's title from running into the design text.
+    const QString title = " " + QString::fromStdString(Module1.TitleText);
     TitleLabel->setText(QString::fromLatin1(design_.titleText) + title);
     Label2->setText(QString::fromLatin1(design_.headerText) + title);
 }

@@ -36,25 +36,34 @@ void Form1::respolee() {
     if (readRunning)
         return;
     const BusyGuard running(readRunning);
+    // The program's waiting actions (a tool's opening, the keypad) wait
+    // for the read.
+    const DriverTurn turn;
+    StationRecord& station = Module1.station();
+    // A station recalled inside the read's driver calls moves the program
+    // on, not the read: it is kept on the frequency it was made on.
+    const std::string frequency = station.Frequency;
     Declares::DataOutputs data{};
     Declares::QM_Data(data);
     Declares::QM_Parar();
     Declares::ResponseOutputs outputs{};
     Declares::QM_RespFrecuencia(outputs);
     Declares::QM_Parar();
-    StationRecord& station = Module1.station();
+    const bool retunedMeanwhile = station.Frequency != frequency;
     Form_B& tuning = stack().formB();
     const response::Points points = response::pointsOf(outputs);
     if (response::pointCount(points) == 0) {
         // Stopped, the unit's last values would show the trigger on every
         // tick: measure again, still armed.
-        if (armed(station))
+        if (armed(station) || retunedMeanwhile)
             tuning.cambfre();
         return;
     }
     Form_D& tools = stack().formD();
-    tools.fillCharts(points);
-    settings::replaceFile(response::responseFileName(station.Frequency), response::responseFileText(points));
+    // The charts show the station tuned now.
+    if (!retunedMeanwhile)
+        tools.fillCharts(points);
+    settings::replaceFile(response::responseFileName(frequency), response::responseFileText(points));
     tools.Image5->setPicture("OffN");
     station.CaptureState = "no";
     station.ReferenceShown.clear();

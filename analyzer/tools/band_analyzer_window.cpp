@@ -107,6 +107,9 @@ frmSpectrumAnalizer::frmSpectrumAnalizer(PanelStack& panels)
 
     Panel3D1 = toolFrame(back, "Panel3D1", QRect(600, 600, ViewportWidth, 5900));
     PictureZoom = new platform::gui::PictureBox(Panel3D1, "PictureZoom");
+    // The view's own background: "Higher" widens the picture before any
+    // drawing fills the new part.
+    PictureZoom->setBackColor(Qt::black);
     PictureZoom->setGeometry(
         twipsRect(ViewPictureHome, ViewPictureHome, ZoomPictureWidth, ViewPictureHeight));
     Picture3d = new platform::gui::PictureBox(Panel3D1, "Picture3d");
@@ -259,7 +262,7 @@ QLabel* frmSpectrumAnalizer::infoLabel(QWidget* frame, const char* name, QRect t
 }
 
 bool frmSpectrumAnalizer::acquiring() const {
-    return store().AcquiringFlag || loopRunning_ || SweepBusy;
+    return store().AcquiringFlag || loopRunning_ || SweepBusy || calls().busy();
 }
 
 void frmSpectrumAnalizer::setCaptions() {
@@ -291,8 +294,11 @@ void frmSpectrumAnalizer::Form_Load() {
         butSpecMode_Click();
     SweepBusy = false;
     SweepStepKHz = ::SweepStepKHz;
-    Declares::QM_Parar();
-    Declares::QM_getHardwareVersion(&SpecHardwareVersion);
+    {
+        const PumpedCalls::Scope scope(calls());
+        Declares::QM_Parar();
+        Declares::QM_getHardwareVersion(&SpecHardwareVersion);
+    }
     showPausedButtons();
 }
 
@@ -345,17 +351,35 @@ void frmSpectrumAnalizer::butStart_Click() {
             keepsSpanishTexts() ? AttentionTitle : "Attention!");
         return;
     }
+    const PumpedCalls::Scope scope(calls());
+    // A Pause or a close inside these calls ends the Start where it is,
+    // with the unit measuring again (a close retunes it itself).
+    const auto cut = [&](bool unitStopped) {
+        if (scope.stands())
+            return false;
+        if (unitStopped && !closePending_)
+            panels().formB().cambfre();
+        return true;
+    };
     showAcquiringButtons();
     Declares::QM_Parar();
+    if (cut(true))
+        return;
     Form_B& tuning = panels().formB();
     tuning.GuardoModo_LR();
     tuning.cambfre();
+    if (cut(false))
+        return;
     Declares::QM_Parar();
+    if (cut(true))
+        return;
     range_ = range;
     SweepStartMHz = range.startMHz;
     SweepStopMHz = range.stopMHz;
     if (hasHardwareSweep(SpecHardwareVersion)) {
         Declares::QM_StartEspectro(SweepStartMHz * 10, SweepStopMHz * 10, SweepStepKHz);
+        if (cut(true))
+            return;
         store().AcquiringFlag = true;
         Timer1->start();
         return;
@@ -400,6 +424,7 @@ void frmSpectrumAnalizer::Timer1_Timer() {
     blinkStart();
     if (SweepBusy || Declares::QM_TramaEspectroRecibida() == 0)
         return;
+    const PumpedCalls::Scope scope(calls());
     const SweepRange range = range_;
     const double correction = leadingNumber(Module1.station().FieldCorrection);
     std::vector<int> levels;
@@ -426,8 +451,6 @@ void frmSpectrumAnalizer::Timer1_Timer() {
             countSweep(range, levels, text, !zoomViewShown());
         SpecGraph.reset();
     }
-    if (closePending_)
-        finishClose(true);
 }
 
 void frmSpectrumAnalizer::runScanOld() {
@@ -439,6 +462,7 @@ void frmSpectrumAnalizer::runScanOld() {
         raise();
         return;
     }
+    const PumpedCalls::Scope scope(calls());
     Declares::QM_Parar();
     const SweepRange range = range_;
     setZoomPlot(*SpecGraph, *PictureZoom, ZoomColumns);
@@ -478,16 +502,17 @@ void frmSpectrumAnalizer::runScanOld() {
         QCoreApplication::processEvents();
     }
     loopRunning_ = false;
-    panels().formB().cambfre();
+    if (!closePending_)
+        panels().formB().cambfre();
     SpecGraph.reset();
-    if (closePending_)
-        finishClose(false);
 }
 
 void frmSpectrumAnalizer::butPause_Click() {
     showBusyPointer();
     showPausedButtons();
     store().StopAcquiring();
+    calls().stop();
+    const PumpedCalls::Scope scope(calls());
     if (Timer1->isActive()) {
         Timer1->stop();
         Declares::QM_Parar();
@@ -516,9 +541,9 @@ void frmSpectrumAnalizer::Form_Unload() {
         return;
     if (editor_)
         editor_->close();
-    if (loopRunning_ || SweepBusy) {
-        // The running sweep sees the flag after its current point and ends
-        // the close; the window must outlive it.
+    if (calls().busy()) {
+        // The running handler sees the close after its current driver call
+        // and ends; the window outlives it, and the close follows.
         closePending_ = true;
         store().StopAcquiring();
         if (Timer1->isActive()) {
@@ -526,12 +551,13 @@ void frmSpectrumAnalizer::Form_Unload() {
             unitStopPending_ = true;
         }
         hide();
+        calls().holdClose([this] { finishClose(); });
         return;
     }
-    finishClose(true);
+    finishClose();
 }
 
-void frmSpectrumAnalizer::finishClose(bool retune) {
+void frmSpectrumAnalizer::finishClose() {
     closePending_ = true;
     showBusyPointer();
     Form1& top = panels().form1();
@@ -549,8 +575,7 @@ void frmSpectrumAnalizer::finishClose(bool retune) {
     restorePointer();
     top.unsetCursor();
     tuning.unsetCursor();
-    if (retune)
-        tuning.cambfre();
+    tuning.cambfre();
     closeWindow();
 }
 

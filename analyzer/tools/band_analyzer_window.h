@@ -76,7 +76,8 @@ public:
     void HScroll1_Change();
 
     bool zoomViewShown() const;
-    // Acquiring, or a sweep still running after a Pause.
+    // Acquiring, a sweep still running after a Pause, or a handler inside
+    // its driver calls (a Start setting up).
     bool acquiring() const;
     // A point-by-point loop is running.
     bool sweepLoopRunning() const { return loopRunning_; }
@@ -133,7 +134,7 @@ private:
     // shows and saves it and writes the sweep's spectrum file.
     void countSweep(const SweepRange& range, const std::vector<int>& levels, const std::string& levelText,
                     bool redrawProbability);
-    void finishClose(bool retune);
+    void finishClose();
     void showBusyPointer();
     void restorePointer();
     void refuseWhileAcquiring(bool choosing);

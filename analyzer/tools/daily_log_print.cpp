@@ -20,6 +20,7 @@ const QColor Blue(0, 0, 255);
 constexpr int Left = 550;
 constexpr int Right = 10200;
 constexpr int HourStep = 421;
+constexpr int TitleY = 200;
 
 struct Panel {
     int top, bottom;
@@ -124,12 +125,15 @@ void DailyLogPrint::begin() {
     v.setTextColor(Qt::black);
     const StationRecord& station = Module1.station();
     const std::string title = Module1.TitleText + " On-Air Performance Log:   " + station.StationName + " " +
-                              strText(leadingNumber(station.FrequencyText) / 10) + " mhz  " +
+                              strText(tunedFrequencyOf(station) / 10) + " mhz  " +
                               strText(leadingNumber(day_().toStdString()));
-    v.TextOut(5300, 500, QString::fromStdString(title));
+    // Above the panel titles' row (y 400): at y 500 the day lay under "RF Power".
+    v.TextOut(5300, TitleY, QString::fromStdString(title));
 
     // The four panels.
     for (const Panel& panel : Panels) {
+        // The pen is still the last series' of a document drawn before.
+        v.setPenColor(Qt::black);
         v.setCurrentX(Left);
         v.setCurrentY(panel.top);
         v.DrawBox(Right, panel.bottom);
@@ -137,7 +141,6 @@ void DailyLogPrint::begin() {
             v.DrawLine(Left + HourStep * i, panel.top, Left + HourStep * i, panel.bottom);
         for (int y : panel.gridY)
             v.DrawLine(Left, y, Right, y);
-        v.setPenColor(Qt::black);
         v.setBold(true);
         v.setTextSize(16);
         v.setTextAngle(0);
@@ -161,8 +164,7 @@ void DailyLogPrint::begin() {
 
     // The tuned station's stored measurements, lines 16 to 24.
     std::vector<std::string> lines(25);
-    if (const auto text =
-            settings::readFile(retune::frequencyFileName(leadingNumber(station.FrequencyText)))) {
+    if (const auto text = settings::readFile(retune::frequencyFileName(tunedFrequencyOf(station)))) {
         std::size_t n = 0, at = 0;
         while (at < text->size() && ++n <= 24) {
             std::size_t end = text->find('\n', at);

@@ -5,6 +5,7 @@
 #include "analyzer/tools/daily_log.h"
 #include "analyzer/tools/form_d4a.h"
 #include "analyzer/tools/tool_controls.h"
+#include "platform/gui/fonts.h"
 #include "platform/gui/print_target.h"
 #include "platform/gui/twips.h"
 #include "platform/prompt.h"
@@ -145,11 +146,15 @@ bool Form15::SSCommand2_Click() {
     platform::gui::PrintTarget target("Daily report " + QString::fromStdString(day));
     QPainter* painter = target.begin();
     if (painter) {
-        QFont font("DejaVu Sans");
-        font.setPointSize(14);
+        // Arial's metric twin: narrower than DejaVu, it leaves the tab stops
+        // room for the fields inside the margins.
+        const QFont font = platform::gui::designFont("Arial", 14);
         painter->setFont(font);
         const QFontMetricsF metrics(font, painter->device());
-        const double width = target.pageRect().width();
+        // A quarter inch inside the printable area, which a printer may clip
+        // at its very edge; the full day still fits a letter page.
+        const QRect area = target.pageRect(360);
+        const double width = area.width();
         // Two tab stops and the widest untabbed row (stars, dashes) fill the width at the most.
         double widest = 0;
         for (const std::string& row : rows) {
@@ -158,14 +163,14 @@ bool Form15::SSCommand2_Click() {
                 widest = std::max(widest, metrics.horizontalAdvance(rest));
         }
         const double tab = std::min(metrics.horizontalAdvance("0000000"), (width - widest) / 2 - 1);
-        double y = metrics.ascent();
+        double y = area.top() + metrics.ascent();
         for (const std::string& row : rows) {
             double x = 0;
             const QStringList pieces = QString::fromStdString(row).split('\t');
             for (int i = 0; i < pieces.size(); ++i) {
                 if (i > 0)
                     x = (std::floor(x / tab + 1e-9) + 1) * tab;
-                painter->drawText(QPointF(x, y), pieces[i]);
+                painter->drawText(QPointF(area.left() + x, y), pieces[i]);
                 x += metrics.horizontalAdvance(pieces[i]);
             }
             y += metrics.height();

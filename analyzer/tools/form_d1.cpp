@@ -118,7 +118,7 @@ void Form_D1::Command3D1_Click() {
 }
 
 void Form_D1::Command3D2_Click() {
-    if (running())
+    if (running() || closeHeld())
         return;
     showMainPanels();
     instance = nullptr;
@@ -130,7 +130,7 @@ void Form_D1::SSCommand1_Click() {
         return;
     const StationRecord& station = Module1.station();
     Form6& page = panels().form6();
-    page.Label2->setText(printHeader(station.StationName, station.FrequencyText, Today()));
+    page.Label2->setText(printHeader(station, Today()));
     page.Picture1->setImage(Picture1->image());
     page.Picture1B->setImage(Picture2->image());
     const QPoint inPanel = page.Picture1->pos();
@@ -139,10 +139,17 @@ void Form_D1::SSCommand1_Click() {
 }
 
 void Form_D1::SSCommand2_Click() {
-    if (running())
+    if (running() || calls().busy())
         return;
+    const PumpedCalls::Scope scope(calls());
     auto* bandwidth = new FormD1a(panels());
     bandwidth->Form_Load();
+    if (!scope.stands()) {
+        // The view was closed inside the graph's load: the graph goes the way
+        // its Cancel takes it, and the view's close follows.
+        bandwidth->Command3D2_Click();
+        return;
+    }
     bandwidth->move(pos());
     bandwidth->show();
     hide();

@@ -65,6 +65,7 @@ void FormD1a::Form_Load() {
     graph_ = std::make_unique<ModulationGraph>(*Picture1);
     graph_->GraphClean();
     graph_->GraphRepaint();
+    const PumpedCalls::Scope scope(calls());
     Declares::QM_Parar();
     Declares::QM_getHardwareVersion(&UnitHardwareVersion);
 }
@@ -78,63 +79,86 @@ void FormD1a::Command3D1_Click() {
     StationRecord& station = Module1.station();
     if (station.DemoFlag == "si")
         return;
+    const bool run = Command3D1->text() == "Run";
+    // A Run that lands inside another handler's driver calls (a click
+    // again before the caption reads "Stop", a stop still completing)
+    // starts nothing.
+    if (run && (calls().busy() || !Command3D2->isEnabled()))
+        return;
+    const PumpedCalls::Scope scope(calls());
     // A Stop ends the ticks before its own driver calls: their waits would
     // run one, which would count a sample while the unit is being stopped.
-    if (Command3D1->text() != "Run")
+    if (!run)
         Timer1->stop();
     Declares::DataOutputs outputs{};
     Declares::QM_Data(outputs);
     const float field = outputs[13];
     Declares::QM_Parar();
+    if (!run)
+        stopRun();
+    else if (scope.stands()) // a close asked meanwhile comes first
+        startRun(scope, field);
+}
 
-    if (Command3D1->text() == "Run") {
-        if (!Command3D2->isEnabled())
-            return;
-        SampleCount = 0;
-        Command3D1->setText("Stop");
-        Command3D2->setEnabled(false);
-        for (int i = 1; i <= 6; ++i)
-            HeldModulation[i] = 0;
-        OffsetLevels[0] = 0;
-        Picture1->setForeColor(Qt::white);
-        Picture1->fillBox({800, 300}, {Picture1->scaleWidth(), 0});
-        const QString now = QLocale().toString(QTime::currentTime(), QLocale::ShortFormat);
-        writeTopStrip({800, 20}, "Start Time: " + now);
-        writeTopStrip({4740, 20}, "Samples: ");
-        writeTopStrip({5500, 20}, "0");
+void FormD1a::startRun(const PumpedCalls::Scope& scope, float field) {
+    SampleCount = 0;
+    Command3D1->setText("Stop");
+    Command3D2->setEnabled(false);
+    for (int i = 1; i <= 6; ++i)
+        HeldModulation[i] = 0;
+    OffsetLevels[0] = 0;
+    Picture1->setForeColor(Qt::white);
+    Picture1->fillBox({800, 300}, {Picture1->scaleWidth(), 0});
+    const QString now = QLocale().toString(QTime::currentTime(), QLocale::ShortFormat);
+    writeTopStrip({800, 20}, "Start Time: " + now);
+    writeTopStrip({4740, 20}, "Samples: ");
+    writeTopStrip({5500, 20}, "0");
 
-        FormD1a* self = this;
-        Form_B& tuning = panels().formB();
-        tuning.GuardoModo_LR();
-        tuning.cambfre();
-        Declares::QM_Parar();
-        const float f = self->tunedFrequency();
-        if (hasHardwareSweep(UnitHardwareVersion)) {
-            float level = 0;
-            Declares::QM_Super(f, &level);
-            OffsetLevels[0] = level > field - 1 ? level : field - 10;
-            Declares::QM_StartEspectro(f + 0.25f, f + 1.5f, 0);
-            Timer1->setInterval(50);
-        } else {
-            OffsetLevels[0] = field;
-            Timer1->setInterval(200);
-        }
-        Timer1->start();
+    // A Stop clicked inside these calls has ended the run and left its
+    // retune for when they return: nothing more is started. (A close is
+    // refused while the run is on, as Cancel is.)
+    Form_B& tuning = panels().formB();
+    tuning.GuardoModo_LR();
+    tuning.cambfre();
+    if (!scope.stands())
         return;
+    Declares::QM_Parar();
+    if (!scope.stands())
+        return;
+    const float f = tunedFrequency();
+    if (hasHardwareSweep(UnitHardwareVersion)) {
+        float level = 0;
+        Declares::QM_Super(f, &level);
+        if (!scope.stands())
+            return;
+        OffsetLevels[0] = level > field - 1 ? level : field - 10;
+        Declares::QM_StartEspectro(f + 0.25f, f + 1.5f, 0);
+        if (!scope.stands())
+            return;
+        Timer1->setInterval(50);
+    } else {
+        OffsetLevels[0] = field;
+        Timer1->setInterval(200);
     }
+    Timer1->start();
+}
 
+void FormD1a::stopRun() {
     Command3D1->setText("Run");
     Timer1->stop();
     writeTopStrip({2700, 20}, "Stop Time: " + QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
-    if (!TickBusy) {
+    // Inside a tick's or the Run's driver calls, the retune and Cancel wait
+    // for them to return.
+    calls().stop([this] {
         panels().formB().cambfre();
         Command3D2->setEnabled(true);
-    }
+    });
 }
 
 void FormD1a::Timer1_Timer() {
-    if (TickBusy)
+    if (calls().busy())
         return;
+    const PumpedCalls::Scope scope(calls());
     const bool sweep = hasHardwareSweep(UnitHardwareVersion);
     if (Declares::QM_TramaEspectroRecibida() == 0 && sweep)
         return;
@@ -159,10 +183,6 @@ void FormD1a::Timer1_Timer() {
             }
         }
     }
-    if (!Timer1->isActive()) { // Stop came while this tick read the levels
-        panels().formB().cambfre();
-        Command3D2->setEnabled(true);
-    }
     if (changed) {
         HeldModulation[0] = 100;
         HeldModulation[7] = 0;
@@ -171,8 +191,11 @@ void FormD1a::Timer1_Timer() {
 }
 
 void FormD1a::Command3D2_Click() {
-    if (!Command3D2->isEnabled())
+    if (!Command3D2->isEnabled() || closeHeld())
         return;
+    const PumpedCalls::Scope scope(calls());
+    // No tick may run in the retune's waits while the window goes.
+    Timer1->stop();
     panels().formB().cambfre();
     showMainPanels();
     closeWindow();
@@ -185,7 +208,7 @@ void FormD1a::closeRequested() {
 void FormD1a::SSCommand1_Click() {
     const StationRecord& station = Module1.station();
     FormD1aP& page = panels().formD1aP();
-    page.Label2->setText(printHeader(station.StationName, station.FrequencyText, Today()));
+    page.Label2->setText(printHeader(station, Today()));
     page.Picture1->setImage(Picture1->image());
     page.showPage();
 }

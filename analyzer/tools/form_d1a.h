@@ -49,6 +49,8 @@ protected:
     void closeRequested() override;
 
 private:
+    void startRun(const PumpedCalls::Scope& scope, float field);
+    void stopRun();
     void writeTopStrip(QPointF at, const QString& text);
     float tunedFrequency() const;
 

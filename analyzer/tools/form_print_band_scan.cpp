@@ -57,7 +57,7 @@ Form_PrintBandScan::Form_PrintBandScan() : PrintPage(Design) {
     // The program's title leads the titles of this page.
     const QString title = QString::fromStdString(Module1.TitleText);
     Label18->setText(title + Design.titleText);
-    Label2->setText(title + Design.headerText);
+    Label2->setText(title + " " + Design.headerText);
 
     Picture1 = new QFrame(SSPanel1);
     Picture1->setObjectName("Picture1");
@@ -80,7 +80,11 @@ Form_PrintBandScan::Form_PrintBandScan() : PrintPage(Design) {
                                      "Label13", "Label11", "Label10", "Label3"};
     const QFont axisFont = platform::gui::designFont("Arial", 8.25);
     const int chartTop = Picture1->y() + Graph1->y();
-    const int lineHeight = QFontMetrics(axisFont).height();
+    // The height a label lays its line out in, which is more than the font's height.
+    const int lineHeight =
+        QFontMetrics(axisFont)
+            .boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignRight | Qt::AlignVCenter, "100")
+            .height();
     for (int k = 0; k < 8; ++k) {
         auto* label = new QLabel(QString::number(100 - 10 * k), SSPanel1);
         label->setObjectName(axisNames[k]);

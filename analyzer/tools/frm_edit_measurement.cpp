@@ -183,7 +183,7 @@ void frmEditMeasurement::DisplayForm(bool isNew) {
         MeasurementCommentField->setText(QString::fromStdString(h.Comment));
         const auto showDms = [](double value, QLineEdit* deg, QLineEdit* min, QLineEdit* sec,
                                 QComboBox* side) {
-            if (value == NotAvailableValue)
+            if (!isAngle(value))
                 return;
             const DmsFields f = dmsFieldsOf(value);
             deg->setText(QString::fromStdString(f.degrees));
@@ -193,9 +193,9 @@ void frmEditMeasurement::DisplayForm(bool isNew) {
         };
         showDms(h.Latitude, LatDeg, LatMin, LatSec, ComboNS);
         showDms(h.Longitude, LonDeg, LonMin, LonSec, ComboWE);
-        if (h.Altitude != static_cast<float>(NotAvailableValue))
-            Alt_Text->setText(QString::fromStdString(acquisitionsText(static_cast<std::int32_t>(
-                std::lround(std::clamp(static_cast<double>(h.Altitude), -2e9, 2e9))))));
+        if (isAltitude(h.Altitude))
+            Alt_Text->setText(QString::fromStdString(
+                acquisitionsText(static_cast<std::int32_t>(std::lround(static_cast<double>(h.Altitude))))));
         Combo_StartFreq->setCurrentIndex(frequencyEntryOf(h.StartMHz, 88, 20));
         Combo_StopFreq->setCurrentIndex(frequencyEntryOf(h.StopMHz, 89, 20));
         MeasurementTimeStampField->setText(QString::fromStdString(timeStampText(h.CreatedAt, QLocale())));

@@ -76,7 +76,16 @@ void ModulationGraph::GraphClean() {
     }
     picture_.setFontBold(true);
     picture_.print({9200, height_ - 180}, "BW=+/-Khz");
-    picture_.print({40, 60}, "%Mod");
+    // The top strip is not cleaned: written again over itself, the title's
+    // edges would darken at every rebuild, so its own place is cleaned first.
+    const QString modTitle = QStringLiteral("%Mod");
+    const QPointF titleAt(40, 60);
+    const QSizeF title = picture_.textSize(modTitle);
+    const double pixel = picture_.unitsPerPixel();
+    picture_.setForeColor(Qt::white);
+    picture_.fillBox(titleAt, titleAt + QPointF(title.width() - pixel, title.height() - pixel));
+    picture_.setForeColor(Qt::black);
+    picture_.print(titleAt, modTitle);
     picture_.setFontBold(false);
     picture_.setForeColor(CurveColour);
 }

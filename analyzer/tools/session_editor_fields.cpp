@@ -15,6 +15,9 @@ std::string cleanSessionName(std::string_view typed) {
     for (char& c : name)
         if (std::string_view("/\\*?:><|").find(c) != std::string_view::npos)
             c = '_';
+    // A leading point would hide the file from a file manager.
+    if (name.front() == '.')
+        name.front() = '_';
     return name;
 }
 

@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-// Blanks cut at both ends; each of / \ * ? : > < | becomes "_".
+// Blanks cut at both ends; each of / \ * ? : > < | becomes "_", and so
+// does a leading ".".
 std::string cleanSessionName(std::string_view typed);
 
 // The session's file name without its ".3Ds" extension (in any case).

@@ -16,7 +16,7 @@ bool spanishOrPortuguese(int langId) {
 
 // Worked in single precision, as the labels always were.
 std::string degreesText(double value, const char* positive, const char* otherwise, int langId) {
-    if (value == NotAvailableValue)
+    if (!isAngle(value))
         return notAvailableText(langId);
     const float a = std::fabs(static_cast<float>(value));
     const float degrees = std::floor(a);
@@ -30,6 +30,19 @@ std::string degreesText(double value, const char* positive, const char* otherwis
 }
 
 } // namespace
+
+bool isAngle(double degrees) {
+    return std::isfinite(degrees) && std::fabs(degrees) <= 360;
+}
+
+bool isAltitude(float metres) {
+    return std::isfinite(metres) && std::fabs(metres) < 99999.5f &&
+           metres != static_cast<float>(NotAvailableValue);
+}
+
+bool isFrequency(float mhz) {
+    return std::isfinite(mhz) && mhz >= 0 && mhz < 999.95f;
+}
 
 std::string notAvailableText(int langId) {
     return spanishOrPortuguese(langId) ? "No disponible" : "Not available";
@@ -48,18 +61,19 @@ std::string longitudeText(double longitude, int langId) {
 }
 
 std::string altitudeText(float altitude, int langId) {
-    if (altitude == static_cast<float>(NotAvailableValue))
+    if (!isAltitude(altitude))
         return notAvailableText(langId);
-    const double v = std::isfinite(altitude) ? std::round(static_cast<double>(altitude)) : 0.0;
+    const double v = std::round(static_cast<double>(altitude));
     char text[64];
     std::snprintf(text, sizeof text, "%.0f mts", v == 0.0 ? 0.0 : v);
     return text;
 }
 
-std::string megahertzText(float mhz) {
+std::string megahertzText(float mhz, int langId) {
+    if (!isFrequency(mhz))
+        return notAvailableText(langId);
     char text[64];
-    const double v = static_cast<double>(mhz);
-    std::snprintf(text, sizeof text, "%s%04.1f MHz", v < 0 ? "-" : "", std::isfinite(v) ? std::fabs(v) : 0.0);
+    std::snprintf(text, sizeof text, "%04.1f MHz", static_cast<double>(mhz));
     return text;
 }
 

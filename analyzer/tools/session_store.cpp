@@ -204,8 +204,8 @@ void SpectralDensity::ShowSessionInfo() {
     show(SessionField::MeasurementLatField, latitudeText(h.Latitude, lang));
     show(SessionField::MeasurementLonField, longitudeText(h.Longitude, lang));
     show(SessionField::MeasurementAltField, altitudeText(h.Altitude, lang));
-    show(SessionField::MeasurementStartFreqField, megahertzText(h.StartMHz));
-    show(SessionField::MeasurementStopFreqField, megahertzText(h.StopMHz));
+    show(SessionField::MeasurementStartFreqField, megahertzText(h.StartMHz, lang));
+    show(SessionField::MeasurementStopFreqField, megahertzText(h.StopMHz, lang));
     if (h.CreatedAt == 0.0)
         h.CreatedAt = oleDateOf(platform::clock().localNow());
     show(SessionField::MeasurementTimeStampField, timeStampText(h.CreatedAt, QLocale()));

@@ -21,6 +21,7 @@
 
 #include <sys/stat.h>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -75,7 +76,7 @@ void frmSpectrumAnalizerSpan::backToAnalyzer() {
 }
 
 void frmSpectrumAnalizerSpan::Command3D1_Click() {
-    if (running_ || !analyzer_)
+    if (running_ || !analyzer_ || calls().busy())
         return;
     InitSpanDialog();
     StationRecord& station = Module1.station();
@@ -83,9 +84,20 @@ void frmSpectrumAnalizerSpan::Command3D1_Click() {
         backToAnalyzer();
         return;
     }
+    // Held up to the dialog's close, which must not run inside it.
+    std::optional<PumpedCalls::Scope> scope(std::in_place, calls());
+    // A Cancel inside the set-up's calls, or the analyzer closed meanwhile,
+    // ends the run before it measures; the unit measures again and the
+    // Cancel follows.
+    const auto cut = [&] {
+        if (scope->stands() && analyzer_)
+            return false;
+        panels().formB().cambfre();
+        return true;
+    };
     Declares::QM_Parar();
     Declares::QM_getHardwareVersion(&HardwareVersion);
-    if (Text2->text().isEmpty())
+    if (cut() || Text2->text().isEmpty())
         return;
     const double step = leadingNumber(Text2->text().toStdString());
     const double fullSpan = 2 * SpanKHz;
@@ -100,6 +112,8 @@ void frmSpectrumAnalizerSpan::Command3D1_Click() {
     graph.GraphInit();
     const double start = 980 - fullSpan / 200 - step / 100;
     Declares::QM_Parar();
+    if (cut())
+        return;
     analyzer_->show();
     analyzer_->raise();
 
@@ -114,6 +128,11 @@ void frmSpectrumAnalizerSpan::Command3D1_Click() {
         const double f = start / 10 + i * step / 1000;
         Declares::QM_Super(static_cast<float>(f * 10), &raw);
         Declares::QM_Parar();
+        // The analyzer closed meanwhile took the zoom picture with it.
+        if (!analyzer_) {
+            complete = false;
+            break;
+        }
         const int level = pointLevel(raw, correction);
         std::int16_t y = static_cast<std::int16_t>(100 - level);
         graph.GraphLine(static_cast<std::int16_t>(i), y);
@@ -136,6 +155,7 @@ void frmSpectrumAnalizerSpan::Command3D1_Click() {
     panels().formB().cambfre();
     SpanGraph.reset();
     running_ = false;
+    scope.reset();
     // The dialog closes before the analyzer's sweeps take over.
     closeWindow();
     if (complete && s.AcquiringFlag) {
@@ -146,7 +166,7 @@ void frmSpectrumAnalizerSpan::Command3D1_Click() {
 }
 
 void frmSpectrumAnalizerSpan::Command3D2_Click() {
-    if (running_)
+    if (running_ || closeHeld())
         return;
     backToAnalyzer();
 }

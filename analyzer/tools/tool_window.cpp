@@ -36,6 +36,10 @@ void ToolWindow::closeWindow() {
         close();
 }
 
+bool ToolWindow::closeHeld() {
+    return closing_ || calls_.holdClose([this] { closeRequested(); });
+}
+
 void ToolWindow::closeEvent(QCloseEvent* event) {
     if (!closing_) {
         inCloseEvent_ = true;

@@ -3,6 +3,8 @@
 // grey background panel (`SSPanel1`), which drags it. A window-manager close runs
 // the window's own close (its Cancel or Ok), and every close path shows the
 // four main panels again.
+#include "analyzer/main/pumped_calls.h"
+
 #include <QSize>
 #include <QWidget>
 
@@ -29,9 +31,18 @@ protected:
     virtual void closeRequested() = 0;
     void closeEvent(QCloseEvent* event) override;
 
+    // The driver calls of the window's handlers.
+    PumpedCalls& calls() { return calls_; }
+    const PumpedCalls& calls() const { return calls_; }
+    // First in the window's close: true when the close is not to run now,
+    // because the window is closing already or one of its handlers is
+    // inside driver calls (closeRequested then runs once they return).
+    bool closeHeld();
+
 private:
     PanelStack& panels_;
     QWidget* background_;
+    PumpedCalls calls_;
     bool closing_ = false;
     bool inCloseEvent_ = false;
 };

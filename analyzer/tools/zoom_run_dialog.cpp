@@ -69,17 +69,30 @@ void Form_NewSpectro::Combo1_Click() {
 
 void Form_NewSpectro::Command3D1_Click() {
     StationRecord& station = Module1.station();
-    if (station.DemoFlag == "si" || !RunGraph)
+    // A second click inside the run's driver calls starts no second run.
+    if (station.DemoFlag == "si" || !RunGraph || calls().busy())
         return;
+    // A Cancel inside these calls ends the run before it measures, with
+    // the unit measuring again; the Cancel follows.
+    const PumpedCalls::Scope scope(calls());
+    Form_B& tuning = panels().formB();
+    const auto cut = [&](bool unitStopped) {
+        if (scope.stands())
+            return false;
+        if (unitStopped)
+            tuning.cambfre();
+        return true;
+    };
     Declares::DataOutputs outputs{};
     Declares::QM_Data(outputs);
     const double carrier = outputs[13];
     Declares::QM_Parar();
     Declares::QM_getHardwareVersion(&Module1.HardwareVersion);
-    Form_B& tuning = panels().formB();
+    if (cut(true))
+        return;
     tuning.GuardoModo_LR();
     tuning.cambfre();
-    if (Text_Step->text().isEmpty())
+    if (cut(false) || Text_Step->text().isEmpty())
         return;
 
     const double step = leadingNumber(Text_Step->text().toStdString());
@@ -100,22 +113,23 @@ void Form_NewSpectro::Command3D1_Click() {
     const double frequency = leadingNumber(station.Frequency);
     const double start = frequency - width / 200 - step / 100;
     Declares::QM_Parar();
+    if (cut(true))
+        return;
     const int centre = static_cast<int>(intervals / 2 + 1);
     hide();
     view.show();
     view.raise();
     view.Command3D2->setText("Wait");
 
-    // The driver runs the program's events while it measures: the dialog or
-    // the view may be closed meanwhile.
+    // The view refuses its close while it reads "Wait"; should it go all
+    // the same, the run ends with it.
     QPointer<Form_D1> viewAlive(&view);
-    QPointer<Form_NewSpectro> self(this);
     std::vector<int> levels;
     float level = 0;
     for (int i = 1; i <= points; ++i) {
         const float at = static_cast<float>((start / 10 + i * step / 1000) * 10);
         Declares::QM_Super(at, &level);
-        if (!viewAlive || !self)
+        if (!viewAlive)
             return;
         const QPointF print(500, 180 + 175.0 * i);
         std::int16_t y = 0;
@@ -131,7 +145,7 @@ void Form_NewSpectro::Command3D1_Click() {
     const bool saved = settings::replaceFile(
         name, zoom_run::fileText(points, Text_Step->text().toStdString(), start / 10, levels));
     tuning.cambfre();
-    if (!viewAlive || !self)
+    if (!viewAlive)
         return;
     // A failed write has been reported by the file layer; the old file stays.
     view.Command3D2->setText(saved ? "Ok" : "&Cancel");
@@ -141,6 +155,8 @@ void Form_NewSpectro::Command3D1_Click() {
 }
 
 void Form_NewSpectro::Command3D2_Click() {
+    if (closeHeld())
+        return;
     Form_D1& view = Form_D1::load(panels());
     view.show();
     view.raise();

@@ -218,6 +218,34 @@ TEST_F(PlainFunctions, TerminateFromAHandlerInsideTuningEndsTheTuningAndTheObjec
     EXPECT_EQ(terminate(), 0);
 }
 
+TEST_F(PlainFunctions, TerminateAndInitFromAHandlerInsideInitOpenTheLineAgain) {
+    startUnit();
+    const auto terminate = PLAIN(QM_Terminate);
+    const auto init = PLAIN(QM_Init);
+    std::int32_t reinit = -1;
+    // Runs in the outer init's wait for the unit's first frame; the unit still streams for the new one.
+    QTimer::singleShot(0, [&] {
+        terminate();
+        reinit = init();
+    });
+    EXPECT_EQ(init(), 5);
+    EXPECT_EQ(reinit, 0);
+    EXPECT_TRUE(prompts.seen.empty()) << prompts.seen[0].text;
+    // The new object has the line.
+    EXPECT_EQ(PLAIN(QM_Normal)(1015, 0, 0, 0, 0), 0);
+    EXPECT_TRUE(pumpUntil([&] { return unitReceived(tuneFrame(TunerFM, 101500)); }));
+}
+
+TEST_F(PlainFunctions, AnInitWhoseObjectIsEndedMeanwhileReportsTheObjectGone) {
+    startUnit();
+    const auto terminate = PLAIN(QM_Terminate);
+    QTimer::singleShot(0, [&] { terminate(); });
+    EXPECT_EQ(PLAIN(QM_Init)(), 5);
+    EXPECT_EQ(PLAIN(QM_Parar)(), 5);
+    EXPECT_EQ(PLAIN(QM_Init)(), 0);
+    EXPECT_TRUE(prompts.seen.empty());
+}
+
 TEST_F(PlainFunctions, ModemCallsInsideAnotherCommandAreRefusedAsBusy) {
     startUnit({"--no-answer", "all"});
     ASSERT_EQ(PLAIN(QM_Init)(), 0);

@@ -62,29 +62,67 @@ TEST_F(DriverFixture, AFullFmSweepFillsTheSpectrumBuffer) {
     EXPECT_EQ(driverState().spectrumMode, 0);
 }
 
-TEST_F(DriverFixture, SweepsOutsideTheBufferAreRefused) {
-    startUnit({"--version", "1.7"});
-    QM40& d = driver();
-    ASSERT_TRUE(d.port->openPort());
-    d.port->linkState = LinkDirect;
-    window.attempts.clear();
-    d.getHardwareVersion(nullptr);
-    const std::size_t identifyTries = window.attempts.size();
+// Commands a driver refuses before it sends anything, on a unit of the given version.
+class Refusals : public DriverFixture {
+protected:
+    QM40& identifiedDriver(const char* version) {
+        startUnit({"--version", version});
+        QM40& d = driver();
+        EXPECT_TRUE(d.port->openPort());
+        d.port->linkState = LinkDirect;
+        window.attempts.clear();
+        d.getHardwareVersion(nullptr);
+        identifyTries_ = window.attempts.size();
+        return d;
+    }
+
+    // The unit received the identify command alone (tried again when a busy machine made its
+    // answer late): anything sent since reaches it before this mark, which it ignores.
+    void expectNothingSentSinceIdentify() {
+        const Bytes mark{0x7E, 0x7E};
+        ASSERT_EQ(SioPuts(qm->port->port, reinterpret_cast<const char*>(mark.data()), 2), 2);
+        const Bytes received =
+            unit->receivedWhen([&](const Bytes& bytes) { return occurrences(bytes, mark) > 0; });
+        Bytes expected;
+        for (std::size_t i = 0; i < identifyTries_; ++i)
+            expected.insert(expected.end(), {0x01, 0x49, 0x00, 0x00, 0x00, 0xFF});
+        expected.insert(expected.end(), mark.begin(), mark.end());
+        EXPECT_EQ(received, expected);
+    }
+
+private:
+    std::size_t identifyTries_ = 0;
+};
+
+TEST_F(Refusals, SweepsOutsideTheBuffer) {
+    QM40& d = identifiedDriver("1.7");
     EXPECT_EQ(d.espectro(87500, 113100, 25, 6), 8);
     EXPECT_EQ(d.espectro(87000, 98000, 25, 6), 8);
     float level = -1;
     EXPECT_EQ(d.super(87000, level, nullptr), 8);
-    // Anything the refused calls sent reaches the unit before this mark, which the unit ignores.
-    const Bytes mark{0x7E, 0x7E};
-    ASSERT_EQ(SioPuts(d.port->port, reinterpret_cast<const char*>(mark.data()), 2), 2);
-    const Bytes received =
-        unit->receivedWhen([&](const Bytes& bytes) { return occurrences(bytes, mark) > 0; });
-    // The identify command alone (tried again when a busy machine made its answer late), then the mark.
-    Bytes expected;
-    for (std::size_t i = 0; i < identifyTries; ++i)
-        expected.insert(expected.end(), {0x01, 0x49, 0x00, 0x00, 0x00, 0xFF});
-    expected.insert(expected.end(), mark.begin(), mark.end());
-    EXPECT_EQ(received, expected);
+    expectNothingSentSinceIdentify();
+}
+
+TEST_F(Refusals, ValuesTheUnitsCodesCannotCarry) {
+    // Older hardware: its level command has no sweep range of its own to refuse by.
+    QM40& d = identifiedDriver("1.5");
+    // 300 MHz would go out as 95.2 MHz; 194.1 MHz puts 0xFF into the frame.
+    EXPECT_EQ(d.normal(300000, false, false, false, false), 8);
+    EXPECT_EQ(d.lastStatus, 8);
+    EXPECT_EQ(d.normal(194100, false, false, false, false), 8);
+    EXPECT_EQ(d.normal(4294967296ul + 98100, false, false, false, false), 8);
+    float level = -1;
+    EXPECT_EQ(d.super(300000, level, nullptr), 8);
+    EXPECT_EQ(level, -1);
+    EXPECT_EQ(d.espectro(87500, 108000, 25, 255), 8);
+    EXPECT_EQ(d.espectro(87500, 108000, 25, -1), 8);
+    EXPECT_EQ(d.espectro(87500, 300000, 25, 6), 8);
+    d.twoByteCode = 1;
+    EXPECT_EQ(d.normal(1621300, false, false, false, false), 8);
+    EXPECT_EQ(d.running, 0);
+    EXPECT_EQ(driverState().currentFrequency, 0u);
+    EXPECT_EQ(driverState().spectrumMode, 0);
+    expectNothingSentSinceIdentify();
 }
 
 TEST_F(DriverFixture, ALevelOnSweepHardwareUsesAOnePointSweep) {

@@ -3,6 +3,7 @@
 #include "driver/serial_port.h"
 #include "driver_fixture.h"
 #include "platform/clock.h"
+#include "platform/testing/line_holder.h"
 
 #include <QTimer>
 
@@ -136,6 +137,26 @@ TEST_F(DriverFixture, InitFindsTheTunerModeFromTheFirstFrame) {
     EXPECT_EQ(driver().init(), 0);
     EXPECT_EQ(qm->getSintoMode(), TunerFM);
     EXPECT_TRUE(prompts.seen.empty());
+}
+
+TEST_F(DriverFixture, ALineAnotherProgramHoldsIsAnOpenFailureThatNamesTheDevice) {
+    startUnit({"--power-up-stream", "fm"});
+    {
+        platform::testing::LineHolder other(dir.file("serial.ini"), 2);
+        ASSERT_TRUE(other.holding()) << other.refusal();
+        EXPECT_EQ(driver().init(), 1);
+        ASSERT_EQ(prompts.seen.size(), 1u);
+        EXPECT_EQ(prompts.seen[0].caption, "SerialPort error");
+        EXPECT_EQ(prompts.seen[0].text,
+                  "Cannot open COM port: " + unit->devicePath() + " is in use by another program");
+        // Read as an absent unit, so a program offers demo mode.
+        float version = -1;
+        qm->getHardwareVersion(&version);
+        EXPECT_EQ(version, 0.0f);
+        EXPECT_TRUE(unit->received().empty());
+    } // the other program dies
+    EXPECT_EQ(driver().init(), 0);
+    EXPECT_EQ(prompts.seen.size(), 1u);
 }
 
 TEST_F(DriverFixture, InitWithAMissingPortShowsTheBoxAndReturnsOne) {

@@ -24,6 +24,40 @@ TEST(FrequencyCode, EncodesInBothModes) {
         EXPECT_EQ(frequencyCode(c.kHz, c.mode, c.twoByte), c.code) << c.kHz << " two-byte " << c.twoByte;
 }
 
+TEST(FrequencyCode, CarriesWhatItsBytesHoldWithoutTheFrameEnd) {
+    const struct {
+        std::uint64_t kHz;
+        std::int32_t mode;
+        bool twoByte;
+        bool carried;
+    } cases[] = {
+        {0, TunerFM, false, true},
+        {108500, TunerFM, false, true},
+        // One-byte code: a high byte of 0xFF from 194.1 MHz, past 194.875 MHz it wraps round.
+        {194099, TunerFM, false, true},
+        {194100, TunerFM, false, false},
+        {194899, TunerFM, false, false},
+        {194900, TunerFM, false, false},
+        {300000, TunerFM, false, false},
+        {1710, TunerAM, false, true},
+        // Two-byte code, FM and the other modes: high byte 0xFF from code 0xFF00.
+        {1621299, TunerFM, true, true},
+        {1621300, TunerFM, true, false},
+        {1621300, 2, true, false},
+        // Two-byte AM code.
+        {162744, TunerAM, true, true},
+        {162745, TunerAM, true, false},
+        // Nothing above 32 bits: the 32-bit arithmetic of the code would wrap it to 98.1 MHz.
+        {4294967296ull + 98100, TunerFM, false, false},
+        {4294967296ull + 98100, TunerFM, true, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(frequencyCodeCarries(c.kHz, c.mode, c.twoByte), c.carried)
+            << c.kHz << " mode " << c.mode << " two-byte " << c.twoByte;
+    // The last carried one-byte frequency: its high byte is 0xFE.
+    EXPECT_EQ(frequencyCode(194099, TunerFM, false), (CodeBytes{0xFE, 0x1F}));
+}
+
 TEST(FrequencyCode, DecodesTheUnitsReports) {
     EXPECT_EQ(frequencyOfCode(0x12, 0x6C, TunerFM), 107200u);
     EXPECT_EQ(frequencyOfCode(0x03, 0x9E, TunerAM), 1860u);

@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace platform::gui {
 namespace {
@@ -33,12 +37,36 @@ QMessageBox::Icon iconOf(Icon icon) {
     return QMessageBox::NoIcon;
 }
 
+// Qt wraps a message between words only, so a long run without blanks (a
+// path, a long file name) would run off the box: zero-width spaces let it
+// break after each folder separator and every 40 characters.
+QString breakableText(const QString& text) {
+    constexpr int Run = 40;
+    static const QRegularExpression longRun(QStringLiteral("\\S{%1,}").arg(Run + 1));
+    QString out;
+    qsizetype done = 0;
+    for (auto it = longRun.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.mid(done, m.capturedStart() - done);
+        int since = 0;
+        for (const QChar c : m.capturedView()) {
+            out += c;
+            if (c == '/' || c == '\\' || ++since == Run) {
+                out += QChar(0x200B);
+                since = 0;
+            }
+        }
+        done = m.capturedEnd();
+    }
+    return out + text.mid(done);
+}
+
 // Windows breaks a message box's line at CR alone as at CR LF; Qt only at LF.
 QString displayedText(const std::string& text) {
     QString shown = QString::fromStdString(text);
     shown.replace("\r\n", "\n");
     shown.replace('\r', '\n');
-    return shown;
+    return breakableText(shown);
 }
 
 } // namespace
@@ -49,6 +77,8 @@ MessageBoxPrompts::MessageBoxPrompts() {
 
 MessageBoxPrompts::~MessageBoxPrompts() {
     setPromptSink(nullptr);
+    for (auto& [kind, box] : reports_)
+        delete box.data();
 }
 
 int MessageBoxPrompts::ask(const Prompt& prompt) {
@@ -71,6 +101,44 @@ int MessageBoxPrompts::ask(const Prompt& prompt) {
             return c.answer;
     // Closed without a button (Escape or the title bar): the box's way out.
     return prompt.buttons == Buttons::YesNo ? IDNO : (prompt.buttons == Buttons::Ok ? IDOK : IDCANCEL);
+}
+
+void MessageBoxPrompts::showReport(const std::string& kind, const Prompt& prompt) {
+    QPointer<QMessageBox>& box = reports_[kind];
+    // A box closed with OK is on its way out: the report takes a new one.
+    if (!reportShown(kind)) {
+        // No owner: the box stays up whatever happens to the window that
+        // reported, which may be hidden in the tray.
+        box = new QMessageBox(iconOf(prompt.icon),
+                              prompt.caption.empty() ? QApplication::applicationName()
+                                                     : QString::fromStdString(prompt.caption),
+                              QString(), QMessageBox::Ok);
+        box->setWindowModality(Qt::NonModal);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(box, &QMessageBox::finished, box, &QObject::deleteLater);
+    }
+    box->setText(displayedText(prompt.text));
+    if (box->isVisible()) {
+        // The count makes the box taller: it keeps its place, but not below the screen.
+        box->adjustSize();
+        if (const QScreen* screen = box->screen()) {
+            const int below = box->frameGeometry().bottom() - screen->availableGeometry().bottom();
+            if (below > 0)
+                box->move(box->x(), std::max(screen->availableGeometry().top(), box->y() - below));
+        }
+    }
+    box->show();
+    // A window raised since, such as the panel that each alert restores, must not hide the news.
+    box->raise();
+}
+
+bool MessageBoxPrompts::reportShown(const std::string& kind) const {
+    return reportBox(kind) != nullptr;
+}
+
+QMessageBox* MessageBoxPrompts::reportBox(const std::string& kind) const {
+    const auto it = reports_.find(kind);
+    return it != reports_.end() && it->second && it->second->isVisible() ? it->second.data() : nullptr;
 }
 
 } // namespace platform::gui

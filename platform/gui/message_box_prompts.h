@@ -1,7 +1,15 @@
 #pragma once
 // The prompt sink of the programs: every message box and question of the
-// ported code becomes a modal QMessageBox.
+// ported code becomes a modal QMessageBox; a failure report becomes a box
+// that is not modal, one a kind of failure.
 #include "platform/prompt.h"
+
+#include <QPointer>
+
+#include <map>
+#include <string>
+
+class QMessageBox;
 
 namespace platform::gui {
 
@@ -14,6 +22,14 @@ public:
     MessageBoxPrompts& operator=(const MessageBoxPrompts&) = delete;
 
     int ask(const Prompt& prompt) override;
+    void showReport(const std::string& kind, const Prompt& prompt) override;
+    bool reportShown(const std::string& kind) const override;
+
+    // The open report box of `kind`, or null.
+    QMessageBox* reportBox(const std::string& kind) const;
+
+private:
+    std::map<std::string, QPointer<QMessageBox>> reports_;
 };
 
 } // namespace platform::gui

@@ -85,6 +85,11 @@ void PictureBox::print(QPointF topLeft, const QString& text) {
     update();
 }
 
+QSizeF PictureBox::textSize(const QString& text) const {
+    const QFontMetrics metrics(designFont(fontName_, fontSize_, bold_), &canvas());
+    return QSizeF(metrics.horizontalAdvance(text), metrics.height()) * unitsPerPixel_;
+}
+
 void PictureBox::setImage(const QImage& picture) {
     canvas().fill(backColor_);
     QPainter(&canvas()).drawImage(0, 0, picture);

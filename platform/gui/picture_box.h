@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QRect>
+#include <QSizeF>
 #include <QString>
 #include <QWidget>
 
@@ -68,6 +69,8 @@ public:
     void fillBox(QPointF corner1, QPointF corner2);
     // Writes a text in the fore colour and font, its top-left corner at a point.
     void print(QPointF topLeft, const QString& text);
+    // The box a text takes in the current font, in scale units.
+    QSizeF textSize(const QString& text) const;
     // Replaces the picture by a loaded one, placed at the top left.
     void setImage(const QImage& picture);
 

@@ -82,6 +82,11 @@ QRect PrintTarget::pageRect() const {
     return {QPoint(0, 0), paint.size()};
 }
 
+QRect PrintTarget::pageRect(int marginTwips) const {
+    const int margin = qRound(marginTwips * pixelsPerTwip());
+    return pageRect().adjusted(margin, margin, -margin, -margin);
+}
+
 double PrintTarget::pixelsPerTwip() const {
     return printer_->resolution() / 1440.0;
 }

@@ -33,6 +33,10 @@ public:
     const QString& pdfPath() const { return pdfPath_; }
     // The printable area in device pixels, its corner at 0, 0.
     QRect pageRect() const;
+    // The printable area less a margin all round, in the same pixels: what
+    // is drawn at its edge is not clipped by a printer that prints its
+    // printable area only nearly whole.
+    QRect pageRect(int marginTwips) const;
     // Device pixels of one twip (1440 twips an inch).
     double pixelsPerTwip() const;
 

@@ -1,7 +1,10 @@
 #include "platform/gui/tray_icon.h"
 
+#include "platform/gui/tray_host.h"
 #include "platform/windows.h"
 
+#include <QCursor>
+#include <QMenu>
 #include <QSystemTrayIcon>
 
 #include <cstdio>
@@ -34,24 +37,26 @@ TrayIcon::~TrayIcon() {
 }
 
 bool TrayIcon::trayAvailable() {
-    if (QSystemTrayIcon::isSystemTrayAvailable())
+    if (trayHostPresent() && QSystemTrayIcon::isSystemTrayAvailable())
         return true;
     static bool told = false;
     if (!told) {
         told = true;
-        std::fprintf(stderr, "qm40: no system tray on this desktop; the program runs with its window only\n");
+        std::fprintf(
+            stderr,
+            "qm40: no system tray on this desktop; the program runs with its window until one comes\n");
     }
     return false;
 }
 
-bool TrayIcon::add(const QIcon& icon, const QString& tip, QMenu* menu) {
+bool TrayIcon::add(const QIcon& icon, const QString& tip) {
     remove();
-    if (!trayAvailable())
+    if (!trayAvailable()) {
+        announceTrayHostWhenItComes();
         return false;
+    }
     icon_ = std::make_unique<QSystemTrayIcon>(icon);
     icon_->setToolTip(cutTip(tip));
-    if (menu)
-        icon_->setContextMenu(menu);
     QObject::connect(icon_.get(), &QSystemTrayIcon::activated,
                      [this](QSystemTrayIcon::ActivationReason reason) {
                          if (const UINT message = mouseMessageOf(reason))
@@ -82,6 +87,10 @@ QString TrayIcon::tip() const {
 
 void TrayIcon::notify(UINT mouseMessage) const {
     SendMessage(window_, callbackMessage_, id_, static_cast<LPARAM>(mouseMessage));
+}
+
+void showTrayMenu(QMenu& menu) {
+    menu.popup(QCursor::pos() + TrayMenuOffset);
 }
 
 } // namespace platform::gui

@@ -4,14 +4,19 @@
 // window as its callback message, SendMessage(window, callbackMessage, id,
 // mouse message), with the mouse messages Windows reports for a tray icon.
 //
-// The icon goes through QSystemTrayIcon. Qt takes the tray it finds when the
+// The icon goes through QSystemTrayIcon, on the tray Qt finds when the
 // first icon is made (a StatusNotifier host on the session bus, else an X11
-// system tray) and registers again by itself when that host restarts. Where
-// there is no tray the icon is not shown: the program is told so once on
-// stderr and goes on with its window.
+// system tray); Qt registers the icon again by itself when that host
+// restarts. Where there is no tray the icon is not shown and the program is
+// told so once on stderr; when a tray host comes later its windows get
+// "TaskbarCreated" (tray_host.h) and add their icons then.
+//
+// A right click reaches the window as WM_RBUTTONDOWN, and the window opens
+// its menu itself (showTrayMenu), as the Windows programs did.
 #include "platform/win_types.h"
 
 #include <QIcon>
+#include <QPoint>
 #include <QString>
 
 #include <memory>
@@ -37,10 +42,9 @@ public:
     TrayIcon(const TrayIcon&) = delete;
     TrayIcon& operator=(const TrayIcon&) = delete;
 
-    // Shows the icon with its tip and, when given, its menu (not owned; the
-    // tray shows it on a right click). A second add replaces the first.
-    // False when there is no tray.
-    bool add(const QIcon& icon, const QString& tip, QMenu* menu = nullptr);
+    // Shows the icon with its tip; a second add replaces the first. False
+    // when there is no tray: the windows are told when one comes.
+    bool add(const QIcon& icon, const QString& tip);
     // Changes the tip of a shown icon; false when it is not shown.
     bool modifyTip(const QString& tip);
     // False when the icon was not shown.
@@ -61,5 +65,11 @@ private:
     UINT callbackMessage_;
     std::unique_ptr<QSystemTrayIcon> icon_;
 };
+
+// Where a tray menu opens: 20 pixels left of and 10 above the pointer.
+inline constexpr QPoint TrayMenuOffset(-20, -10);
+
+// Opens `menu` at the pointer, moved by TrayMenuOffset, its left edge there.
+void showTrayMenu(QMenu& menu);
 
 } // namespace platform::gui

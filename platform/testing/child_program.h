@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <csignal>
 #include <string>
 
 namespace platform::testing {
@@ -46,7 +47,16 @@ public:
         return true;
     }
 
-    bool finish() { return process_.waitForFinished(10000) && process_.exitCode() == 0; }
+    // Whether it ended by itself with exit code 0 within 10 s.
+    bool finish() {
+        return process_.waitForFinished(10000) && process_.exitStatus() == QProcess::NormalExit &&
+               process_.exitCode() == 0;
+    }
+
+    bool sendSignal(int signalNumber) {
+        return process_.state() == QProcess::Running &&
+               ::kill(static_cast<pid_t>(process_.processId()), signalNumber) == 0;
+    }
 
     // What it printed so far (an event loop running meanwhile takes its output too).
     const std::string& out() {

@@ -3,10 +3,13 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
 #include <string>
+#include <vector>
 
 namespace platform::testing {
 
@@ -31,6 +34,37 @@ inline QString pdfText(const std::string& folder) {
     if (pdfs.size() != 1)
         return {};
     return runTool("pdftotext", {"-layout", QDir(QString::fromStdString(folder)).filePath(pdfs[0]), "-"});
+}
+
+// A word of a PDF page as pdftotext -bbox finds it, in points from the
+// page's top-left corner.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+
+struct PdfPage {
+    QSizeF size; // points
+    std::vector<PdfWord> words;
+};
+
+// The first page of a PDF: its size and the boxes of its words.
+inline PdfPage pdfFirstPage(const QString& pdf) {
+    const QString html = runTool("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+    PdfPage page;
+    const QRegularExpressionMatch size =
+        QRegularExpression(R"re(<page width="([\d.]+)" height="([\d.]+)")re").match(html);
+    if (size.hasMatch())
+        page.size = {size.captured(1).toDouble(), size.captured(2).toDouble()};
+    const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        page.words.push_back(
+            {m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                   QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return page;
 }
 
 } // namespace platform::testing

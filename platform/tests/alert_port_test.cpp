@@ -27,4 +27,14 @@ TEST(AlertPort, PortTextComesFromTheSettingsFileInAnyLetterCase) {
     EXPECT_EQ(platform::readAlertPortText(path), "1234567");
 }
 
+TEST(AlertPort, SourceSaysWhichFileGaveThePortOrWhyTheDefaultStands) {
+    platform::testing::TempDir dir;
+    const std::string path = dir.file("rostrel.INI");
+    EXPECT_EQ(platform::alertPortSource(path), "the default: there is no " + path);
+    dir.write("rostrel.INI", "[Settings]\r\nHost=x\r\n");
+    EXPECT_EQ(platform::alertPortSource(path), "the default: " + path + " has no [Settings] port");
+    dir.write("rostrel.INI", "[settings]\r\nPORT=abc\r\n");
+    EXPECT_EQ(platform::alertPortSource(path), "[Settings] port of " + path);
+}
+
 } // namespace

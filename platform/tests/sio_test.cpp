@@ -1,9 +1,17 @@
 #include "platform/sio.h"
+#include "platform/testing/line_holder.h"
 #include "platform/testing/pty_pair.h"
 #include "platform/testing/temp_dir.h"
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+using platform::testing::LineHolder;
 using platform::testing::PtyPair;
 using platform::testing::TempDir;
 
@@ -92,4 +100,37 @@ TEST_F(SioTest, AFullLineIsNoLineFault) {
     EXPECT_EQ(SioPutc(Port, 'A'), WSC_WIN32ERR);
     EXPECT_FALSE(platform::serialLineFailed(WSC_WIN32ERR));
     EXPECT_FALSE(platform::serialLineFailed(WSC_NO_DATA));
+}
+
+TEST_F(SioTest, ALineIsHeldByOneProgramUntilItClosesOrDies) {
+    const std::string ini = dir.file("serial.ini");
+    {
+        LineHolder other(ini, Port + 1);
+        ASSERT_TRUE(other.holding()) << other.refusal();
+        EXPECT_EQ(SioReset(Port, 1024, 1024), IE_NOPEN);
+        EXPECT_EQ(SioWinError(), EBUSY);
+    } // killed, as by a crash: the system lets the line go
+    ASSERT_EQ(SioReset(Port, 1024, 1024), 0);
+    {
+        LineHolder other(ini, Port + 1);
+        EXPECT_EQ(other.refusal(), "refused -3 " + std::to_string(EBUSY) + "\n");
+    }
+    ASSERT_EQ(SioDone(Port), 0);
+    LineHolder other(ini, Port + 1);
+    EXPECT_TRUE(other.holding()) << other.refusal();
+}
+
+TEST_F(SioTest, ExclusiveModeEndsWithThePortWhileTheFarEndKeepsTheLine) {
+    // The pty pair keeps a descriptor of the line, as a simulated unit does: left set, exclusive
+    // mode would refuse the next open to anyone but root.
+    const int look = open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(look, 0);
+    int exclusive = -1;
+    ASSERT_EQ(SioReset(Port, 1024, 1024), 0);
+    ASSERT_EQ(ioctl(look, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 1);
+    ASSERT_EQ(SioDone(Port), 0);
+    ASSERT_EQ(ioctl(look, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 0);
+    close(look);
 }

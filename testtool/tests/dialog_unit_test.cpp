@@ -2,6 +2,7 @@
 #include "testtool/tests/dialog_fixture.h"
 
 #include "driver/qm40.h"
+#include "platform/testing/line_holder.h"
 #include "testtool/horizontal_spin.h"
 #include "testtool/t_my_gauge.h"
 #include "testtool/tsdi_dec_frame.h"
@@ -48,6 +49,21 @@ TEST_F(QM40testDialog, NormalStartsTheMeasurementAndTheRefreshShowsIt) {
     EXPECT_TRUE(contains(log, " TX: 01 4E ")) << log;
     EXPECT_TRUE(prompts.seen.empty());
     EXPECT_GE(dialog->refreshCounter(), 1);
+}
+
+TEST_F(QM40testDialog, AFrequencyTheUnitsCodeCannotCarryIsNotTuned) {
+    startStreamingUnit({});
+    openDialog();
+    // 300 MHz would go out as 95.2 MHz, and 194.1 MHz with the frame end inside the frame.
+    for (const char* mhz : {"300", "194.1"}) {
+        prompts.seen.clear();
+        setText(103, mhz);
+        click(101);
+        EXPECT_EQ(text(137), "Normal NOK") << mhz;
+        EXPECT_TRUE(prompted("Normal error!", "Total=" + std::to_string(dialog->normalCount()))) << mhz;
+        EXPECT_FALSE(dialog->driver()->isRunning());
+    }
+    EXPECT_EQ(occurrences(unit->received(), {0x01, 0x4E}), 0u);
 }
 
 TEST_F(QM40testDialog, AResetWhileTheUnitMeasuresIsRefused) {
@@ -214,6 +230,31 @@ TEST_F(QM40testDialog, LoopModeStepsTheFrequencyEveryFourTicks) {
     EXPECT_FALSE(dialog->driver()->isRunning());
 }
 
+TEST_F(QM40testDialog, LoopModeSwitchedOffInsideAStepsNormalStaysOff) {
+    startStreamingUnit({"--period", "20"});
+    openDialog();
+    click(203);
+    // The user's click lands while the step's Normal waits for the unit.
+    bool switchedOff = false;
+    QTimer user;
+    user.setInterval(1);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (!switchedOff && dialog->commandRunning() && dialog->loopCounter() >= 5) {
+            switchedOff = true;
+            click(203);
+        }
+    });
+    user.start();
+    ASSERT_TRUE(waitFor([&] { return dialog->normalCount() == 1; }, 4000));
+    user.stop();
+    ASSERT_TRUE(switchedOff);
+    EXPECT_EQ(dialog->loopCounter(), 0);
+    // Four queue ticks later no second step has come.
+    const int refreshes = QM40testDlgClient::refreshCounter();
+    ASSERT_TRUE(waitFor([&] { return QM40testDlgClient::refreshCounter() >= refreshes + 35; }, 8000));
+    EXPECT_EQ(dialog->normalCount(), 1);
+}
+
 TEST_F(QM40testDialog, DialServerTakesTheNumberOfTheWorkingFoldersSerialIni) {
     startStreamingUnit({"--modem"});
     openDialog();
@@ -256,9 +297,33 @@ TEST_F(QM40testDialog, AWindowCloseDuringACommandWaitsForItsEnd) {
     EXPECT_TRUE(driverKeptInside);
     EXPECT_EQ(client->control<QLabel>(137)->text(), "Normal NOK");
     EXPECT_LT(occurrences(unit->received(), {0x01, 0x4E}), 10u) << "the close aborts the tries";
+    // The failure the close itself caused is logged, not put to the user in a box.
+    EXPECT_FALSE(prompted("Normal error!", "Total=1"));
     ASSERT_TRUE(waitFor([&] { return !frame.isVisible(); }));
     EXPECT_EQ(client->driver(), nullptr);
     EXPECT_TRUE(contains(dir.read("msg.txt"), " Normal NOK\n"));
+}
+
+TEST_F(QM40testDialog, AWindowCloseDuringSetUpWaitsForItThenClosesOnce) {
+    startUnit({"--power-up-stream", "am"});
+    auto* client = new QM40testDlgClient;
+    TSDIDecFrame frame(nullptr, "QM40test", client);
+    frame.show();
+    bool driverKeptInside = false;
+    // Inside init's first wait for the unit; the second close is the same one.
+    QTimer::singleShot(0, &frame, [&] {
+        frame.close();
+        frame.close();
+        driverKeptInside = client->driver() != nullptr && frame.isVisible();
+    });
+    client->SetupWindow();
+    EXPECT_TRUE(driverKeptInside);
+    ASSERT_NE(client->driver(), nullptr);
+    EXPECT_EQ(client->tunedFrequency(), 710u); // set-up ran to its end on the AM unit
+    ASSERT_TRUE(waitFor([&] { return !frame.isVisible(); }));
+    EXPECT_EQ(client->driver(), nullptr);
+    // The log was closed with what init read from the unit in it.
+    EXPECT_TRUE(contains(dir.read("msg.txt"), "[d]\n"));
 }
 
 TEST_F(QM40testDialog, AMissingDeviceEndsTheProgramWithCode2) {
@@ -269,6 +334,20 @@ TEST_F(QM40testDialog, AMissingDeviceEndsTheProgramWithCode2) {
             openDialog();
         },
         ::testing::ExitedWithCode(2), "\\[SerialPort error\\][^\n]*\n\\[qm40 !init\\] error");
+}
+
+TEST_F(QM40testDialog, ALineAnotherProgramHoldsEndsTheProgramWithTheSerialPortBox) {
+    startStreamingUnit({});
+    platform::testing::LineHolder other(dir.file("serial.ini"), 2);
+    ASSERT_TRUE(other.holding()) << other.refusal();
+    EXPECT_EXIT(
+        {
+            platform::setPromptSink(nullptr);
+            openDialog();
+        },
+        ::testing::ExitedWithCode(2),
+        "\\[SerialPort error\\] Cannot open COM port: " + unit->devicePath() +
+            " is in use by another program\n\\[qm40 !init\\] error");
 }
 
 TEST_F(QM40testDialog, NoUsableDataFolderEndsTheProgramWithCode3) {

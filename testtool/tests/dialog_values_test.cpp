@@ -81,6 +81,16 @@ TEST(FrequencyEdit, ReadingChecksNoRangeAndTakesTheLeadingNumber) {
     EXPECT_EQ(frequencyOfText("abc", FM), 0u);
     // Only the first 15 characters count.
     EXPECT_EQ(frequencyOfText("000000000000001234", AM), 1u);
+    EXPECT_EQ(frequencyOfText("-0.0001", FM), 0u);
+}
+
+TEST(FrequencyEdit, ANumberOutOfReachIsNotWrappedRoundOntoAStation) {
+    constexpr std::uint32_t OutOfReach = 0xFFFFFFFFu;
+    // Wrapped round, the first two would tune about 99.8 and 87.3 MHz.
+    for (const char* text : {"4295067.296", "-4294880", "1e30", "inf", "nan", "-5"})
+        EXPECT_EQ(frequencyOfText(text, FM), OutOfReach) << text;
+    EXPECT_EQ(frequencyOfText("4294967296", AM), OutOfReach);
+    EXPECT_EQ(frequencyOfText("4294967040", AM), 4294967040u);
 }
 
 TEST(FrequencySpin, RightArrowAddsTheStepLeftArrowTakesItOff) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace {
 
 TEST(QM40testProgram, PrintsItsVersion) {
@@ -37,6 +39,42 @@ TEST(QM40testProgram, StartsOnTheUnitAndLogsItsTraffic) {
     EXPECT_EQ(dir.read("msg_old.txt"), "the run before\n");
     program.kill();
     program.waitForFinished(5000);
+}
+
+// Killed by the signal, the program used to lose every line the log still
+// held in its buffer, which at first is all of them.
+TEST(QM40testProgram, AnExitSignalClosesTheWindowAndWritesTheWholeLog) {
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        unitsim::testing::SimProcess unit({"--power-up-stream", "fm"});
+        ASSERT_TRUE(unit.started());
+        platform::testing::TempDir dir;
+        dir.write("serial.ini", "[devices]\r\nCOM2=" + unit.devicePath() + "\r\n");
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QT_LOGGING_RULES", "qm40test.startup.info=true");
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(QString::fromStdString(dir.path()));
+        program.start(QM40TEST_PATH, {});
+        ASSERT_TRUE(program.waitForStarted(5000));
+        QByteArray err;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                err += program.readAllStandardError();
+                return err.contains("set up");
+            },
+            10000));
+
+        ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), signalNumber), 0);
+        ASSERT_TRUE(program.waitForFinished(10000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << signalNumber;
+        EXPECT_EQ(program.exitCode(), 0) << (err + program.readAllStandardError()).toStdString();
+        // The driver's last words, the stop it sends as the window closes, are in the log.
+        const std::string log = dir.read("msg.txt");
+        const auto lastLine = log.rfind('\n', log.size() - 2);
+        ASSERT_NE(lastLine, std::string::npos) << log;
+        EXPECT_NE(log.find("TX: 41 41", lastLine), std::string::npos) << log;
+    }
 }
 
 } // namespace

@@ -90,10 +90,22 @@ public:
         return pid_ > 0;
     }
 
+    // Holds the program where it is (SIGSTOP), as a unit that stops
+    // answering; what the driver writes meanwhile waits on the line.
+    void pause() {
+        if (running())
+            kill(pid_, SIGSTOP);
+    }
+    void resume() {
+        if (pid_ > 0)
+            kill(pid_, SIGCONT);
+    }
+
     // Stops the program: SIGTERM, and SIGKILL when it has not ended within a second.
     void stop() {
         if (!running())
             return;
+        resume();
         kill(pid_, SIGTERM);
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
         while (running() && std::chrono::steady_clock::now() < end)

@@ -1,6 +1,7 @@
 // The receiver's tray icon as a tray host sees it: its tip, a click that
-// brings the window back, the menu whose About restores and whose Exit does
-// nothing, Minimize that hides, and Close that takes the icon away.
+// brings the window back, a right click that opens the menu beside the
+// pointer, whose About restores and whose Exit does nothing, Minimize that
+// hides, Close that takes the icon away, and a tray that comes late.
 #include "alarmreceiver/tkordel_dlg_client.h"
 #include "alarmreceiver/tsdi_dec_frame.h"
 #include "platform/gui/testing/status_notifier_host.h"
@@ -8,8 +9,10 @@
 #include "platform/testing/scripted_prompts.h"
 #include "platform/testing/temp_dir.h"
 
+#include <QCursor>
 #include <QDBusConnectionInterface>
 #include <QDir>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -61,23 +64,29 @@ TEST_F(ReceiverTray, MinimizeHidesToTheIconAndAClickBringsItBack) {
     EXPECT_TRUE(pumpEventsUntil([&] { return frame->isVisible(); }));
 }
 
-TEST_F(ReceiverTray, MenuAboutRestoresAndExitDoesNothing) {
-    const auto layout = trayMenuLayout(*item);
-    ASSERT_TRUE(layout);
-    ASSERT_EQ(layout->size(), 3u);
-    EXPECT_EQ((*layout)[0].label, "_About...");
-    EXPECT_TRUE((*layout)[1].separator);
-    EXPECT_EQ((*layout)[2].label, "E_xit\tAlt+F4");
+TEST_F(ReceiverTray, ARightClickOpensTheMenuWhoseAboutRestoresAndExitDoesNothing) {
+    QCursor::setPos(400, 300);
+    ASSERT_TRUE(pumpEventsUntil([] { return QCursor::pos() == QPoint(400, 300); }));
+    ASSERT_TRUE(contextMenuTrayItem(*item, 400, 300));
+    QMenu* menu = frame->client()->trayMenu();
+    ASSERT_TRUE(pumpEventsUntil([&] { return menu->isVisible(); }));
+    EXPECT_EQ(menu->pos(), QPoint(380, 290));
+    const QList<QAction*> entries = menu->actions();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[0]->text(), "&About...");
+    EXPECT_TRUE(entries[1]->isSeparator());
+    EXPECT_EQ(entries[2]->text(), "E&xit\tAlt+F4");
+    menu->hide();
 
     QSignalSpy closed(frame.get(), &TSDIDecFrame::closed);
     frame->hide();
-    ASSERT_TRUE(clickTrayMenuEntry(*item, (*layout)[2].id));
+    entries[2]->trigger();
     pumpEventsUntil([] { return false; }, 300);
     EXPECT_EQ(closed.count(), 0);
     EXPECT_FALSE(frame->isVisible());
     EXPECT_TRUE(frame->client()->trayShown());
 
-    ASSERT_TRUE(clickTrayMenuEntry(*item, (*layout)[0].id));
+    entries[0]->trigger();
     EXPECT_TRUE(pumpEventsUntil([&] { return frame->isVisible(); }));
 }
 
@@ -89,4 +98,29 @@ TEST_F(ReceiverTray, CloseTakesTheIconAway) {
     EXPECT_EQ(closed.count(), 1);
     EXPECT_FALSE(frame->client()->trayShown());
     EXPECT_TRUE(pumpEventsUntil([&] { return !names->isServiceRegistered(*item).value(); }));
+}
+
+// A receiver started before the desktop's tray used to get no icon for the
+// whole run, and Minimize could then only minimise it.
+TEST(ReceiverTrayLate, TheIconComesWithTheTrayAndMinimizeThenHides) {
+    platform::testing::TempDir dir;
+    const QString previousDir = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(dir.path()));
+    dir.write("rostrel.INI",
+              "[Settings]\r\nport=" + std::to_string(platform::testing::freeUdpPort()) + "\r\n");
+    platform::testing::ScriptedPrompts prompts;
+    {
+        TSDIDecFrame frame("Beltower");
+        frame.show();
+        EXPECT_FALSE(frame.client()->trayShown());
+        FakeStatusNotifierWatcher host;
+        ASSERT_TRUE(host.start());
+        const auto item = host.nextItem();
+        ASSERT_TRUE(item);
+        EXPECT_EQ(trayToolTipTitle(*item), "Beltower");
+        EXPECT_TRUE(frame.client()->trayShown());
+        frame.findChild<QPushButton*>("102")->click();
+        EXPECT_FALSE(frame.isVisible());
+    }
+    QDir::setCurrent(previousDir);
 }

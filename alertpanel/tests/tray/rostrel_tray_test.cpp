@@ -3,6 +3,8 @@
 #include "platform/testing/child_program.h"
 #include "platform/testing/temp_dir.h"
 
+#include <QCursor>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -11,40 +13,26 @@ using namespace platform::gui::testing;
 using platform::testing::ChildProgram;
 using platform::testing::TempDir;
 
+QProcessEnvironment panelEnvironment() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_LOGGING_RULES", "rostrel.alert.info=true");
+    return env;
+}
+
 TEST(RostrelTray, IconTipMenuAndClicks) {
     FakeStatusNotifierWatcher host;
     ASSERT_TRUE(host.start());
     TempDir folder;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_LOGGING_RULES", "rostrel.alert.info=true");
-    ChildProgram panel(ROSTREL_PATH, {}, env, true, QString::fromStdString(folder.path()));
+    ChildProgram panel(ROSTREL_PATH, {}, panelEnvironment(), true, QString::fromStdString(folder.path()));
     const auto item = host.nextItem();
     ASSERT_TRUE(item) << panel.out();
     EXPECT_EQ(trayToolTipTitle(*item), "rostrel");
 
-    const auto menu = trayMenuLayout(*item);
-    ASSERT_TRUE(menu);
-    const struct {
-        const char* label;
-        bool enabled;
-        bool separator;
-    } expected[] = {{"_New", true, false},         {"_Open...", true, false},     {"", true, true},
-                    {"_Save", false, false},       {"Save _As...", false, false}, {"", true, true},
-                    {"E_xit\tAlt+F4", true, false}};
-    ASSERT_EQ(menu->size(), std::size(expected));
-    for (std::size_t i = 0; i < menu->size(); ++i) {
-        EXPECT_EQ((*menu)[i].separator, expected[i].separator) << i;
-        if (!expected[i].separator) {
-            EXPECT_EQ((*menu)[i].label, expected[i].label) << i;
-            EXPECT_EQ((*menu)[i].enabled, expected[i].enabled) << i;
-        }
-    }
-
-    // Exit has no handler: the panel runs on.
-    ASSERT_TRUE(clickTrayMenuEntry(*item, menu->back().id));
-    EXPECT_FALSE(panel.waitFor("never printed", 500));
-    EXPECT_TRUE(panel.running());
-    EXPECT_EQ(trayToolTipTitle(*item), "rostrel");
+    // The panel opens its menu itself, beside the pointer of the display it shares with the test.
+    QCursor::setPos(400, 300);
+    ASSERT_TRUE(pumpEventsUntil([] { return QCursor::pos() == QPoint(400, 300); }));
+    ASSERT_TRUE(contextMenuTrayItem(*item, 400, 300));
+    EXPECT_TRUE(panel.waitFor("tray menu at 380,290")) << panel.out();
 
     ASSERT_TRUE(activateTrayItem(*item));
     EXPECT_TRUE(panel.waitFor("restore")) << panel.out();
@@ -57,11 +45,25 @@ TEST(RostrelTray, IconTipMenuAndClicks) {
 
     // A second panel shows an icon of its own.
     TempDir secondFolder;
-    ChildProgram second(ROSTREL_PATH, {}, env, true, QString::fromStdString(secondFolder.path()));
+    ChildProgram second(ROSTREL_PATH, {}, panelEnvironment(), true,
+                        QString::fromStdString(secondFolder.path()));
     const auto secondItem = host.nextItem();
     ASSERT_TRUE(secondItem) << second.out();
     EXPECT_NE(*secondItem, *again);
     EXPECT_EQ(trayToolTipTitle(*secondItem), "rostrel");
+}
+
+// A panel started before the desktop's tray used to stay on the taskbar
+// without an icon for the whole run.
+TEST(RostrelTray, APanelStartedBeforeTheTrayGetsItsIconWhenTheTrayComes) {
+    TempDir folder;
+    ChildProgram panel(ROSTREL_PATH, {}, panelEnvironment(), true, QString::fromStdString(folder.path()));
+    ASSERT_TRUE(panel.waitFor("started")) << panel.out();
+    FakeStatusNotifierWatcher host;
+    ASSERT_TRUE(host.start());
+    const auto item = host.nextItem();
+    ASSERT_TRUE(item) << panel.out();
+    EXPECT_EQ(trayToolTipTitle(*item), "rostrel");
 }
 
 } // namespace

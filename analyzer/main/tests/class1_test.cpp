@@ -240,6 +240,26 @@ TEST_F(PlotterTest, BandModeLabelsAndTicks) {
     EXPECT_EQ(textsAt(labelY).rbegin()->second.text, " 108,0");
 }
 
+TEST_F(PlotterTest, BandLabelsStandApartOnANarrowPicture) {
+    const struct {
+        int twips; // the zoom view's widths: the design's, after Lower, after a second Lower
+        std::size_t labels;
+    } cases[] = {{30405, 41}, {20270, 21}, {13513, 21}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.twips);
+        picture.resize(c.twips / 15, 5660 / 15);
+        picture.clear(); // a label past the right edge outlives the background's fill
+        band(2, 800);
+        const auto labels = textsAt(70.0 * plot.yStep() + 400 + 70);
+        EXPECT_EQ(labels.size(), c.labels);
+        EXPECT_EQ(labels.begin()->second.text, " 88.0");
+        EXPECT_EQ(labels.rbegin()->second.text, " 108.0");
+        for (auto it = labels.begin(); std::next(it) != labels.end(); ++it)
+            EXPECT_LE(it->second.pixels.right(), std::next(it)->second.pixels.left())
+                << it->second.text.toStdString() << std::next(it)->second.text.toStdString();
+    }
+}
+
 TEST_F(PlotterTest, SmallUnitModeUsesTheInstalledFontsAndShortTicks) {
     picture.setUnitsPerPixel(1);
     picture.resize(2000, 200);

@@ -86,6 +86,15 @@ public:
         });
     }
 
+    // Runs `action` inside the nth call of `function` from now on.
+    void insideNext(const std::string& function, int nth, std::function<void()> action) {
+        const std::string opening = function + "(";
+        int made = 0;
+        for (const std::string& line : calls())
+            made += line.rfind(opening, 0) == 0;
+        inside(function, made + nth, std::move(action));
+    }
+
     std::vector<std::string> calls() const {
         std::vector<std::string> lines;
         std::istringstream in(fn<decltype(&fake_calls)>("fake_calls")());

@@ -120,6 +120,22 @@ TEST_F(KeypadTuner, OkTwiceRetunesTwice) {
     EXPECT_TRUE(keypad->isVisible());
 }
 
+TEST_F(KeypadTuner, AnOkInsideAnotherTunesWaitFollowsIt) {
+    key("1005");
+    fake.insideNext("QM_Normal", 1, [this] {
+        keypad->SSCommand[11]->click();
+        key("9915");
+        keypad->SSCommand[10]->click();
+    });
+    keypad->SSCommand[10]->click();
+    fake.onCall(nullptr);
+    EXPECT_EQ(fake.normals(),
+              (std::vector<std::string>{"QM_Normal(1005, 1, 0, 0, 0)", "QM_Normal(991.5, 1, 0, 0, 0)"}));
+    const StationRecord& station = Module1.station();
+    EXPECT_EQ(station.Frequency, "991.5");
+    EXPECT_EQ(station.FrequencyText, "991.5");
+}
+
 TEST_F(KeypadTuner, KeyboardTakesDigitsBackspaceAndEnterOnlyAndFiveAtMost) {
     keypad->Text1->setFocus();
     QTest::keyClicks(keypad->Text1, "98");

@@ -98,8 +98,8 @@ TEST_F(PrintPages, TitlesAndLogoFollowTheTitleAndTheBrand) {
             Module1.BrandName = brand;
             std::unique_ptr<PrintPage> page(m.make());
             EXPECT_EQ(page->objectName(), m.name);
-            EXPECT_EQ(page->TitleLabel->text(), QString(m.title) + "Sondrel");
-            EXPECT_EQ(page->Label2->text(), QString(m.header) + "Sondrel");
+            EXPECT_EQ(page->TitleLabel->text(), QString(m.title) + " Sondrel");
+            EXPECT_EQ(page->Label2->text(), QString(m.header) + " Sondrel");
             const bool maker = std::string(brand) == "Quibex";
             EXPECT_EQ(page->Picture2->x(),
                       platform::gui::twipsToPixels(maker ? m.makerLogoLeft : m.designLogoLeft));
@@ -130,7 +130,7 @@ TEST_F(PrintPages, PrintPrintsThePageAsShownAndUnloadsIt) {
     ASSERT_EQ(pdfs().size(), 1);
     const QString text = pdfText(pdfs()[0]);
     EXPECT_TRUE(text.contains("abc")) << text.toStdString();
-    EXPECT_TRUE(text.contains("FM Spectrum AnalyzerSondrel")) << text.toStdString();
+    EXPECT_TRUE(text.contains("FM Spectrum Analyzer Sondrel")) << text.toStdString();
     EXPECT_TRUE(text.contains("RADIO UNO") && text.contains("98.1 mhz")) << text.toStdString();
     for (const char* hidden : {"Comment", "Print", "Cancel"})
         EXPECT_FALSE(text.contains(hidden)) << hidden;
@@ -147,7 +147,7 @@ TEST_F(PrintPages, PrintPrintsThePageAsShownAndUnloadsIt) {
     // Reopened, it is a fresh page.
     Form6& again = panels->form6();
     EXPECT_EQ(again.Text1->text(), "");
-    EXPECT_EQ(again.Label2->text(), "   FM    Spectrum AnalyzerSondrel");
+    EXPECT_EQ(again.Label2->text(), "   FM    Spectrum Analyzer Sondrel");
 }
 
 TEST_F(PrintPages, Form7PrintsItsChartAndComment) {
@@ -169,7 +169,7 @@ TEST_F(PrintPages, Form7PrintsItsChartAndComment) {
     ASSERT_EQ(pdfs().size(), 1);
     const QString text = pdfText(pdfs()[0]);
     for (const char* shown :
-         {"after the new limiter", "FM Frecuency ResponseSondrel", "RADIO UNO", "15k", "dB", "hz"})
+         {"after the new limiter", "FM Frecuency Response Sondrel", "RADIO UNO", "15k", "dB", "hz"})
         EXPECT_TRUE(text.contains(shown)) << shown << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("Comment"));
     // The tallest bar, row 8, stands in the chart's frame.

@@ -2,7 +2,9 @@
 // process, and as the built program in a working folder of its own.
 #include "analyzer/main/declares.h"
 #include "analyzer/main/form_modo_demo.h"
+#include "analyzer/main/tests/sondrel_program.h"
 #include "analyzer/main/tests/startup_fixture.h"
+#include "driver/tests/byte_search.h"
 #include "unitsim/testing/sim_process.h"
 
 #include <QApplication>
@@ -27,6 +29,16 @@ bool contains(const std::vector<std::uint8_t>& bytes, const std::vector<std::uin
 // The unit logs an answer after it wrote it: the program can have read it before the log shows it.
 bool unitSent(const unitsim::testing::SimProcess& sim, const std::vector<std::uint8_t>& frame) {
     return contains(sim.sentWhen([&](const auto& bytes) { return contains(bytes, frame); }), frame);
+}
+
+// Reads the program's standard error into `err` until it holds `text` or the program ended.
+bool waitForLine(QProcess& sondrel, QByteArray& err, const char* text) {
+    return QTest::qWaitFor(
+        [&] {
+            err += sondrel.readAllStandardError();
+            return err.contains(text) || sondrel.state() == QProcess::NotRunning;
+        },
+        20000);
 }
 
 class StartupWithUnit : public StartupFixture {
@@ -72,23 +84,10 @@ TEST_F(StartupWithUnit, AsksTheUnitsVersionAndTunesTheStoredPreset) {
 
 TEST_F(StartupWithUnit, TheProgramFindsItsDriverAndTunesTheStoredPreset) {
     QProcess sondrel;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("QM40_DRIVER");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("QT_LOGGING_RULES", "sondrel.startup.info=true");
-    env.insert("QT_MESSAGE_PATTERN", "%{message}");
-    sondrel.setProcessEnvironment(env);
-    sondrel.setWorkingDirectory(QString::fromStdString(dir.path()));
-    sondrel.start(SONDREL_PATH, {});
-    ASSERT_TRUE(sondrel.waitForStarted(5000));
+    ASSERT_TRUE(startProgram(sondrel, dir.path()));
 
     QByteArray err;
-    const bool settled = QTest::qWaitFor(
-        [&] {
-            err += sondrel.readAllStandardError();
-            return err.contains("first tune done") || sondrel.state() == QProcess::NotRunning;
-        },
-        20000);
+    const bool settled = waitForLine(sondrel, err, "first tune done");
 
     EXPECT_TRUE(settled) << err.toStdString();
     EXPECT_EQ(sondrel.state(), QProcess::Running) << err.toStdString();
@@ -98,6 +97,41 @@ TEST_F(StartupWithUnit, TheProgramFindsItsDriverAndTunesTheStoredPreset) {
     EXPECT_TRUE(unitSent(sim, TunedTo981)) << sim.log();
     sondrel.kill();
     sondrel.waitForFinished(5000);
+}
+
+TEST_F(StartupWithUnit, ASecondProgramOnTheUnitGetsTheOpenFailureAndTheDemoChoice) {
+    QProcess first;
+    ASSERT_TRUE(startProgram(first, dir.path()));
+    QByteArray err;
+    ASSERT_TRUE(waitForLine(first, err, "first tune done")) << err.toStdString();
+    ASSERT_TRUE(err.contains("first tune done")) << err.toStdString();
+    const std::size_t identified = occurrences(sim.received(), IdentifyCommand);
+
+    // The second one, here: it finds the unit held and offers demo mode; the test takes Exit.
+    modalWatch.stop();
+    bool offered = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<FormModoDemo*>(QApplication::activeModalWidget())) {
+            offered = true;
+            dialog->Command2->click();
+        }
+    });
+    answer.start(20);
+    setenv("QM40_DRIVER", REAL_DRIVER_PATH, 1);
+    start(20000);
+
+    EXPECT_TRUE(offered);
+    EXPECT_TRUE(platform::quitRequested());
+    ASSERT_EQ(prompts.seen.size(), 1u);
+    EXPECT_EQ(prompts.seen[0].caption, "SerialPort error");
+    EXPECT_EQ(prompts.seen[0].text,
+              "Cannot open COM port: " + sim.devicePath() + " is in use by another program");
+    // The first program keeps the unit: the second one's identify never reached it.
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_EQ(occurrences(sim.received(), IdentifyCommand), identified);
+    first.kill();
+    first.waitForFinished(5000);
 }
 
 } // namespace

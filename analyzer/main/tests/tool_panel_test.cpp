@@ -246,6 +246,22 @@ TEST_F(ToolPanel, IconsHideThePanelsInOrderAndOpenTheirTools) {
     EXPECT_TRUE(panelsShown());
 }
 
+TEST_F(ToolPanel, AnIconReleasedDuringTheCaptureReadOpensItsToolAfterTheRead) {
+    startAt();
+    armForTrigger();
+    fake.setResponse(responseOutputs({{1000, 5}}));
+    std::string lastCommandAtOpening;
+    tool_openers::set("FormD1a",
+                      [&](PanelStack&) { lastCommandAtOpening = fake.commands().back(); });
+    fake.insideNext("QM_RespFrecuencia", 1, [this] { tools().Image1_MouseUp(); });
+    panels->form1().respolee();
+    fake.onCall(nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lastCommandAtOpening.empty(); }, 2000));
+    // The tool's own stop of the unit comes after the read's retune.
+    EXPECT_EQ(lastCommandAtOpening, "QM_Normal(981, 0, 0, 0, 0)");
+    EXPECT_TRUE(panelsHidden());
+}
+
 TEST_F(ToolPanel, ArmingInStereoSumModeForcesLeftRightAndRetunesTwice) {
     startAt("981", settingsWithLine7("1"));
     // The start-up's first tune measures in L/R; the mode of the file is what counts.
@@ -321,6 +337,29 @@ TEST_F(ToolPanel, TheTriggerReadChartsTheBandsStoresThePointsAndEndsTheCapture) 
     panels->formB().HScroll1->setValue(106);
     EXPECT_EQ(rowsOf(windowChart()), expected);
     EXPECT_EQ(rowsOf(pageChart()), expected);
+}
+
+TEST_F(ToolPanel, AStationRecalledDuringTheReadKeepsTheReadOnTheFrequencyItWasMadeOn) {
+    startAt();
+    dir.write("virtual.dat", virtualDat({{5, {"RADIO UNO", "981"}}, {6, {"RADIO DOS", "1005"}}}));
+    for (const bool withPoints : {true, false}) {
+        SCOPED_TRACE(withPoints);
+        panels->formB().HScroll1->setValue(106);
+        std::filesystem::remove(dir.file("0981.res"));
+        armForTrigger();
+        fake.setResponse(withPoints ? responseOutputs({{1000, 5}}) : responseOutputs({}));
+        fake.insideNext("QM_RespFrecuencia", 1, [this] { panels->formB().SSCommand1_Click(); });
+        fake.newCalls();
+        panels->form1().respolee();
+        fake.onCall(nullptr);
+        EXPECT_EQ(station().Frequency, "1005");
+        EXPECT_EQ(dir.read("0981.res").substr(0, 3), withPoints ? "5\r\n" : "");
+        EXPECT_FALSE(std::filesystem::exists(dir.file("1005.res")));
+        EXPECT_EQ(rowsOf(windowChart()), DefaultChart); // the new station's own, none stored
+        EXPECT_EQ(station().CaptureState, "no");
+        // The unit measures on the station recalled.
+        EXPECT_EQ(fake.newCommands().back(), "QM_Normal(1005, 0, 0, 0, 0)");
+    }
 }
 
 TEST_F(ToolPanel, TheSwitchReleasedInsideARetuneWaitsForIt) {
@@ -491,11 +530,13 @@ TEST_F(ToolPanel, PrintFormHeadsThePageAndShowsItWithTheWindowsChart) {
     EXPECT_EQ(rowsOf(*page.Graph1), DefaultChart);
 
     // A print unloads the page; the next Print Form fills it from the window.
+    // Tuned by hand to 101.55 MHz first: the header follows the tuning.
+    station().HalfStep = "5";
+    panels->formB().HScroll1->setValue(1015 - 875);
     armForTrigger();
     fake.setResponse(responseOutputs({{4000, -20}}));
     panels->form1().respolee();
     delete &panels->form7();
-    station().FrequencyText = "1015.5";
     window.SSCommand1->click();
     EXPECT_EQ(rowsOf(*panels->form7().Graph1), (ChartRows{{13, "4K"}}));
     EXPECT_EQ(panels->form7().Label2->text(), "RADIO UNO  101.55 mhz  jueves 5, marzo 2026");

@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -173,6 +174,30 @@ TEST_F(SpectrumSessions, ANewSessionIsSavedUnderAFreeNameAndStartsAcquiring) {
     EXPECT_EQ(window->findChild<QLabel*>("MeasurementLatField")->text(), "No disponible");
 }
 
+TEST_F(SpectrumSessions, AnAnalyzerClosedWhileANewSessionStartsItClosesAfterTheStart) {
+    openWithSessions(1.5f);
+    panels->hideMainPanels();
+    frmEditMeasurement& e = editor(true);
+    e.MeasurementNameField->setText("C");
+    bool keptInside = false;
+    fake.insideNext("QM_Normal", 1, [&] { // the Start's retune
+        window->close();
+        flushDeletes(); // as the driver's wait would
+        keptInside = !window.isNull();
+    });
+    e.PicOk_Click(2);
+    fake.onCall(nullptr);
+    flushDeletes();
+    EXPECT_TRUE(keptInside);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_FALSE(spectralDensity().AcquiringFlag);
+    EXPECT_TRUE(logsHas("C.3Ds"));
+    const auto calls = newCalls();
+    EXPECT_EQ(count(calls, "QM_Super("), 0);
+    EXPECT_EQ(calls.back().rfind("QM_Normal(", 0), 0u) << calls.back();
+    EXPECT_TRUE(panels->formB().isVisibleTo(panels.get()));
+}
+
 TEST_F(SpectrumSessions, NamesArePlainFileNamesAndPositionsRoundTrip) {
     openWithSessions();
     frmEditMeasurement& e = editor(true);
@@ -212,6 +237,50 @@ TEST_F(SpectrumSessions, NamesArePlainFileNamesAndPositionsRoundTrip) {
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->Latitude, -777);
     EXPECT_EQ(kept->Altitude, 12);
+}
+
+TEST_F(SpectrumSessions, ANameBeginningWithAPointIsStoredVisibleAndOldHiddenOnesStillOpen) {
+    startProgram(1.7f);
+    writeSession(".old.3Ds", 5); // written under the former rule
+    openWindow();
+    EXPECT_EQ(window->cboCurrentMeasurementFile->findText(".old.3Ds"), 0);
+    window->cboCurrentMeasurementFile->setCurrentIndex(0);
+    EXPECT_EQ(spectralDensity().CurrentSessionName, ".old.3Ds");
+    EXPECT_EQ(spectralDensity().MeasurementHeader.Acquisitions, 5);
+
+    frmEditMeasurement& e = editor(true);
+    e.MeasurementNameField->setText(".new");
+    e.PicOk_Click(2);
+    window->butPause_Click();
+    EXPECT_EQ(e.MeasurementNameField->text().toStdString(), "_new");
+    EXPECT_EQ(spectralDensity().CurrentSessionName, "_new.3Ds");
+    EXPECT_EQ(sessionFiles(), (std::vector<std::string>{".old.3Ds", "_new.3Ds"}));
+}
+
+TEST_F(SpectrumSessions, HeaderValuesNoLabelCanHoldShowAsNotAvailable) {
+    QLocale::setDefault(QLocale("en_US"));
+    startProgram(1.7f);
+    SpectralDensity maker(dir.path());
+    maker.InitHeader();
+    maker.MeasurementHeader.Latitude = std::numeric_limits<double>::quiet_NaN();
+    maker.MeasurementHeader.Longitude = 1e300;
+    maker.MeasurementHeader.Altitude = 1e20f;
+    maker.MeasurementHeader.StartMHz = std::numeric_limits<float>::quiet_NaN();
+    maker.MeasurementHeader.StopMHz = -3e30f;
+    ASSERT_TRUE(maker.SaveSession("Odd.3Ds"));
+    openWindow();
+    ASSERT_EQ(spectralDensity().CurrentSessionName, "Odd.3Ds");
+    for (const char* field : {"MeasurementLatField", "MeasurementLonField", "MeasurementAltField",
+                              "MeasurementStartFreqField", "MeasurementStopFreqField"})
+        EXPECT_EQ(window->findChild<QLabel*>(field)->text().toStdString(), "Not available") << field;
+    platform::testing::expectTextsFit(*window);
+
+    frmEditMeasurement& e = editor(false);
+    for (const QLineEdit* box : {e.LatDeg, e.LatMin, e.LonDeg, e.LonMin})
+        EXPECT_TRUE(box->text() == "00" || box->text() == "000") << box->objectName().toStdString();
+    EXPECT_EQ(e.LatSec->text(), "00.0");
+    EXPECT_EQ(e.Alt_Text->text(), "0");
+    EXPECT_EQ(e.Combo_StartFreq->currentText(), "88.0");
 }
 
 TEST_F(SpectrumSessions, ACommentEditKeepsNameTableAndCount) {
@@ -369,6 +438,48 @@ TEST_F(SpectrumSessions, AFullSpanRunWritesItsSpectrumAndHandsOverToTheSweeps) {
     EXPECT_NE(std::find(calls.begin(), calls.end(), "QM_Super(1079.75)"), calls.end());
     flushDeletes();
     EXPECT_TRUE(span.isNull());
+}
+
+TEST_F(SpectrumSessions, ACancelInsideTheSpanRunsSetUpEndsItBeforeItMeasures) {
+    openWithSessions(1.5f);
+    QPointer<frmSpectrumAnalizerSpan> span = new frmSpectrumAnalizerSpan(*panels, *window);
+    span->show();
+    bool keptInside = false;
+    fake.insideNext("QM_Parar", 1, [&] {
+        span->Command3D2->click();
+        flushDeletes(); // as the driver's wait would
+        keptInside = !span.isNull();
+    });
+    span->Command3D1_Click();
+    fake.onCall(nullptr);
+    flushDeletes();
+    EXPECT_TRUE(keptInside);
+    EXPECT_TRUE(span.isNull());
+    const auto calls = newCalls();
+    EXPECT_EQ(count(calls, "QM_Super("), 0);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().rfind("QM_Normal(", 0), 0u) << calls.back();
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(SpectrumSessions, TheAnalyzerClosedDuringASpanRunEndsItShort) {
+    openWithSessions(1.5f);
+    spectralDensity().AcquiringFlag = true;
+    QPointer<frmSpectrumAnalizerSpan> span = new frmSpectrumAnalizerSpan(*panels, *window);
+    const std::string before = dir.read("Logs/B.spc");
+    fake.insideNext("QM_Super", 10, [&] {
+        window->close();
+        flushDeletes(); // as the driver's wait would
+    });
+    span->Command3D1_Click();
+    fake.onCall(nullptr);
+    flushDeletes();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(span.isNull());
+    const auto calls = newCalls();
+    EXPECT_EQ(count(calls, "QM_Super("), 10);
+    EXPECT_EQ(calls.back().rfind("QM_Normal(", 0), 0u) << calls.back();
+    EXPECT_EQ(dir.read("Logs/B.spc"), before);
 }
 
 TEST_F(SpectrumSessions, ADemoSpanRunOnlyReturnsToTheAnalyzer) {

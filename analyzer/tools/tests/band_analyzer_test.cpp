@@ -239,6 +239,52 @@ TEST_F(SpectrumAnalyzer, PauseAndCloseRetuneOnceInBothWays) {
     }
 }
 
+TEST_F(SpectrumAnalyzer, APauseOrACloseInsideTheStartsDriverCallsStartsNothing) {
+    struct Case {
+        float version;
+        const char* function;
+        int nth; // of the function's calls from the Start on
+        bool close;
+    };
+    const Case cases[] = {
+        {1.7f, "QM_Normal", 1, false}, {1.7f, "QM_Parar", 3, false},      {1.7f, "QM_StartEspectro", 1, false},
+        {1.5f, "QM_Parar", 3, false},  {1.7f, "QM_Normal", 1, true},      {1.7f, "QM_StartEspectro", 1, true},
+        {1.5f, "QM_Parar", 1, true},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.function) + std::to_string(c.nth) + (c.close ? " close" : " pause") +
+                                 " on " + ::testing::PrintToString(c.version);
+        reopen(c.version);
+        panels->hideMainPanels();
+        bool keptInside = true;
+        fake.insideNext(c.function, c.nth, [&] {
+            if (!c.close) {
+                window->butPause_Click();
+                return;
+            }
+            window->close();
+            flushDeletes(); // as the driver's wait would
+            keptInside = !window.isNull();
+        });
+        window->butStart_Click();
+        fake.onCall(nullptr);
+        flushDeletes();
+        EXPECT_TRUE(keptInside) << name;
+        EXPECT_FALSE(spectralDensity().AcquiringFlag) << name;
+        const auto calls = newCalls();
+        ASSERT_FALSE(calls.empty()) << name;
+        EXPECT_EQ(calls.back().rfind("QM_Normal(", 0), 0u) << name << ": " << calls.back();
+        EXPECT_EQ(count(calls, "QM_Super("), 0) << name;
+        if (c.close) {
+            EXPECT_TRUE(window.isNull()) << name;
+            continue;
+        }
+        ASSERT_FALSE(window.isNull()) << name;
+        EXPECT_FALSE(window->Timer1->isActive()) << name;
+        EXPECT_FALSE(window->butPause->isHidden()) << name;
+    }
+}
+
 TEST_F(SpectrumAnalyzer, PointSweepsAreCountedAsTheyCompleteAndACutOneIsNot) {
     open(1.5f);
     fake.setLevel(65);
@@ -298,6 +344,26 @@ TEST_F(SpectrumAnalyzer, AStopBelowTheStartIsNotStarted) {
     ASSERT_EQ(prompts.seen.size(), 1u);
     EXPECT_FALSE(spectralDensity().AcquiringFlag);
     EXPECT_TRUE(window->butStart->isHidden());
+}
+
+TEST_F(SpectrumAnalyzer, HigherWidensThePausedZoomViewInBlack) {
+    startProgram(1.7f);
+    writeSession("Three.3Ds", 3); // few sweeps: the zoom view is shown
+    openWindow();
+    ASSERT_TRUE(window->zoomViewShown());
+    platform::gui::PictureBox& zoom = *window->PictureZoom;
+    window->btnDetail_Lower_Click();
+    window->btnDetail_Lower_Click();         // about 13513 twips: Higher widens from here
+    const int narrow = zoom.image().width(); // as the view shows it
+    window->btnDetail_Higher_Click();
+    const QImage& wide = zoom.image();
+    ASSERT_GT(wide.width(), narrow + 100);
+    int white = 0;
+    for (int x = narrow; x < wide.width(); x += 7)
+        for (int y = 0; y < wide.height(); y += 7)
+            white += wide.pixelColor(x, y) == QColor(Qt::white);
+    EXPECT_EQ(white, 0);
+    EXPECT_EQ(wide.pixelColor(wide.width() - 40, wide.height() / 2).name(), "#000000");
 }
 
 TEST_F(SpectrumAnalyzer, DemoPointWayOnlyShowsTheWindow) {

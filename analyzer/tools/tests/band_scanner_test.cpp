@@ -538,6 +538,15 @@ protected:
     QString pdfDir;
 };
 
+TEST_F(BandScanPage, TheCommentCaptionStandsOffThePagesEdgeBesideItsBox) {
+    open(1.7f);
+    Form_PrintBandScan& page = *Form_PrintBandScan::existing();
+    page.show();
+    EXPECT_GE(page.Label9->x(), platform::gui::twipsToPixels(120));
+    EXPECT_LT(page.Label9->geometry().right(), page.Text1->x());
+    platform::testing::expectTextsFit(page);
+}
+
 TEST_F(BandScanPage, TheScannersOpenMakesThePageWithItsChartAndTheOddLegend) {
     dir.write("scan.dat", lines(103));
     open(1.7f);
@@ -545,7 +554,7 @@ TEST_F(BandScanPage, TheScannersOpenMakesThePageWithItsChartAndTheOddLegend) {
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(made->isHidden());
     EXPECT_EQ(made->Label18->text(), "Sondrel  Band Scanner");
-    EXPECT_EQ(made->Label2->text(), "SondrelFM    Band Scanner");
+    EXPECT_EQ(made->Label2->text(), "Sondrel FM    Band Scanner");
     EXPECT_EQ(made->Graph1->columnCount(), 5);
     EXPECT_EQ(made->Graph1->value(1, 3), 40);
     EXPECT_EQ(made->Graph1->value(21, 5), 42);

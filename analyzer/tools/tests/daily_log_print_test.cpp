@@ -5,6 +5,7 @@
 #include "analyzer/tools/form4.h"
 #include "analyzer/tools/form_d4a.h"
 #include "platform/gui/print_preview.h"
+#include "platform/testing/poppler.h"
 #include "platform/testing/scripted_prompts.h"
 #include "platform/testing/temp_dir.h"
 
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProcess>
 #include <QScrollBar>
 
@@ -112,7 +114,7 @@ TEST_F(DailyLogPrintTest, TheDocumentCarriesTitlePanelsAndEightFullSeries) {
     const auto title = textStarting("Sondrel On-Air");
     ASSERT_TRUE(title);
     EXPECT_EQ(title->text, "Sondrel On-Air Performance Log:   RADIO  98.15 mhz   20261210");
-    EXPECT_EQ(title->at, QPoint(5300, 500));
+    EXPECT_EQ(title->at, QPoint(5300, 200));
     EXPECT_TRUE(textStarting("Modulation"));
     EXPECT_EQ(textStarting("25   50")->angle, 900);
 
@@ -129,6 +131,97 @@ TEST_F(DailyLogPrintTest, TheDocumentCarriesTitlePanelsAndEightFullSeries) {
     EXPECT_EQ(lines[0].width, 70);
     EXPECT_EQ(lines[2].color, QColor(0, 0, 255));
     EXPECT_EQ(lines[2].width, 50);
+}
+
+TEST_F(DailyLogPrintTest, EveryDocumentDrawsItsFramesAndGridInBlack) {
+    // A day without values: every series lies on its panel's bottom edge.
+    Form4& preview = analyse("");
+    preview.SSCommand3_Click(); // a second document, after one that ended in a red series
+    QStringList penColours;
+    for (const auto& item : items()) {
+        if (const auto* line = std::get_if<PrintPreview::Line>(&item))
+            penColours << line->color.name();
+        else if (const auto* box = std::get_if<PrintPreview::Box>(&item))
+            penColours << box->color.name();
+    }
+    EXPECT_EQ(penColours.size(), 4 + 4 * 22 + 4 + 1 + 1 + 2);
+    penColours.removeDuplicates();
+    EXPECT_EQ(penColours, QStringList{"#000000"});
+    // Across the middle of panel 1 (900 to 4000) only its grid is drawn.
+    constexpr double Scale = 0.1;
+    QImage page(qRound(PrintPreview::PageWidth * Scale), qRound(PrintPreview::PageHeight * Scale),
+                QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        preview.ViewPro1->paintDocument(painter, Scale);
+    }
+    const int y = qRound((720 + 2500) * Scale);
+    int dark = 0, reddish = 0;
+    for (int x = qRound((720 + 550) * Scale); x <= qRound((720 + 10200) * Scale); ++x) {
+        const QRgb c = page.pixel(x, y);
+        dark += qRed(c) < 96 && qGreen(c) < 96 && qBlue(c) < 96;
+        reddish += qRed(c) > 160 && qGreen(c) < 96;
+    }
+    EXPECT_GE(dark, 22); // the 22 hour lines
+    EXPECT_EQ(reddish, 0);
+}
+
+TEST_F(DailyLogPrintTest, TheTitleStandsClearOfThePanelTitlesOnThePrintedPage) {
+    qputenv("QM40_PRINT_PDF", QByteArray::fromStdString(dir.path()));
+    Module1.station().StationName = "RADIO UNO";
+    Form4& preview = analyse("5 98 -3 -4 10 2 3 0 1 0 \r\n");
+    ASSERT_TRUE(preview.SSCommand2_Click());
+    const QStringList pdfs = QDir(QString::fromStdString(dir.path())).entryList({"*.pdf"});
+    ASSERT_EQ(pdfs.size(), 1);
+    const auto page =
+        platform::testing::pdfFirstPage(QString::fromStdString(dir.file(pdfs[0].toStdString())));
+    std::vector<platform::testing::PdfWord> title, others;
+    bool inTitle = false;
+    for (const auto& word : page.words) {
+        if (word.text == "Sondrel")
+            inTitle = true;
+        (inTitle ? title : others).push_back(word);
+        if (word.text == "20261210")
+            inTitle = false;
+    }
+    ASSERT_FALSE(title.empty());
+    EXPECT_EQ(title.back().text, "20261210") << "the day ends the title";
+    for (const auto& t : title) {
+        EXPECT_TRUE(QRectF(QPointF(0, 0), page.size).contains(t.box)) << t.text.toStdString();
+        for (const auto& o : others)
+            EXPECT_FALSE(t.box.intersects(o.box))
+                << t.text.toStdString() << " under " << o.text.toStdString();
+    }
+}
+
+TEST_F(DailyLogPrintTest, TheTitleAndTheStoredMeasurementsFollowTheTunedFrequency) {
+    dir.write("0990.dat", std::string(15, '\n') + "E16\r\n");
+    const struct {
+        const char* name;
+        const char* tuned;  // the last retune's; empty before any
+        const char* preset; // the recalled preset's; empty without one
+        const char* title;
+        const char* error; // line 16 of the tuned frequency's file
+    } cases[] = {
+        {"RADIO", "", "981.5", "RADIO  98.15 mhz", "19Khz Error: "},
+        {"", "875", "", "  87.5 mhz", "19Khz Error: "},                 // no preset recalled
+        {"RADIO", "990", "981.5", "RADIO  99 mhz", "19Khz Error: E16"}, // tuned by hand after a recall
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        Module1.station().StationName = c.name;
+        Module1.station().Frequency = c.tuned;
+        Module1.station().FrequencyText = c.preset;
+        if (!Form4::loaded())
+            analyse("");
+        else
+            Form4::loaded()->SSCommand3_Click();
+        ASSERT_TRUE(textStarting("Sondrel On-Air"));
+        EXPECT_EQ(textStarting("Sondrel On-Air")->text.toStdString(),
+                  std::string("Sondrel On-Air Performance Log:   ") + c.title + "   20261210");
+        EXPECT_EQ(textStarting("19Khz Error")->text.toStdString(), c.error);
+    }
 }
 
 TEST_F(DailyLogPrintTest, StoredMeasurementsComeFromTheTunedStationsFile) {

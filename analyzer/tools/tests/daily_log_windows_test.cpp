@@ -10,6 +10,7 @@
 #include "platform/gui/chart_control.h"
 #include "platform/gui/twips.h"
 #include "platform/testing/captions_fit.h"
+#include "platform/testing/poppler.h"
 #include "platform/testing/scripted_prompts.h"
 #include "platform/testing/temp_dir.h"
 
@@ -26,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <map>
 
 using platform::gui::twipsToPixels;
 
@@ -177,6 +180,26 @@ TEST_F(DailyLogWindows, TheReportPrintsOnOnePageWithEveryRowWhole) {
         << out.toStdString();
     EXPECT_TRUE(out.contains("hs|Modulation")) << out.toStdString();
     EXPECT_EQ(out.count("|"), 1 + 24 + 2 + 24) << out.toStdString();
+
+    // Every word a third of an inch or more inside the paper's edges, where
+    // any printer prints it whole.
+    const auto page =
+        platform::testing::pdfFirstPage(QString::fromStdString(dir.file(pdfs[0].toStdString())));
+    ASSERT_FALSE(page.words.empty());
+    const QRectF inside = QRectF(QPointF(0, 0), page.size).adjusted(24, 24, -24, -24);
+    // The words of a row stand at least a blank's width apart, so no two
+    // fields run together.
+    std::map<int, std::map<double, platform::testing::PdfWord>> rows;
+    for (const auto& word : page.words)
+        rows[qRound(word.box.top())][word.box.left()] = word;
+    for (const auto& [top, row] : rows)
+        for (auto it = row.begin(); std::next(it) != row.end(); ++it)
+            EXPECT_GE(std::next(it)->second.box.left() - it->second.box.right(), 3.0)
+                << it->second.text.toStdString() << " runs into " << std::next(it)->second.text.toStdString();
+    for (const auto& word : page.words)
+        EXPECT_TRUE(inside.contains(word.box))
+            << word.text.toStdString() << " at " << word.box.left() << ", " << word.box.top() << " to "
+            << word.box.right() << ", " << word.box.bottom();
 }
 
 TEST_F(DailyLogWindows, AFailedPrintIsReported) {

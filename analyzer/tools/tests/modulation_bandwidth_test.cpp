@@ -102,6 +102,22 @@ TEST_F(ModulationGraphTest, FillIsLightGreenInBandYellowBeyondUnderABlueCurve) {
     EXPECT_EQ(at(graph.xOf(50) - 40, graph.yOf(60)), ModulationGraph::GridColour);
 }
 
+TEST_F(ModulationGraphTest, TheTopStripsTitleStaysAsDrawnOnceThroughRebuilds) {
+    ModulationGraph graph(picture);
+    graph.GraphClean();
+    const auto title = std::find_if(picture.texts().begin(), picture.texts().end(),
+                                    [](const auto& t) { return t.text == "%Mod"; });
+    ASSERT_NE(title, picture.texts().end());
+    const QRect place = title->pixels.adjusted(-2, -2, 2, 2);
+    const QImage once = picture.image().copy(place);
+    for (int i = 0; i < 5; ++i)
+        graph.RebuildCurve({100, 100, 80, 50, 20, 10, 0, 0});
+    EXPECT_TRUE(picture.image().copy(place) == once) << "drawn over itself";
+    EXPECT_EQ(std::count_if(picture.texts().begin(), picture.texts().end(),
+                            [](const auto& t) { return t.text == "%Mod"; }),
+              1);
+}
+
 TEST_F(ModulationGraphTest, SampleCountGoesInTheTopStrip) {
     ModulationGraph graph(picture);
     graph.GraficoMuestras(40000);

@@ -1,5 +1,6 @@
 // The modulation-bandwidth window against the fake driver, after the
 // program's start-up has tuned 98.1 MHz.
+#include "analyzer/main/form_b.h"
 #include "analyzer/main/form_d1a_p.h"
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/tools/form_d1a.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -134,6 +136,94 @@ TEST_F(ModulationWindow, StopDuringATickWaitsForItBeforeRetuning) {
     EXPECT_EQ(count(newCalls(), "QM_Normal("), 1);
 }
 
+// A Stop clicked inside the Run's own driver calls, wherever it lands, or the
+// window closed before the Run has shown "Stop" (after, a close is refused
+// as Cancel is).
+struct InsideRun {
+    float version;
+    const char* function;
+    int nth; // of the function's calls from the click on
+    bool close;
+};
+
+void PrintTo(const InsideRun& c, std::ostream* out) {
+    *out << (c.close ? "close" : "Stop") << " in " << c.function << " call " << c.nth << ", unit " << c.version;
+}
+
+class ModulationInsideRun : public ModulationWindow, public ::testing::WithParamInterface<InsideRun> {};
+
+TEST_P(ModulationInsideRun, EndsTheRunAndLeavesTheUnitMeasuring) {
+    const InsideRun& c = GetParam();
+    open(c.version);
+    fake.setData(field(60));
+    bool keptInside = false;
+    fake.insideNext(c.function, c.nth, [&] {
+        if (c.close) {
+            window->close();
+            // As the driver's wait would: a window closed meanwhile goes now.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            keptInside = !window.isNull();
+            return;
+        }
+        keptInside = window->Command3D1->text() == "Stop";
+        window->Command3D1_Click();
+    });
+    window->Command3D1_Click();
+    fake.onCall(nullptr);
+    ASSERT_TRUE(keptInside);
+    const auto commands = fake.newCommands();
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.back().rfind("QM_Normal(981,", 0), 0u) << commands.back();
+    if (c.close) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull());
+        EXPECT_TRUE(panels->formB().isVisibleTo(panels.get()));
+        return;
+    }
+    EXPECT_EQ(window->Command3D1->text(), "Run");
+    EXPECT_FALSE(window->Timer1->isActive());
+    EXPECT_TRUE(window->Command3D2->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, ModulationInsideRun,
+    ::testing::Values(InsideRun{1.5f, "QM_Normal", 1, false}, InsideRun{1.5f, "QM_Parar", 3, false},
+                      InsideRun{1.7f, "QM_Super", 1, false}, InsideRun{1.7f, "QM_StartEspectro", 1, false},
+                      InsideRun{1.5f, "QM_Parar", 1, true}),
+    [](const auto& info) {
+        return std::string(info.param.close ? "Close" : "Stop") + std::string(info.param.function).substr(3) +
+               std::to_string(info.param.nth) + (info.param.version < 1.7f ? "PointByPoint" : "Sweep");
+    });
+
+TEST_F(ModulationWindow, ASecondCloseInsideCancelsRetuneWaitsForIt) {
+    open(1.5f);
+    for (const bool cancelButton : {false, true}) {
+        SCOPED_TRACE(cancelButton);
+        if (!window) {
+            window = new FormD1a(*panels);
+            window->Form_Load();
+            window->show();
+        }
+        fake.newCalls();
+        bool aliveInside = false;
+        fake.insideNext("QM_Normal", 1, [&] {
+            if (cancelButton)
+                window->Command3D2->click();
+            else
+                window->close();
+            // As the driver's wait would: a window closed meanwhile goes now.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            aliveInside = !window.isNull();
+        });
+        window->Command3D2_Click();
+        fake.onCall(nullptr);
+        EXPECT_TRUE(aliveInside);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(count(newCalls(), "QM_Normal("), 1);
+    }
+}
+
 TEST_F(ModulationWindow, TheTopStripsTextsDoNotOverlap) {
     open(1.5f);
     fake.setData(field(60));
@@ -187,6 +277,26 @@ TEST_F(ModulationWindow, DemoRunDoesNothingAndCancelRetunesAndShowsThePanels) {
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(count(newCalls(), "QM_Normal("), 1);
     EXPECT_TRUE(panels->formB().isVisibleTo(panels.get()));
+}
+
+TEST_F(ModulationWindow, ThePagesHeaderShowsTheTunedFrequency) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // No preset stored: start-up tunes 87.5 MHz and names no station.
+    dir.write("qm-40.dat", "1\r\n0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n0\r\n");
+    dir.write("virtual.dat", std::string(300, ' '));
+    fake.setHardwareVersion(1.5f);
+    start();
+    ASSERT_TRUE(firstTuneDone());
+    window = new FormD1a(*panels);
+    window->Form_Load();
+    window->Today = [] { return QDate(2026, 12, 10); };
+    window->SSCommand1_Click();
+    EXPECT_EQ(panels->formD1aP().Label2->text().toStdString(), "  87.5 mhz  Thursday 10, December 2026");
+
+    // Tuned by hand: the page follows the tuning, not a preset.
+    panels->formB().HScroll1->setValue(1015 - 875);
+    window->SSCommand1_Click();
+    EXPECT_EQ(panels->formD1aP().Label2->text().toStdString(), "  101.5 mhz  Thursday 10, December 2026");
 }
 
 TEST_F(ModulationWindow, PrintModeHandsTheGraphToItsPageUnderTheHeader) {

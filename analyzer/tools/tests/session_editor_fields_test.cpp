@@ -8,6 +8,10 @@ TEST(SessionEditorFields, TypedNamesBecomeFileNames) {
     EXPECT_EQ(cleanSessionName(" a/b:c "), "a_b_c");
     EXPECT_EQ(cleanSessionName("x\\y*z?w>v<u|t"), "x_y_z_w_v_u_t");
     EXPECT_EQ(cleanSessionName("   "), "");
+    // A leading point would make a hidden file.
+    EXPECT_EQ(cleanSessionName(" .hidden "), "_hidden");
+    EXPECT_EQ(cleanSessionName(".."), "_.");
+    EXPECT_EQ(cleanSessionName("v1.2"), "v1.2");
     EXPECT_EQ(sessionNameOf("Test.3Ds"), "Test");
     EXPECT_EQ(sessionNameOf("X.3DS"), "X");
     EXPECT_EQ(sessionNameOf("a.3Ds.b"), "a.3Ds.b");

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 constexpr int English = 0x409;
@@ -38,10 +40,28 @@ TEST(SessionInfo, UnknownValuesSayNotAvailableInTheUsersLanguage) {
     EXPECT_EQ(altitudeText(-12.0f, English), "-12 mts");
 }
 
+TEST(SessionInfo, ValuesThatCannotBeWhatTheyStandForSayNotAvailable) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double v : {nan, inf, -inf, 1e20, -1e300}) {
+        EXPECT_EQ(latitudeText(v, English), "Not available") << v;
+        EXPECT_EQ(longitudeText(v, Spanish), "No disponible") << v;
+        EXPECT_EQ(altitudeText(static_cast<float>(v), English), "Not available") << v;
+        EXPECT_EQ(megahertzText(static_cast<float>(v), English), "Not available") << v;
+    }
+    EXPECT_EQ(latitudeText(360.5, English), "Not available");
+    EXPECT_EQ(altitudeText(1e5f, English), "Not available");
+    EXPECT_EQ(altitudeText(99999.0f, English), "99999 mts");
+    EXPECT_EQ(megahertzText(-88.0f, Portuguese), "No disponible");
+    EXPECT_EQ(megahertzText(1000.0f, English), "Not available");
+    EXPECT_EQ(megahertzText(999.9f, English), "999.9 MHz");
+    EXPECT_EQ(latitudeText(-360, English), " 360°   0' 00.0''  S ");
+}
+
 TEST(SessionInfo, FrequenciesAndCount) {
-    EXPECT_EQ(megahertzText(88.0f), "88.0 MHz");
-    EXPECT_EQ(megahertzText(108.0f), "108.0 MHz");
-    EXPECT_EQ(megahertzText(5.25f), "05.2 MHz");
+    EXPECT_EQ(megahertzText(88.0f, English), "88.0 MHz");
+    EXPECT_EQ(megahertzText(108.0f, English), "108.0 MHz");
+    EXPECT_EQ(megahertzText(5.25f, English), "05.2 MHz");
     EXPECT_EQ(acquisitionsText(0), "0");
     EXPECT_EQ(acquisitionsText(123456), "123456");
 }

@@ -2,6 +2,7 @@
 // driver library against the simulated unit, opened as a user opens them.
 #include "analyzer/main/class1.h"
 #include "analyzer/main/declares.h"
+#include "analyzer/main/form1.h"
 #include "analyzer/main/form_d.h"
 #include "analyzer/main/settings_files.h"
 #include "analyzer/main/tests/startup_fixture.h"
@@ -146,6 +147,44 @@ TEST_F(ToolsWithUnit, AZoomRunAt985StoresTheCarrierAtZeroAndTheThumbnailShowsIt)
     EXPECT_EQ(thumbnailBar(tools, 9), trace);
     EXPECT_NE(thumbnailBar(tools, 1), trace);
     EXPECT_NE(thumbnailBar(tools, 17), trace);
+}
+
+TEST_F(ToolsWithUnit, AStopAsSoonAsTheRunShowsItEndsTheRunAndTheUnitMeasuresAgain) {
+    startWith("1.5", "985");
+    panels->formD().Image1_MouseUp();
+    FormD1a* window = shown<FormD1a>();
+    ASSERT_NE(window, nullptr);
+    // A user who clicks Stop the moment the button reads it: inside the
+    // Run's retune.
+    bool stopClicked = false;
+    QTimer user;
+    user.setInterval(1);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (!stopClicked && window->Command3D1->text() == "Stop") {
+            stopClicked = true;
+            window->Command3D1->click();
+        }
+    });
+    user.start();
+    window->Command3D1->click();
+    user.stop();
+    ASSERT_TRUE(stopClicked);
+    EXPECT_EQ(window->Command3D1->text(), "Run");
+    EXPECT_FALSE(window->Timer1->isActive());
+    EXPECT_TRUE(window->Command3D2->isEnabled());
+
+    // The unit streams its measurement again, and no level command stops it.
+    const long levels = levelCommands();
+    const long frames = framesSent("01 44");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return framesSent("01 44") >= frames + 20; }, 10000)) << sim->log();
+    EXPECT_EQ(levelCommands(), levels);
+
+    window->Command3D2->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shown<FormD1a>(), nullptr);
+    EXPECT_TRUE(panels->form1().isVisibleTo(panels.get()));
+    const long beforeCancel = framesSent("01 44");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return framesSent("01 44") >= beforeCancel + 5; }, 10000)) << sim->log();
 }
 
 struct BandwidthCase {

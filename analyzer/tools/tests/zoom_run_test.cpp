@@ -179,6 +179,67 @@ TEST_F(ZoomSpectrum, TheViewsButtonsWaitForTheRun) {
     EXPECT_TRUE(panels->formB().isVisibleTo(panels.get()));
 }
 
+TEST_F(ZoomSpectrum, ACancelInsideTheRunsSetUpEndsItAndASecondRunIsRefused) {
+    struct Case {
+        const char* function;
+        int nth; // of the function's calls from the click on
+    };
+    startAt("985");
+    for (const Case& c : {Case{"QM_Parar", 1}, Case{"QM_Normal", 1}, Case{"QM_Parar", 3}}) {
+        const std::string name = std::string(c.function) + " " + std::to_string(c.nth);
+        Form_NewSpectro& dialog = Form_NewSpectro::load(*panels);
+        dialog.show();
+        QPointer<Form_NewSpectro> alive(&dialog);
+        bool keptInside = false;
+        fake.insideNext(c.function, c.nth, [&] {
+            dialog.Command3D1_Click(); // refused: no run inside the run
+            dialog.Command3D2->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            keptInside = !alive.isNull();
+        });
+        newCalls();
+        dialog.Command3D1_Click();
+        fake.onCall(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(keptInside) << name;
+        EXPECT_TRUE(alive.isNull()) << name;
+        const auto calls = fake.newCommands();
+        EXPECT_TRUE(only(calls, "QM_Super(").empty()) << name;
+        ASSERT_FALSE(calls.empty()) << name;
+        EXPECT_EQ(calls.back().rfind("QM_Normal(", 0), 0u) << name << ": " << calls.back();
+        ASSERT_NE(Form_D1::loaded(), nullptr) << name;
+        EXPECT_TRUE(Form_D1::loaded()->isVisible()) << name;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("0985.spc"))) << name;
+    }
+    fake.insideNext("QM_Normal", 1, [&] { Form_NewSpectro::loaded()->Command3D1_Click(); });
+    run();
+    fake.onCall(nullptr);
+    EXPECT_EQ(only(newCalls(), "QM_Super(").size(), 17u);
+}
+
+TEST_F(ZoomSpectrum, AViewClosedInsideTheBandwidthGraphsLoadTakesTheGraphWithIt) {
+    startAt("985");
+    Form_D1& view = Form_D1::load(*panels);
+    view.show();
+    QPointer<Form_D1> alive(&view);
+    panels->hideMainPanels();
+    bool keptInside = false;
+    fake.insideNext("QM_Parar", 1, [&] {
+        view.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        keptInside = !alive.isNull();
+    });
+    view.SSCommand2_Click();
+    fake.onCall(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(keptInside);
+    EXPECT_TRUE(alive.isNull());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(dynamic_cast<FormD1a*>(w), nullptr);
+    EXPECT_TRUE(panels->form1().isVisibleTo(panels.get()));
+    EXPECT_EQ(fake.newCommands().back().rfind("QM_Normal(", 0), 0u);
+}
+
 TEST_F(ZoomSpectrum, ModBandwidthOpensAtTheViewsPlace) {
     startAt("985");
     Form_D1& view = Form_D1::load(*panels);

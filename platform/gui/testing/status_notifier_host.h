@@ -2,24 +2,21 @@
 // The test side of a tray host on the session bus: starts the fake
 // StatusNotifierWatcher (QM_FAKE_SNI_WATCHER, the program of
 // platform/gui/tests), learns the bus name of each icon that registers, and
-// speaks to an icon as a tray host would: its tooltip, a click, its menu.
+// speaks to an icon as a tray host would: its tooltip, a click, a right click.
 // Every call pumps this thread's events while it waits, so the icon may live
 // in this process or in another.
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
 
 #include <optional>
-#include <vector>
 
 namespace platform::gui::testing {
 
@@ -142,65 +139,11 @@ inline bool activateTrayItem(const QString& service, int x = 10, int y = 10) {
     return callOnBus(call).has_value();
 }
 
-struct TrayMenuEntry {
-    int id = 0;
-    QString label;
-    bool enabled = true;
-    bool separator = false;
-    std::vector<TrayMenuEntry> children;
-};
-
-namespace detail {
-
-inline TrayMenuEntry readMenuEntry(const QDBusArgument& arg) {
-    TrayMenuEntry entry;
-    QVariantMap properties;
-    arg.beginStructure();
-    arg >> entry.id >> properties;
-    arg.beginArray();
-    while (!arg.atEnd()) {
-        QDBusVariant child;
-        arg >> child;
-        entry.children.push_back(readMenuEntry(child.variant().value<QDBusArgument>()));
-    }
-    arg.endArray();
-    arg.endStructure();
-    entry.label = properties.value("label").toString();
-    entry.enabled = properties.value("enabled", true).toBool();
-    entry.separator = properties.value("type").toString() == "separator";
-    return entry;
-}
-
-inline std::optional<QString> menuPath(const QString& service) {
-    auto value = trayItemProperty(service, "Menu");
-    if (!value)
-        return std::nullopt;
-    return value->value<QDBusObjectPath>().path();
-}
-
-} // namespace detail
-
-// The icon's menu as the host reads it (com.canonical.dbusmenu GetLayout
-// of the path in its Menu property); the root's entries.
-inline std::optional<std::vector<TrayMenuEntry>> trayMenuLayout(const QString& service) {
-    auto path = detail::menuPath(service);
-    if (!path)
-        return std::nullopt;
-    QDBusMessage call = QDBusMessage::createMethodCall(service, *path, "com.canonical.dbusmenu", "GetLayout");
-    call << 0 << -1 << QStringList();
-    auto reply = callOnBus(call);
-    if (!reply || reply->arguments().size() != 2)
-        return std::nullopt;
-    return detail::readMenuEntry(reply->arguments().at(1).value<QDBusArgument>()).children;
-}
-
-// The host's click on a menu entry.
-inline bool clickTrayMenuEntry(const QString& service, int id) {
-    auto path = detail::menuPath(service);
-    if (!path)
-        return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(service, *path, "com.canonical.dbusmenu", "Event");
-    call << id << QString("clicked") << QVariant::fromValue(QDBusVariant(0)) << 0u;
+// The host's right click on the icon: the program opens its own menu.
+inline bool contextMenuTrayItem(const QString& service, int x = 10, int y = 10) {
+    QDBusMessage call = QDBusMessage::createMethodCall(service, StatusNotifierItemPath,
+                                                       StatusNotifierItemInterface, "ContextMenu");
+    call << x << y;
     return callOnBus(call).has_value();
 }
 

@@ -1,9 +1,11 @@
 // The prompt sink of the programs: a modal QMessageBox, answered here from a timer.
 #include "platform/gui/message_box_prompts.h"
+#include "platform/testing/captions_fit.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -61,9 +63,60 @@ TEST(MessageBoxPrompts, BreaksLinesAtCarriageReturnsAsWindowsDoes) {
     EXPECT_EQ(seen.text, "one\ntwo\nthree\nfour");
 }
 
+TEST(MessageBoxPrompts, ALongNameWithoutBlanksWrapsInsideTheBox) {
+    platform::gui::MessageBoxPrompts prompts;
+    const std::string path = "/home/station/sondrel/Logs/" + std::string(300, 'x') + ".3Ds";
+    bool checked = false;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &checked] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        platform::testing::expectTextsFit(*box);
+        const QRect screen = box->screen()->availableGeometry();
+        EXPECT_LE(box->frameGeometry().width(), screen.width());
+        checked = true;
+        box->button(QMessageBox::Ok)->click();
+        poll->deleteLater();
+    });
+    poll->start(10);
+
+    platform::MessageBox("Could not write \"" + path + "\".", "Attention!");
+
+    EXPECT_TRUE(checked);
+}
+
 TEST(MessageBoxPrompts, UninstallsItselfWhenItGoes) {
     { platform::gui::MessageBoxPrompts prompts; }
     // Back on the stderr sink: the default answer comes without a box.
     EXPECT_EQ(platform::MessageBox("text", "caption", platform::Buttons::OkCancel, platform::IDCANCEL),
               platform::IDCANCEL);
+}
+
+// A report on an unattended machine must not hold what comes after it.
+TEST(MessageBoxPrompts, FailureReportsDoNotWaitAndShareOneBoxAKind) {
+    platform::gui::MessageBoxPrompts prompts;
+    platform::ReportFailure("datagram", "first", "Error");
+    QMessageBox* box = prompts.reportBox("datagram");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(box->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(box->windowTitle(), "Error");
+    EXPECT_EQ(box->text(), "first");
+
+    platform::ReportFailure("datagram", "second", "Send Failed");
+    EXPECT_EQ(prompts.reportBox("datagram"), box);
+    EXPECT_EQ(box->text().toStdString(), platform::reportText("first", 1, "second"));
+    EXPECT_EQ(box->windowTitle(), "Error");
+
+    platform::ReportFailure("mail", "mail", "Send Failed");
+    ASSERT_NE(prompts.reportBox("mail"), nullptr);
+    EXPECT_NE(prompts.reportBox("mail"), box);
+
+    box->button(QMessageBox::Ok)->click();
+    EXPECT_EQ(prompts.reportBox("datagram"), nullptr);
+    platform::ReportFailure("datagram", "third", "Send Failed");
+    ASSERT_NE(prompts.reportBox("datagram"), nullptr);
+    EXPECT_EQ(prompts.reportBox("datagram")->text(), "third");
 }
