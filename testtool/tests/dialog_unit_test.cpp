@@ -345,9 +345,10 @@ TEST_F(QM40testDialog, ALineAnotherProgramHoldsEndsTheProgramWithTheSerialPortBo
             platform::setPromptSink(nullptr);
             openDialog();
         },
+        // The dying child runs the test afresh, on a unit and a device of its own.
         ::testing::ExitedWithCode(2),
-        "\\[SerialPort error\\] Cannot open COM port: " + unit->devicePath() +
-            " is in use by another program\n\\[qm40 !init\\] error");
+        "\\[SerialPort error\\] Cannot open COM port: /dev/pts/[0-9]+ is in use by another "
+        "program\n\\[qm40 !init\\] error");
 }
 
 TEST_F(QM40testDialog, NoUsableDataFolderEndsTheProgramWithCode3) {

@@ -3,11 +3,12 @@
 // options, learns its device path from its first line of output, and stops
 // it (SIGTERM, then SIGKILL) when the object goes. The unit logs the line to
 // a temporary file, which log() and received() read while it runs.
+#include "platform/testing/tied_to_test.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,15 +50,8 @@ public:
         const pid_t test = getpid();
         pid_ = fork();
         if (pid_ == 0) {
-            // The unit ends with the test process, also one that ends without
-            // running destructors (a death test's child), and holds none of
-            // its descriptors: a death test's parent reads its child's status
-            // from a pipe until every holder has closed it.
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (getppid() != test)
-                _exit(127);
             dup2(out[1], STDOUT_FILENO);
-            close_range(STDERR_FILENO + 1, ~0U, 0);
+            platform::testing::tieToTest(test);
             execv(argv[0], argv.data());
             _exit(127);
         }
