@@ -21,6 +21,20 @@ std::optional<QHostAddress> dottedAddress(const std::string& host) {
     return QHostAddress(ntohl(address.s_addr));
 }
 
+class SystemDatagramSocket : public DatagramSocket {
+public:
+    bool bind() override { return socket_.bind(QHostAddress::AnyIPv4, 0); }
+    qint64 writeDatagram(const std::string& bytes, const QHostAddress& host, std::uint16_t port) override {
+        return socket_.writeDatagram(bytes.data(), static_cast<qint64>(bytes.size()), host, port);
+    }
+    QAbstractSocket::SocketError error() const override { return socket_.error(); }
+    QString errorString() const override { return socket_.errorString(); }
+    qintptr socketDescriptor() const override { return socket_.socketDescriptor(); }
+
+private:
+    QUdpSocket socket_;
+};
+
 } // namespace
 
 AlertDatagramSender::AlertDatagramSender(QObject* parent) : QObject(parent) {
@@ -65,8 +79,8 @@ void AlertDatagramSender::start(const Datagram& datagram) {
             "Error");
         return;
     }
-    socket_ = std::make_unique<QUdpSocket>();
-    if (!socket_->bind(QHostAddress::AnyIPv4, 0)) {
+    socket_ = makeSocket();
+    if (!socket_->bind()) {
         const std::string reason = socket_->errorString().toStdString();
         endSend(reason);
         return;
@@ -89,6 +103,10 @@ void AlertDatagramSender::start(const Datagram& datagram) {
 
 int AlertDatagramSender::startLookup(const QString& host) {
     return QHostInfo::lookupHost(host, this, &AlertDatagramSender::EvHostInfoNotify);
+}
+
+std::unique_ptr<DatagramSocket> AlertDatagramSender::makeSocket() {
+    return std::make_unique<SystemDatagramSocket>();
 }
 
 void AlertDatagramSender::EvHostInfoNotify(const QHostInfo& info) {
@@ -128,8 +146,7 @@ void AlertDatagramSender::EvSocketNotify() {
 }
 
 void AlertDatagramSender::WriteDatagram() {
-    const qint64 sent =
-        socket_->writeDatagram(line_.data(), static_cast<qint64>(line_.size()), remote_, *port_);
+    const qint64 sent = socket_->writeDatagram(line_, remote_, *port_);
     if (sent < 0 && socket_->error() == QAbstractSocket::TemporaryError) {
         if (!writeReady_) {
             writeReady_ =

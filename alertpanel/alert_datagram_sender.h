@@ -6,6 +6,7 @@
 // Datagrams that come while one is under way wait their turn in order.
 // Failures are reported in boxes that do not hold the datagrams after them;
 // none is retried.
+#include <QAbstractSocket>
 #include <QHostAddress>
 #include <QObject>
 #include <QTimer>
@@ -18,7 +19,21 @@
 
 class QHostInfo;
 class QSocketNotifier;
-class QUdpSocket;
+
+// The UDP socket of one send, as the sender uses it: the system's, or a
+// test's stand-in.
+class DatagramSocket {
+public:
+    virtual ~DatagramSocket() = default;
+    // To any local IPv4 address and port.
+    virtual bool bind() = 0;
+    // As QUdpSocket::writeDatagram: the bytes written, or -1 with error() set.
+    virtual qint64 writeDatagram(const std::string& bytes, const QHostAddress& host, std::uint16_t port) = 0;
+    virtual QAbstractSocket::SocketError error() const = 0;
+    virtual QString errorString() const = 0;
+    // Watched for room to write after a write that would block.
+    virtual qintptr socketDescriptor() const = 0;
+};
 
 class AlertDatagramSender : public QObject {
     Q_OBJECT
@@ -47,6 +62,8 @@ signals:
 protected:
     // Starts the lookup of a host name, which ends in EvHostInfoNotify; its id.
     virtual int startLookup(const QString& host);
+    // The socket of the next send, not yet bound.
+    virtual std::unique_ptr<DatagramSocket> makeSocket();
     void EvHostInfoNotify(const QHostInfo& info);
 
 private:
@@ -74,7 +91,7 @@ private:
     std::string line_;
     std::optional<std::uint16_t> port_;
     QHostAddress remote_;
-    std::unique_ptr<QUdpSocket> socket_;
+    std::unique_ptr<DatagramSocket> socket_;
     std::unique_ptr<QSocketNotifier> writeReady_;
     int lookupId_ = -1;
     QTimer lookupLimit_;

@@ -4,6 +4,7 @@
 #include "alarmreceiver/tballon_dialog.h"
 #include "alarmreceiver/tkordel_dlg_client.h"
 #include "alarmreceiver/tsdi_dec_frame.h"
+#include "platform/prompt.h"
 #include "platform/testing/fixed_local_time.h"
 #include "platform/testing/free_udp_port.h"
 #include "platform/testing/pump_until.h"
@@ -69,8 +70,11 @@ protected:
     }
 
     void start(const std::string& portText) {
-        dir.write("rostrel.INI", "[Settings]\r\nport=" + portText + "\r\n");
+        writePort(portText);
         frame = std::make_unique<TSDIDecFrame>("Beltower");
+    }
+    void writePort(const std::string& portText) {
+        dir.write("rostrel.INI", "[Settings]\r\nport=" + portText + "\r\n");
     }
     void startOnFreePort() {
         port = freeUdpPort();
@@ -181,11 +185,11 @@ TEST_F(Receiver, RestoresOnceForDatagramsReadInOneTurn) {
 
 TEST_F(Receiver, CleanLeavesOneLineAndTheListKeepsTheNewestTenThousand) {
     startOnFreePort();
-    for (int i = 0; i < TKordelDlgClient::MaxEvents + 5; ++i)
+    for (int i = 0; i < 10005; ++i)
         client()->AddEvent(QString::number(i));
-    ASSERT_EQ(list()->count(), TKordelDlgClient::MaxEvents);
+    ASSERT_EQ(list()->count(), 10000);
     EXPECT_EQ(texts().front(), "5");
-    EXPECT_EQ(texts().back(), QString::number(TKordelDlgClient::MaxEvents + 4));
+    EXPECT_EQ(texts().back(), "10004");
 
     frame->findChild<QPushButton*>("103")->click();
     EXPECT_EQ(texts(), QStringList{"Events cleaned."});
@@ -224,6 +228,14 @@ TEST_F(Receiver, NoDescriptorLeftForTheSocketGivesTheCreateBox) {
     // The program holds its bus connection, which the tray asks, from its
     // single-instance claim before the dialog is made.
     QDBusConnection::sessionBus().isConnected();
+    // Written while the test can still open a file. A first start and a box
+    // show the sanitizer build's type checks, which need descriptors of their
+    // own, every type they will meet, so that they need none later.
+    writePort(std::to_string(port));
+    frame = std::make_unique<TSDIDecFrame>("Beltower");
+    frame.reset();
+    platform::MessageBox("", "");
+    prompts.seen.clear();
     rlimit previous{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &previous), 0);
     // The lowest free descriptor is the next one opened: allow no more.
@@ -233,7 +245,7 @@ TEST_F(Receiver, NoDescriptorLeftForTheSocketGivesTheCreateBox) {
     rlimit tight = previous;
     tight.rlim_cur = static_cast<rlim_t>(next);
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
-    start(std::to_string(port));
+    frame = std::make_unique<TSDIDecFrame>("Beltower");
     setrlimit(RLIMIT_NOFILE, &previous);
     ASSERT_EQ(prompts.seen.size(), 1u);
     EXPECT_EQ(prompts.seen[0].text.rfind("Error on CreateSocket()\n\n", 0), 0u) << prompts.seen[0].text;

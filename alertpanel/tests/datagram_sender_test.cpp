@@ -9,8 +9,13 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QUdpSocket>
 
 #include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -144,6 +149,86 @@ TEST_F(DatagramSender, LookupPastItsTimeLimitIsReportedAndTheNextSends) {
     EXPECT_EQ(prompts.seen[0].caption, "Error");
     EXPECT_NE(prompts.seen[0].text.find("did not end within 0.2 seconds"), std::string::npos)
         << prompts.seen[0].text;
+}
+
+// The system's socket behind scripted failures of its first writes.
+class ScriptedSocket : public DatagramSocket {
+public:
+    struct Failure {
+        QAbstractSocket::SocketError error;
+        QString text;
+    };
+
+    ScriptedSocket(std::deque<Failure> failures, int& writes)
+        : failures_(std::move(failures)), writes_(writes) {}
+
+    bool bind() override { return socket_.bind(QHostAddress::AnyIPv4, 0); }
+    qint64 writeDatagram(const std::string& bytes, const QHostAddress& host, std::uint16_t port) override {
+        ++writes_;
+        failure_.reset();
+        if (!failures_.empty()) {
+            failure_ = failures_.front();
+            failures_.pop_front();
+            return -1;
+        }
+        return socket_.writeDatagram(bytes.data(), static_cast<qint64>(bytes.size()), host, port);
+    }
+    QAbstractSocket::SocketError error() const override {
+        return failure_ ? failure_->error : socket_.error();
+    }
+    QString errorString() const override { return failure_ ? failure_->text : socket_.errorString(); }
+    qintptr socketDescriptor() const override { return socket_.socketDescriptor(); }
+
+private:
+    QUdpSocket socket_;
+    std::deque<Failure> failures_;
+    std::optional<Failure> failure_;
+    int& writes_;
+};
+
+// Gives its next socket the scripted failures.
+class ScriptedSender : public AlertDatagramSender {
+public:
+    std::deque<ScriptedSocket::Failure> failures;
+    int writes = 0;
+
+protected:
+    std::unique_ptr<DatagramSocket> makeSocket() override {
+        return std::make_unique<ScriptedSocket>(std::exchange(failures, {}), writes);
+    }
+};
+
+const ScriptedSocket::Failure WouldBlock{QAbstractSocket::TemporaryError, "Resource temporarily unavailable"};
+
+TEST_F(DatagramSender, AWriteThatWouldBlockIsWrittenOnceTheSocketCanWrite) {
+    ScriptedSender blocked;
+    blocked.failures = {WouldBlock, WouldBlock};
+    blocked.SendDatagram("127.0.0.1", Line);
+    EXPECT_EQ(blocked.state(), AlertDatagramSender::Sending);
+    EXPECT_EQ(blocked.writes, 1);
+    ASSERT_TRUE(arrived(1));
+    EXPECT_EQ(receiver.received, std::vector<QByteArray>{Line});
+    EXPECT_EQ(blocked.writes, 3);
+    EXPECT_EQ(blocked.state(), AlertDatagramSender::Idle);
+    EXPECT_TRUE(prompts.seen.empty());
+}
+
+TEST_F(DatagramSender, AHardSendErrorIsReportedAndTheNextAlertSends) {
+    ScriptedSender failing;
+    failing.failures = {{QAbstractSocket::NetworkError, "Network is unreachable"}};
+    failing.SendDatagram("127.0.0.1", "lost");
+    EXPECT_EQ(failing.state(), AlertDatagramSender::Idle);
+    EXPECT_EQ(failing.writes, 1) << "no retry";
+    ASSERT_TRUE(pumpUntil([&] { return !prompts.seen.empty(); }));
+    EXPECT_EQ(prompts.seen[0].caption, "Send Failed");
+    const std::string& text = prompts.seen[0].text;
+    EXPECT_EQ(text.rfind("Network is unreachable", 0), 0u) << text;
+    EXPECT_NE(text.find(":\nlost"), std::string::npos) << text;
+
+    failing.SendDatagram("127.0.0.1", "next");
+    ASSERT_TRUE(arrived(1));
+    EXPECT_EQ(receiver.received, std::vector<QByteArray>{"next"});
+    EXPECT_EQ(prompts.seen.size(), 1u);
 }
 
 TEST_F(DatagramSender, PortWithoutDigitsOrZeroIsRefused) {

@@ -187,7 +187,10 @@ QRect ChartControl::barRect(int row, int column) const {
         return {};
     const double zero = std::clamp(0.0, low, high);
     const double v = std::clamp(cell(row, column), low, high);
-    auto yOf = [&](double x) { return plot.bottom() + 1 - (x - low) / (high - low) * plot.height(); };
+    // Copies of the bounds: clang before 16 cannot capture a structured binding.
+    auto yOf = [&plot, low = low, high = high](double x) {
+        return plot.bottom() + 1 - (x - low) / (high - low) * plot.height();
+    };
     const int top = int(std::lround(std::min(yOf(v), yOf(zero))));
     const int bottom = int(std::lround(std::max(yOf(v), yOf(zero))));
     const int x0 = int(std::lround(left));

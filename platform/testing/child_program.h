@@ -1,5 +1,7 @@
 #pragma once
 // A program a test starts and reads; killed if still running at the end.
+#include "platform/testing/tied_to_test.h"
+
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -22,6 +24,7 @@ public:
             process_.setProcessChannelMode(QProcess::MergedChannels);
         if (!workingDirectory.isEmpty())
             process_.setWorkingDirectory(workingDirectory);
+        process_.setChildProcessModifier([test = getpid()] { tieToTest(test); });
         process_.start(path, args);
         started_ = process_.waitForStarted(5000);
     }

@@ -6,6 +6,8 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // Qt has threads of its own by now: a death test's child must start afresh, not fork this process.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

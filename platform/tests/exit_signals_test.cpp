@@ -1,5 +1,5 @@
-// The exit signals reach the program's close on its event loop, once.
-// Each case runs in a process of its own, so each installs the route anew.
+// The exit signals reach the program's close on its event loop, once. Each
+// case sets the close anew: a process has one route.
 #include "platform/exit_signals.h"
 #include "platform/pump.h"
 #include "platform/testing/pump_until.h"
@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -42,15 +44,23 @@ TEST(ExitSignals, ClosesInsideAPumpedWait) {
     EXPECT_EQ(closesInWait, 1);
 }
 
+// In a process of its own, where the route is not yet set up and the
+// ignored signal leaves no trace for the other cases.
 TEST(ExitSignals, ASignalIgnoredAtTheStartStaysIgnored) {
-    ASSERT_NE(std::signal(SIGHUP, SIG_IGN), SIG_ERR);
-    int closes = 0;
-    ASSERT_TRUE(platform::closeOnExitSignals([&] { ++closes; }));
-    ASSERT_EQ(std::raise(SIGHUP), 0);
-    platform::PumpDelay(50);
-    EXPECT_EQ(closes, 0);
-    ASSERT_EQ(std::raise(SIGTERM), 0);
-    EXPECT_TRUE(pumpUntil([&] { return closes == 1; }));
+    EXPECT_EXIT(
+        {
+            int closes = 0;
+            const bool routed = std::signal(SIGHUP, SIG_IGN) != SIG_ERR &&
+                                platform::closeOnExitSignals([&] { ++closes; });
+            std::raise(SIGHUP);
+            platform::PumpDelay(50);
+            const bool ignored = closes == 0;
+            std::raise(SIGTERM);
+            const bool closed = pumpUntil([&] { return closes == 1; });
+            std::fprintf(stderr, "routed %d ignored %d closed %d\n", routed, ignored, closed);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "routed 1 ignored 1 closed 1");
 }
 
 } // namespace

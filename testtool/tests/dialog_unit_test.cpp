@@ -171,6 +171,24 @@ TEST_F(QM40testDialog, TheFrequencyEditFollowsTheUnitsRetune) {
     EXPECT_EQ(dialog->tunedFrequency(), 95000u);
 }
 
+TEST_F(QM40testDialog, TheTunerModeFoundAtStartChecksItsButtonAndShowsItsFrequency) {
+    const struct {
+        const char* band;
+        int mode, checked;
+        const char* frequency;
+    } cases[] = {{"fm", 0, 204, "102.300"}, {"am", 1, 205, "710.000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.band);
+        startUnit({"--power-up-stream", c.band});
+        openDialog();
+        ASSERT_EQ(dialog->driver()->getSintoMode(), c.mode);
+        for (int id : {204, 205, 207, 208})
+            EXPECT_EQ(dialog->control<QAbstractButton>(id)->isChecked(), id == c.checked) << id;
+        EXPECT_EQ(text(103), c.frequency);
+        dialog.reset();
+    }
+}
+
 TEST_F(QM40testDialog, AfterAmTheEditKeepsTheFmFrequency) {
     startStreamingUnit({});
     openDialog();
@@ -327,9 +345,10 @@ TEST_F(QM40testDialog, ALineAnotherProgramHoldsEndsTheProgramWithTheSerialPortBo
             platform::setPromptSink(nullptr);
             openDialog();
         },
+        // The dying child runs the test afresh, on a unit and a device of its own.
         ::testing::ExitedWithCode(2),
-        "\\[SerialPort error\\] Cannot open COM port: " + unit->devicePath() +
-            " is in use by another program\n\\[qm40 !init\\] error");
+        "\\[SerialPort error\\] Cannot open COM port: /dev/pts/[0-9]+ is in use by another "
+        "program\n\\[qm40 !init\\] error");
 }
 
 TEST_F(QM40testDialog, NoUsableDataFolderEndsTheProgramWithCode3) {

@@ -3,6 +3,8 @@
 // options, learns its device path from its first line of output, and stops
 // it (SIGTERM, then SIGKILL) when the object goes. The unit logs the line to
 // a temporary file, which log() and received() read while it runs.
+#include "platform/testing/tied_to_test.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -45,9 +47,11 @@ public:
             argv.push_back(a.data());
         argv.push_back(nullptr);
 
+        const pid_t test = getpid();
         pid_ = fork();
         if (pid_ == 0) {
             dup2(out[1], STDOUT_FILENO);
+            platform::testing::tieToTest(test);
             execv(argv[0], argv.data());
             _exit(127);
         }

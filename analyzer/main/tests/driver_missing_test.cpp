@@ -10,7 +10,6 @@
 using MissingDriver = StartupFixture;
 
 TEST_F(MissingDriver, FirstCallShowsTheSystemsTextAndEndsTheProgram) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The box goes to the stderr sink in the dying child, where the test reads it.
     platform::setPromptSink(nullptr);
     EXPECT_EXIT(

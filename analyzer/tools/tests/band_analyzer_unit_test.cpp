@@ -3,13 +3,11 @@
 // 65 dBuV.
 #include "analyzer/main/declares.h"
 #include "analyzer/tools/tests/band_analyzer_fixture.h"
-#include "unitsim/testing/calibration_ini.h"
+#include "analyzer/tools/tests/calibrated_driver.h"
 #include "unitsim/testing/sim_process.h"
 
 #include <QTest>
 #include <QTimer>
-
-#include <filesystem>
 
 namespace {
 
@@ -19,10 +17,8 @@ protected:
         SpectrumAnalyzerFixture::SetUp();
         ASSERT_TRUE(sim.started());
         // A copy of the driver reads the unit's calibration beside itself.
-        std::filesystem::copy_file(REAL_DRIVER_PATH, dir.file("libqm-40.so"));
-        dir.write("qm-40.ini", unitsim::testing::calibrationIni());
+        useCalibratedDriver();
         dir.write("serial.ini", "[devices]\r\nCOM2=" + sim.devicePath() + "\r\n");
-        setenv("QM40_DRIVER", dir.file("libqm-40.so").c_str(), 1);
     }
 
     unitsim::testing::SimProcess sim{{"--power-up-stream", "fm", "--version", "1.7"}};

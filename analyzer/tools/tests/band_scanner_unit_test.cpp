@@ -5,10 +5,10 @@
 #include "analyzer/main/module1.h"
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/tools/form_band_scanner.h"
+#include "analyzer/tools/tests/calibrated_driver.h"
 #include "platform/gui/chart_control.h"
 #include "platform/testing/scripted_prompts.h"
 #include "platform/testing/temp_dir.h"
-#include "unitsim/testing/calibration_ini.h"
 #include "unitsim/testing/sim_process.h"
 
 #include <QPointer>
@@ -20,8 +20,6 @@
 
 #include <unistd.h>
 
-#include <filesystem>
-
 namespace {
 
 class BandScannerWithUnit : public ::testing::TestWithParam<const char*> {
@@ -31,12 +29,10 @@ protected:
         ASSERT_EQ(chdir(dir.path().c_str()), 0);
         Module1 = Module1State{};
         ASSERT_TRUE(sim.started());
-        // The driver reads serial.ini and qm-40.ini beside itself.
-        const std::string driver = dir.file("libqm-40.so");
-        std::filesystem::copy_file(REAL_DRIVER_PATH, driver);
-        setenv("QM40_DRIVER", driver.c_str(), 1);
-        dir.write("serial.ini", "[comm]\r\nstopBytes=10\r\n[devices]\r\nCOM2=" + sim.devicePath() + "\r\n");
-        dir.write("qm-40.ini", unitsim::testing::calibrationIni());
+        // The driver reads [comm] of the serial.ini beside itself; the port's device it finds in
+        // the working folder's first.
+        useCalibratedDriver().write("serial.ini", "[comm]\r\nstopBytes=10\r\n");
+        dir.write("serial.ini", "[devices]\r\nCOM2=" + sim.devicePath() + "\r\n");
         dir.write("qm-40.dat", "5\r\n0\r\n0\r\n1\r\n0\r\n1\r\n0\r\n0\r\n");
         ASSERT_EQ(Declares::QM_Init(), 0);
         panels = std::make_unique<PanelStack>();

@@ -9,10 +9,10 @@
 #include "analyzer/main/tool_openers.h"
 #include "analyzer/tools/form_d1.h"
 #include "analyzer/tools/form_d1a.h"
+#include "analyzer/tools/tests/calibrated_driver.h"
 #include "analyzer/tools/tool_registry.h"
 #include "analyzer/tools/zoom_run_dialog.h"
 #include "platform/gui/picture_box.h"
-#include "unitsim/testing/calibration_ini.h"
 #include "unitsim/testing/sim_process.h"
 
 #include <QApplication>
@@ -21,7 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -34,15 +33,13 @@ protected:
         sim = std::make_unique<unitsim::testing::SimProcess>(
             std::vector<std::string>{"--power-up-stream", "fm", "--version", version});
         ASSERT_TRUE(sim->started());
-        // The driver reads its calibration beside itself: a copy of it in the
-        // working folder reads the unit's levels as meant.
-        std::filesystem::copy_file(REAL_DRIVER_PATH, dir.file("libqm-40.so"));
-        dir.write("qm-40.ini", unitsim::testing::calibrationIni());
+        // The driver reads its calibration beside itself: a copy of it with the
+        // unit's calibration reads the unit's levels as meant.
+        useCalibratedDriver();
         dir.write("serial.ini", "[devices]\r\nCOM2=" + sim->devicePath() + "\r\n");
         dir.write("qm-40.dat", "5\r\n0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n0\r\n");
         dir.write("Qm-res.dat", "0\r\n0\r\n0\r\n");
         dir.write("virtual.dat", virtualDat({{5, {"RADIO UNO", code}}}));
-        setenv("QM40_DRIVER", dir.file("libqm-40.so").c_str(), 1);
         registerTools();
         start(20000);
         ASSERT_TRUE(firstTuneDone());
