@@ -31,7 +31,9 @@ public:
     int stop();
     int enterDemoMode();
     int setDir(const char* dir);
-    int normal(unsigned long kHz, bool b1, bool b2, bool b3, bool log);
+    // The switches as QM_Normal takes them; the first three go to the unit in
+    // the tune command.
+    int normal(unsigned long kHz, bool average, bool stereoMode, bool reference, bool dailyLog);
     void HangUp();
     int ResumeConnection();
     int stopSimple();
@@ -94,7 +96,9 @@ private:
     ModemStart startModemLink();
     // The questions and notices of a tuning on a modem link, by link state:
     // a status that ends `normal`, or nothing to go on to the tries.
-    std::optional<int> modemDialogue(const Command6& cmd, bool b2);
+    // `audioHandOver` hands a data link over to the telephone, or keeps an
+    // audio link there.
+    std::optional<int> modemDialogue(const Command6& cmd, bool audioHandOver);
     // Not connected, dialling or handed over to the telephone: the unit
     // cannot be reached, so commands send nothing.
     bool lineDown() const;
