@@ -117,7 +117,7 @@ void QM40::detectTunerMode() {
 int QM40::init() {
     DriverState& s = driverState();
     if (!port->openPort()) {
-        platform::MessageBox(port->errorText(-10000), "SerialPort error");
+        platform::MessageBox(port->errorText(LastSerialError), "SerialPort error");
         return 1;
     }
     port->linkState = LinkDirect;
@@ -202,7 +202,7 @@ bool QM40::sendCmd(const unsigned char* cmd, unsigned char* reply, bool longWait
         noAnswer = 0;
         return true;
     }
-    noAnswer = port->lastError == -1000;
+    noAnswer = port->lastError == SerialTimeout;
     return noAnswer != 0;
 }
 

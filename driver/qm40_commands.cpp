@@ -216,7 +216,7 @@ int QM40::respFrec(RespFrec* points) {
             unsigned char frame[MaxFrameSearch];
             const int n = port->receiveFrame(frame, 100, 0);
             if (n == 0) {
-                if (port->lastError == -1000)
+                if (port->lastError == SerialTimeout)
                     return Verdict::NextTry;
                 status = StatusBadAnswer;
                 return Verdict::Done;

@@ -64,7 +64,7 @@ QM40::ModemStart QM40::startModemLink() {
     port->closePort();
     port->setPortNumber(modem.GetInt("modemPort", 0));
     if (!port->openPort()) {
-        platform::MessageBox(port->errorText(-10000), "Modem-Port error");
+        platform::MessageBox(port->errorText(LastSerialError), "Modem-Port error");
         return ModemStart::PortFailed;
     }
     modemLink = 1;
