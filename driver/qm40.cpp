@@ -4,6 +4,7 @@
 #include "driver/driver_call.h"
 #include "driver/serial_port.h"
 #include "driver/util.h"
+#include "platform/alert_settings_file.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
@@ -78,7 +79,7 @@ int QM40::portNumber() const {
 
 void QM40::readAlarmSettings() {
     DriverState& s = driverState();
-    platform::Profile settings("Settings", "ROSTREL.INI");
+    platform::Profile settings(platform::kAlertSettingsSection, platform::kAlertSettingsFile);
     auto number = [&](const char* key, const char* def) {
         return platform::leadingInt(settings.GetString(key, def, 255));
     };
