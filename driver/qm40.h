@@ -61,9 +61,7 @@ public:
     void shutDown();
 
     // What an embedding program reads of the object.
-    FILE* logStream() const { return log; }
     bool isRunning() const { return running != 0; }
-    TSerialPort* serialPort() const { return port; }
     int portNumber() const;
 
     // Fields in the order the embedding programs know them.

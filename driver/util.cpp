@@ -82,7 +82,3 @@ const std::string& ModuleDirectory() {
 void SetModuleDirectory(const std::string& dir) {
     moduleDir = dir;
 }
-
-void SystemBeep() {
-    std::fputc('\a', stderr);
-}
