@@ -4,7 +4,7 @@
 
 #include "driver/driver_call.h"
 #include "driver/qm40.h"
-#include "driver/util.h"
+#include "driver/services.h"
 
 #include <array>
 #include <cstddef>

@@ -3,7 +3,7 @@
 #include "driver/calibration.h"
 #include "driver/driver_call.h"
 #include "driver/serial_port.h"
-#include "driver/util.h"
+#include "driver/services.h"
 #include "platform/alert_settings_file.h"
 #include "platform/clock.h"
 #include "platform/profile.h"

@@ -1,8 +1,8 @@
 #pragma once
 // One analyzer unit on one serial link: the driver's exported class. Most of
-// the driver's state is kept once per process (module_state.h); the object
+// the driver's state is kept once per process (driver_state.h); the object
 // holds the link, the last command's outcome and the unit's identity.
-#include "driver/module_state.h"
+#include "driver/driver_state.h"
 #include "driver/notify.h"
 #include "driver/unit_frame.h"
 #include "platform/named_mutex.h"

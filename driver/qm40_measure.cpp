@@ -4,7 +4,7 @@
 #include "driver/collector.h"
 #include "driver/data_files.h"
 #include "driver/serial_port.h"
-#include "driver/util.h"
+#include "driver/services.h"
 #include "platform/clock.h"
 #include "platform/sio.h"
 

@@ -1,6 +1,6 @@
 #include "driver/serial_port.h"
 
-#include "driver/util.h"
+#include "driver/services.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
 #include "platform/sio.h"

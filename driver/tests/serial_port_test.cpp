@@ -1,7 +1,7 @@
 // The serial port against a real pseudo-terminal pair: the test plays the
 // unit on the master side.
 #include "driver/serial_port.h"
-#include "driver/util.h"
+#include "driver/services.h"
 #include "platform/clock.h"
 #include "platform/sio.h"
 #include "platform/testing/pty_pair.h"

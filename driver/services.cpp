@@ -1,4 +1,4 @@
-#include "driver/util.h"
+#include "driver/services.h"
 
 #include "platform/files.h"
 
