@@ -1,13 +1,14 @@
 #pragma once
 // The panel's settings file and the keys of its three alarm kinds
 // (0 modulation, 1 carrier, 2 silence).
+#include "platform/alert_settings_file.h"
+
 #include <array>
 
 namespace rostrel {
 
-// Written under this name when new; found in any letter case.
-inline constexpr const char* SettingsFile = "rostrel.INI";
-inline constexpr const char* SettingsSection = "Settings";
+inline constexpr const char* SettingsFile = platform::kAlertSettingsFile;
+inline constexpr const char* SettingsSection = platform::kAlertSettingsSection;
 inline constexpr const char* SmsServersSection = "smsServers";
 
 struct KindKeys {

@@ -401,7 +401,7 @@ void TRostrelDlgClient::testKind(int kind) {
 std::string TRostrelDlgClient::gatewayFormat(int kind) const {
     // With no gateway chosen the key is "0.format".
     const int gateway = kinds_[kind].gateway->currentIndex() + 1;
-    return platform::Profile(rostrel::SmsServersSection, "rostrel.ini")
+    return platform::Profile(rostrel::SmsServersSection, rostrel::SettingsFile)
         .GetString(std::to_string(gateway) + ".format", "", rostrel::TextMax);
 }
 

@@ -10,7 +10,7 @@
 #include "driver/collector.h"
 #include "driver/qm40.h"
 #include "driver/serial_port.h"
-#include "driver/util.h"
+#include "driver/services.h"
 #include "platform/clock.h"
 #include "platform/pump.h"
 #include "platform/sio.h"

@@ -6,9 +6,9 @@
 // Cases: a new text each time (a file line and a label update), the same
 // text again (only counted), and a new text with the repaint that the next
 // pass of the event loop (a driver wait) does for it, display 137 alone.
-#include "driver/module_state.h"
+#include "driver/driver_state.h"
 #include "driver/notify.h"
-#include "driver/util.h"
+#include "driver/services.h"
 #include "platform/testing/temp_dir.h"
 #include "testtool/qm40test_dlg_client.h"
 #include "unitsim/testing/calibration_ini.h"

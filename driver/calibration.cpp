@@ -1,6 +1,6 @@
 #include "driver/calibration.h"
 
-#include "driver/util.h"
+#include "driver/services.h"
 #include "platform/profile.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // The collector: a 1 ms timer that reads the frames the unit streams once a
 // measurement or sweep runs, files them, and converts each into the
 // measurement and the hour's statistics.
-#include "driver/module_state.h"
+#include "driver/driver_state.h"
 
 #include <cstdint>
 

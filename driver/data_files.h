@@ -9,7 +9,7 @@
 // With no sample in the hour the summary values are 0 (a mean of nothing is
 // written as 0, never as 0/0). A frequency-response point that was never
 // measured and cannot be read back from the file is written as "0 0".
-#include "driver/module_state.h"
+#include "driver/driver_state.h"
 
 #include <array>
 #include <cstdint>

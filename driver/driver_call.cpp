@@ -1,6 +1,6 @@
 #include "driver/driver_call.h"
 
-#include "driver/module_state.h"
+#include "driver/driver_state.h"
 #include "driver/qm40.h"
 #include "driver/serial_port.h"
 

@@ -2,7 +2,7 @@
 // The second step of every measurement: the hour's statistics, silences and
 // stereo phase inversions, the modulation peaks per minute, the hour's files
 // in minute 59, and the alarm broadcast "Beltower".
-#include "driver/module_state.h"
+#include "driver/driver_state.h"
 
 #include <cstdint>
 

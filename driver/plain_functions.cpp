@@ -4,7 +4,7 @@
 
 #include "driver/driver_call.h"
 #include "driver/qm40.h"
-#include "driver/util.h"
+#include "driver/services.h"
 
 #include <array>
 #include <cstddef>
@@ -93,7 +93,8 @@ std::int32_t QM_Directorio(const char* dir) {
     return setDataDirectory(dir);
 }
 
-std::int32_t QM_Normal(float f, std::int32_t b1, std::int32_t b2, std::int32_t b3, std::int32_t logSwitch) {
+std::int32_t QM_Normal(float f, std::int32_t average, std::int32_t stereoMode, std::int32_t reference,
+                       std::int32_t dailyLog) {
     const bool am = amMode();
     if (am ? !within(f, 530.0f, 1710.0f) : !within(f, 874.0f, 1085.0f))
         return StatusOutOfRange;
@@ -101,7 +102,7 @@ std::int32_t QM_Normal(float f, std::int32_t b1, std::int32_t b2, std::int32_t b
     QM40* d = instance();
     if (!d)
         return NoDriver;
-    return d->normal(toKHz(f, am), b1 != 0, b2 != 0, b3 != 0, logSwitch != 0);
+    return d->normal(toKHz(f, am), average != 0, stereoMode != 0, reference != 0, dailyLog != 0);
 }
 
 std::int32_t QM_getSintoMode() {
@@ -304,8 +305,9 @@ std::int32_t Directorio(const char* dir) {
     return QM_Directorio(dir);
 }
 
-std::int32_t Normal(float f, std::int32_t b1, std::int32_t b2, std::int32_t b3, std::int32_t logSwitch) {
-    return QM_Normal(f, b1, b2, b3, logSwitch);
+std::int32_t Normal(float f, std::int32_t average, std::int32_t stereoMode, std::int32_t reference,
+                    std::int32_t dailyLog) {
+    return QM_Normal(f, average, stereoMode, reference, dailyLog);
 }
 
 std::int32_t Data(float* o1, float* o2, float* o3, float* o4, float* o5, float* o6, float* o7, float* o8,

@@ -14,7 +14,13 @@ extern "C" {
 std::int32_t QM_Init();
 std::int32_t QM_DemoMode();
 std::int32_t QM_Directorio(const char* dir);
-std::int32_t QM_Normal(float f, std::int32_t b1, std::int32_t b2, std::int32_t b3, std::int32_t logSwitch);
+// Tunes f and starts the measurement. The switches count as on when nonzero:
+// `average` measures by average (off: by peak), `stereoMode` shows L+R/L-R
+// (off: L/R) and on a modem link hands the line over to the telephone,
+// `reference` measures with the frequency-response reference captured, and
+// `dailyLog` keeps the daily log files of this frequency.
+std::int32_t QM_Normal(float f, std::int32_t average, std::int32_t stereoMode, std::int32_t reference,
+                       std::int32_t dailyLog);
 // The tuner mode: 0 FM, 1 AM; 0 without a driver object.
 std::int32_t QM_getSintoMode();
 std::int32_t QM_Parar();
@@ -53,7 +59,8 @@ std::int32_t QM_setClient(platform::HWND window);
 std::int32_t Init();
 std::int32_t Parar();
 std::int32_t Directorio(const char* dir);
-std::int32_t Normal(float f, std::int32_t b1, std::int32_t b2, std::int32_t b3, std::int32_t logSwitch);
+std::int32_t Normal(float f, std::int32_t average, std::int32_t stereoMode, std::int32_t reference,
+                    std::int32_t dailyLog);
 std::int32_t Data(float* o1, float* o2, float* o3, float* o4, float* o5, float* o6, float* o7, float* o8,
                   float* o9, float* o10, float* o11, float* o12, float* o13, float* o14, float* o15,
                   float* o16);

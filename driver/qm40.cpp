@@ -3,7 +3,8 @@
 #include "driver/calibration.h"
 #include "driver/driver_call.h"
 #include "driver/serial_port.h"
-#include "driver/util.h"
+#include "driver/services.h"
+#include "platform/alert_settings_file.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
@@ -78,7 +79,7 @@ int QM40::portNumber() const {
 
 void QM40::readAlarmSettings() {
     DriverState& s = driverState();
-    platform::Profile settings("Settings", "ROSTREL.INI");
+    platform::Profile settings(platform::kAlertSettingsSection, platform::kAlertSettingsFile);
     auto number = [&](const char* key, const char* def) {
         return platform::leadingInt(settings.GetString(key, def, 255));
     };
@@ -117,7 +118,7 @@ void QM40::detectTunerMode() {
 int QM40::init() {
     DriverState& s = driverState();
     if (!port->openPort()) {
-        platform::MessageBox(port->errorText(-10000), "SerialPort error");
+        platform::MessageBox(port->errorText(LastSerialError), "SerialPort error");
         return 1;
     }
     port->linkState = LinkDirect;
@@ -202,7 +203,7 @@ bool QM40::sendCmd(const unsigned char* cmd, unsigned char* reply, bool longWait
         noAnswer = 0;
         return true;
     }
-    noAnswer = port->lastError == -1000;
+    noAnswer = port->lastError == SerialTimeout;
     return noAnswer != 0;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // One analyzer unit on one serial link: the driver's exported class. Most of
-// the driver's state is kept once per process (module_state.h); the object
+// the driver's state is kept once per process (driver_state.h); the object
 // holds the link, the last command's outcome and the unit's identity.
-#include "driver/module_state.h"
+#include "driver/driver_state.h"
 #include "driver/notify.h"
 #include "driver/unit_frame.h"
 #include "platform/named_mutex.h"
@@ -31,7 +31,9 @@ public:
     int stop();
     int enterDemoMode();
     int setDir(const char* dir);
-    int normal(unsigned long kHz, bool b1, bool b2, bool b3, bool log);
+    // The switches as QM_Normal takes them; the first three go to the unit in
+    // the tune command.
+    int normal(unsigned long kHz, bool average, bool stereoMode, bool reference, bool dailyLog);
     void HangUp();
     int ResumeConnection();
     int stopSimple();
@@ -59,9 +61,7 @@ public:
     void shutDown();
 
     // What an embedding program reads of the object.
-    FILE* logStream() const { return log; }
     bool isRunning() const { return running != 0; }
-    TSerialPort* serialPort() const { return port; }
     int portNumber() const;
 
     // Fields in the order the embedding programs know them.
@@ -94,7 +94,9 @@ private:
     ModemStart startModemLink();
     // The questions and notices of a tuning on a modem link, by link state:
     // a status that ends `normal`, or nothing to go on to the tries.
-    std::optional<int> modemDialogue(const Command6& cmd, bool b2);
+    // `audioHandOver` hands a data link over to the telephone, or keeps an
+    // audio link there.
+    std::optional<int> modemDialogue(const Command6& cmd, bool audioHandOver);
     // Not connected, dialling or handed over to the telephone: the unit
     // cannot be reached, so commands send nothing.
     bool lineDown() const;

@@ -5,7 +5,7 @@
 #include "driver/collector.h"
 #include "driver/data_files.h"
 #include "driver/serial_port.h"
-#include "driver/util.h"
+#include "driver/services.h"
 #include "platform/clock.h"
 
 #include <cmath>
@@ -216,7 +216,7 @@ int QM40::respFrec(RespFrec* points) {
             unsigned char frame[MaxFrameSearch];
             const int n = port->receiveFrame(frame, 100, 0);
             if (n == 0) {
-                if (port->lastError == -1000)
+                if (port->lastError == SerialTimeout)
                     return Verdict::NextTry;
                 status = StatusBadAnswer;
                 return Verdict::Done;

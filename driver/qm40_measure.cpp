@@ -4,7 +4,7 @@
 #include "driver/collector.h"
 #include "driver/data_files.h"
 #include "driver/serial_port.h"
-#include "driver/util.h"
+#include "driver/services.h"
 #include "platform/clock.h"
 #include "platform/sio.h"
 
@@ -18,7 +18,7 @@ constexpr std::uint32_t TransmitTimeoutMs = 8500;
 
 } // namespace
 
-int QM40::normal(unsigned long kHz, bool b1, bool b2, bool b3, bool logDaily) {
+int QM40::normal(unsigned long kHz, bool average, bool stereoMode, bool reference, bool dailyLog) {
     DriverState& s = driverState();
     // Another frequency would be tuned while this one is kept as the current one.
     if (!codeCarries(kHz))
@@ -32,7 +32,7 @@ int QM40::normal(unsigned long kHz, bool b1, bool b2, bool b3, bool logDaily) {
     CS guard;
     if (!guard.taken())
         return StatusBusy;
-    s.logFlag = logDaily ? 1 : 0;
+    s.logFlag = dailyLog ? 1 : 0;
     // A sweep left running would make the collector wait for a sweep's worth of bytes before each read.
     s.spectrumMode = 0;
 
@@ -43,9 +43,10 @@ int QM40::normal(unsigned long kHz, bool b1, bool b2, bool b3, bool logDaily) {
     } else {
         unsigned char hi = 0, lo = 0;
         setupFrec(kHz, hi, lo);
-        const Command6 cmd = tuneCommand(tuneFlags(tunerMode, b1, b2, b3), {hi, lo});
+        const Command6 cmd = tuneCommand(tuneFlags(tunerMode, average, stereoMode, reference), {hi, lo});
         if (modemLink) {
-            if (const std::optional<int> ended = modemDialogue(cmd, b2))
+            // On a modem link the stereo switch also asks for the hand-over to audio.
+            if (const std::optional<int> ended = modemDialogue(cmd, stereoMode))
                 return *ended;
         }
         // The status of the stop that follows a rejected answer is not this command's outcome.

@@ -3,7 +3,7 @@
 #include "driver/qm40.h"
 
 #include "driver/serial_port.h"
-#include "driver/util.h"
+#include "driver/services.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
@@ -64,7 +64,7 @@ QM40::ModemStart QM40::startModemLink() {
     port->closePort();
     port->setPortNumber(modem.GetInt("modemPort", 0));
     if (!port->openPort()) {
-        platform::MessageBox(port->errorText(-10000), "Modem-Port error");
+        platform::MessageBox(port->errorText(LastSerialError), "Modem-Port error");
         return ModemStart::PortFailed;
     }
     modemLink = 1;
@@ -125,7 +125,7 @@ bool QM40::lineDown() const {
            port->linkState == LinkAudio;
 }
 
-std::optional<int> QM40::modemDialogue(const Command6& cmd, bool b2) {
+std::optional<int> QM40::modemDialogue(const Command6& cmd, bool audioHandOver) {
     using platform::Buttons;
     switch (port->linkState) {
     case LinkNotConnected:
@@ -143,7 +143,7 @@ std::optional<int> QM40::modemDialogue(const Command6& cmd, bool b2) {
         }
         return std::nullopt;
     case LinkData:
-        if (!b2)
+        if (!audioHandOver)
             return std::nullopt;
         // The unit switches the line to the telephone on this command; it does not answer.
         platform::Sleep(AudioLeadMs);
@@ -160,7 +160,7 @@ std::optional<int> QM40::modemDialogue(const Command6& cmd, bool b2) {
         lastStatus = StatusOk;
         return StatusOk;
     case LinkAudio:
-        if (b2)
+        if (audioHandOver)
             return StatusOk;
         resumeLine();
         if (platform::MessageBox(RenegotiatingText, "Retorning to Data mode / Volviendo a modo datos",

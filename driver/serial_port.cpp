@@ -1,6 +1,6 @@
 #include "driver/serial_port.h"
 
-#include "driver/util.h"
+#include "driver/services.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
 #include "platform/sio.h"
@@ -36,22 +36,22 @@ std::uint32_t remaining(std::uint32_t deadline) {
 const char* serialErrorText(int code) {
     switch (code) {
     case 0: return "No error";
-    case -1000: return "Timeout";
-    case -1001: return "User aborted";
-    case -1002: return "Can't open port";
-    case -1003: return "Can't close port";
-    case -1004: return "Port error";
-    case -100: return "No Data";
-    case -101: return "Parameter out of range";
-    case -102: return "Aborted";
-    case -1: return "Invalid COM port";
-    case -2: return "COM port already open";
-    case -3: return "Cannot open COM port";
-    case -4: return "Cannot allocate memory";
-    case -5: return "Error in default parameters";
-    case -10: return "COM port hardware not present";
-    case -11: return "Unsupported byte size";
-    case -12: return "Unsupported baud rate";
+    case SerialTimeout: return "Timeout";
+    case SerialUserAborted: return "User aborted";
+    case SerialCannotOpen: return "Can't open port";
+    case SerialCannotClose: return "Can't close port";
+    case SerialPortError: return "Port error";
+    case WSC_NO_DATA: return "No Data";
+    case WSC_RANGE: return "Parameter out of range";
+    case WSC_ABORTED: return "Aborted";
+    case IE_BADID: return "Invalid COM port";
+    case IE_OPEN: return "COM port already open";
+    case IE_NOPEN: return "Cannot open COM port";
+    case IE_MEMORY: return "Cannot allocate memory";
+    case IE_DEFAULT: return "Error in default parameters";
+    case IE_HARDWARE: return "COM port hardware not present";
+    case IE_BYTESIZE: return "Unsupported byte size";
+    case IE_BAUDRATE: return "Unsupported baud rate";
     default: return "Unknown error";
     }
 }
@@ -104,7 +104,7 @@ TSerialPort::~TSerialPort() {
 
 bool TSerialPort::openPort() {
     if (shutDown_) {
-        lastError = -1001;
+        lastError = SerialUserAborted;
         return false;
     }
     if (open)
@@ -180,16 +180,16 @@ bool TSerialPort::send(const unsigned char* bytes, int count, bool paced) {
             trace("TX: %s [%c]", HexDump(bytes, count), count > 1 ? bytes[1] : ' ');
             // A write the line had no room for, even after its wait, lost bytes: a failure too.
             if (!paced && r >= 0 && r < count)
-                lastError = -1000;
+                lastError = SerialTimeout;
             lineFault(r);
             return lastError == 0;
         }
         if (reached(deadline)) {
-            lastError = -1000;
+            lastError = SerialTimeout;
             return false;
         }
         if (abort) {
-            lastError = -1001;
+            lastError = SerialUserAborted;
             return false;
         }
         if (!PumpMessage() || !platform::PumpWaitInput(-1, 1))
@@ -236,11 +236,11 @@ std::int32_t TSerialPort::receiveFrame(unsigned char* buffer, int maxCount, int 
     for (;;) {
         // Before the deadline: a handler that asked for the end may have run until past it.
         if (abort) {
-            lastError = -1001;
+            lastError = SerialUserAborted;
             return 0;
         }
         if (reached(deadline)) {
-            lastError = -1000;
+            lastError = SerialTimeout;
             trace("rx timeout");
             return 0;
         }
@@ -249,12 +249,12 @@ std::int32_t TSerialPort::receiveFrame(unsigned char* buffer, int maxCount, int 
                 return 0;
             // A handler that just ran may have asked for the end.
             if (abort) {
-                lastError = -1001;
+                lastError = SerialUserAborted;
                 return 0;
             }
         }
         const int r = SioGetc(port);
-        if (r == -100) {
+        if (r == WSC_NO_DATA) {
             traceIf("no data", traceSwitch);
             // Sleep until input, a handler or the deadline; inside a frame no handler may run.
             if (collecting)
@@ -342,9 +342,9 @@ void TSerialPort::releaseDevice() {
 }
 
 std::string TSerialPort::errorText(int code) const {
-    if (code == -10000)
+    if (code == LastSerialError)
         code = lastError;
-    if (code == -103)
+    if (code == WSC_WIN32ERR)
         return systemErrorText(SioWinError());
     if (code == IE_NOPEN && !heldDevice_.empty())
         return heldLineText(heldDevice_);

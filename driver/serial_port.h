@@ -3,6 +3,7 @@
 // settings of serial.ini [comm], framed reads with time-outs, the modem's
 // "NO CARRIER" line, and trace lines to the owner window.
 #include "driver/notify.h"
+#include "driver/serial_errors.h"
 
 #include <cstdint>
 #include <string>
@@ -31,7 +32,7 @@ public:
     // Closes the port when `result` says the line hung up or failed, so
     // that the next use opens the device again; true when it did.
     bool lineFault(int result);
-    // -10000 stands for this port's last error.
+    // LastSerialError stands for this port's last error.
     std::string errorText(int code) const;
     void trace(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void traceIf(const char* text, bool on);

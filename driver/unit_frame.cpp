@@ -68,8 +68,9 @@ std::int64_t spectrumIndex(std::uint32_t kHz, std::int32_t tunerMode) {
     return d >= 0 ? d / 25 : (d - 24) / 25;
 }
 
-std::uint8_t tuneFlags(std::int32_t tunerMode, bool b1, bool b2, bool b3) {
-    return static_cast<std::uint8_t>(tunerMode * 16 + (b1 ? 4 : 0) + (b2 ? 2 : 0) + (b3 ? 1 : 0) + 8);
+std::uint8_t tuneFlags(std::int32_t tunerMode, bool average, bool stereoMode, bool reference) {
+    return static_cast<std::uint8_t>(tunerMode * 16 + (average ? 4 : 0) + (stereoMode ? 2 : 0) +
+                                     (reference ? 1 : 0) + 8);
 }
 
 Command6 tuneCommand(std::uint8_t flags, CodeBytes f) {

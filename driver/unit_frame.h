@@ -58,8 +58,9 @@ bool inTunerBand(std::int64_t kHz, std::int32_t tunerMode);
 // The spectrum buffer index of a frequency (may fall outside 0..1023).
 std::int64_t spectrumIndex(std::uint32_t kHz, std::int32_t tunerMode);
 
-// Flags byte of the 'N' command: bit 3 set, mode in bits 4..7, switches in bits 2, 1, 0.
-std::uint8_t tuneFlags(std::int32_t tunerMode, bool b1, bool b2, bool b3);
+// Flags byte of the 'N' command: bit 3 set, mode in bits 4..7, the switches
+// average, stereo mode and reference in bits 2, 1, 0.
+std::uint8_t tuneFlags(std::int32_t tunerMode, bool average, bool stereoMode, bool reference);
 
 using Command6 = std::array<std::uint8_t, 6>;
 using Command9 = std::array<std::uint8_t, 9>;

@@ -1,13 +1,14 @@
 #pragma once
 // The UDP port of the alert datagrams, shared by the alert panel (sender)
 // and the alarm receiver: [Settings] `port` of the panel's settings file.
+#include "platform/alert_settings_file.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 
 namespace platform {
 
-inline constexpr const char* kAlertSettingsFile = "rostrel.INI";
 inline constexpr const char* kAlertPortDefault = "9091";
 
 // The port of a port text: the C library's decimal conversion (leading

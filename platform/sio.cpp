@@ -356,17 +356,6 @@ int SioTxQue(int port) {
     return pending;
 }
 
-int SioStatus(int port, unsigned mask) {
-    PortState* p = openPort(port);
-    if (!p)
-        return IE_BADID;
-    pollfd pfd{p->fd, POLLIN, 0};
-    poll(&pfd, 1, 0);
-    // Bit 0x8000 reports a line that hung up.
-    unsigned status = (pfd.revents & (POLLHUP | POLLERR)) ? 0x8000u : 0u;
-    return static_cast<int>(status & mask);
-}
-
 int SioWinError() {
     return lastSystemError;
 }

@@ -47,7 +47,6 @@ int SioPuts(int port, const char* bytes, unsigned count);
 int SioGetc(int port);
 int SioRxQue(int port);
 int SioTxQue(int port);
-int SioStatus(int port, unsigned mask);
 // The system error code behind the last WSC_WIN32ERR (an errno value).
 int SioWinError();
 

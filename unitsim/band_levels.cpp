@@ -8,11 +8,11 @@ namespace unitsim {
 
 namespace {
 
-constexpr double kNoiseFloor = 12.0;
+constexpr double NoiseFloor = 12.0;
 
-constexpr Station kFmStations[] = {{88100, 58},  {91400, 47},  {95200, 70},
-                                   {101700, 62}, {104300, 50}, {106900, 40}};
-constexpr Station kAmStations[] = {{612, 60}, {882, 55}, {1206, 48}, {1521, 52}};
+constexpr Station FmStations[] = {{88100, 58},  {91400, 47},  {95200, 70},
+                                  {101700, 62}, {104300, 50}, {106900, 40}};
+constexpr Station AmStations[] = {{612, 60}, {882, 55}, {1206, 48}, {1521, 52}};
 
 // How fast a station's level falls off away from its frequency, per kHz.
 double slope(Band band) {
@@ -29,14 +29,14 @@ double stationLevel(const Station& s, std::uint32_t kHz, Band band) {
 std::uint32_t Sweep::points() const {
     if (endKHz <= startKHz)
         return 1;
-    return std::min((endKHz - startKHz) / (kSweepSpacingKHz * std::max<std::uint32_t>(step, 1)) + 1,
-                    kMaxSweepPoints);
+    return std::min((endKHz - startKHz) / (SweepSpacingKHz * std::max<std::uint32_t>(step, 1)) + 1,
+                    MaxSweepPoints);
 }
 
 std::uint8_t levelCode(std::uint32_t kHz, Band band, const Station& tuned, std::mt19937& rng) {
-    double level = std::max(kNoiseFloor, stationLevel(tuned, kHz, band));
+    double level = std::max(NoiseFloor, stationLevel(tuned, kHz, band));
     const auto stations =
-        band == Band::Am ? std::span<const Station>(kAmStations) : std::span<const Station>(kFmStations);
+        band == Band::Am ? std::span<const Station>(AmStations) : std::span<const Station>(FmStations);
     for (const Station& s : stations)
         level = std::max(level, stationLevel(s, kHz, band));
     const int jitter = std::uniform_int_distribution<int>(-2, 2)(rng);
@@ -45,7 +45,7 @@ std::uint8_t levelCode(std::uint32_t kHz, Band band, const Station& tuned, std::
 
 Bytes sweepLevels(const Sweep& sweep, Band band, const Station& tuned, bool descending, std::mt19937& rng) {
     const std::uint32_t n = sweep.points();
-    const std::uint32_t spacing = kSweepSpacingKHz * std::max<std::uint32_t>(sweep.step, 1);
+    const std::uint32_t spacing = SweepSpacingKHz * std::max<std::uint32_t>(sweep.step, 1);
     Bytes levels;
     levels.reserve(n);
     for (std::uint32_t i = 0; i < n; ++i)
@@ -57,8 +57,8 @@ Bytes sweepLevels(const Sweep& sweep, Band band, const Station& tuned, bool desc
 
 std::uint32_t sweepMillis(const Sweep& sweep) {
     // A floor keeps a short sweep from flooding the line.
-    constexpr std::uint32_t kShortest = 10;
-    return std::max(kShortest, (sweep.points() * sweep.delay + 9) / 10);
+    constexpr std::uint32_t Shortest = 10;
+    return std::max(Shortest, (sweep.points() * sweep.delay + 9) / 10);
 }
 
 Bytes frequencyResponse() {
@@ -67,10 +67,10 @@ Bytes frequencyResponse() {
         double dB;
     };
     // Flat in the middle, falling off at both ends.
-    constexpr Point kPoints[] = {{50, -0.8},  {100, -0.3},  {400, 0.0},    {1000, 0.0},
-                                 {3000, 0.1}, {7500, -0.2}, {10000, -0.6}, {15000, -1.5}};
+    constexpr Point Points[] = {{50, -0.8},  {100, -0.3},  {400, 0.0},    {1000, 0.0},
+                                {3000, 0.1}, {7500, -0.2}, {10000, -0.6}, {15000, -1.5}};
     Bytes out;
-    for (const Point& p : kPoints) {
+    for (const Point& p : Points) {
         out.push_back(static_cast<std::uint8_t>(p.hz >> 8));
         out.push_back(static_cast<std::uint8_t>(p.hz & 0xFF));
         // The far end reads the level as code x 0.5 - 64 dB.

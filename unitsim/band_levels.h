@@ -11,9 +11,9 @@
 namespace unitsim {
 
 // Points of a sweep, and the spacing of the far end's spectrum buffer.
-inline constexpr std::uint32_t kSweepSpacingKHz = 25;
+inline constexpr std::uint32_t SweepSpacingKHz = 25;
 // The far end reads a sweep frame of at most 1024 bytes.
-inline constexpr std::uint32_t kMaxSweepPoints = 1021;
+inline constexpr std::uint32_t MaxSweepPoints = 1021;
 
 struct Sweep {
     std::uint32_t startKHz = 0;

@@ -7,11 +7,11 @@ namespace unitsim {
 Bytes encodeFrame(char letter, std::span<const std::uint8_t> params) {
     Bytes out;
     out.reserve(params.size() + 3);
-    out.push_back(kFrameStart);
+    out.push_back(FrameStart);
     out.push_back(static_cast<std::uint8_t>(letter));
     for (std::uint8_t b : params)
         out.push_back(std::min<std::uint8_t>(b, 0xFE));
-    out.push_back(kFrameEnd);
+    out.push_back(FrameEnd);
     return out;
 }
 
@@ -25,17 +25,17 @@ std::vector<LineItem> FrameParser::feed(std::span<const std::uint8_t> bytes) {
     };
     for (std::uint8_t b : bytes) {
         if (frame_.empty()) {
-            if (b == kFrameStart)
+            if (b == FrameStart)
                 frame_.push_back(b);
             else
                 addStray(std::span(&b, 1));
             continue;
         }
         frame_.push_back(b);
-        if (b == kFrameEnd) {
+        if (b == FrameEnd) {
             items.push_back({LineItem::Kind::Frame, std::move(frame_)});
             frame_.clear();
-        } else if (frame_.size() >= kMaxFrame) {
+        } else if (frame_.size() >= MaxFrame) {
             addStray(frame_);
             frame_.clear();
         }

@@ -9,8 +9,8 @@ namespace unitsim {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline constexpr std::uint8_t kFrameStart = 0x01;
-inline constexpr std::uint8_t kFrameEnd = 0xFF;
+inline constexpr std::uint8_t FrameStart = 0x01;
+inline constexpr std::uint8_t FrameEnd = 0xFF;
 
 // Parameters are clamped to 0xFE: the far end ends a frame at the first 0xFF.
 Bytes encodeFrame(char letter, std::span<const std::uint8_t> params = {});
@@ -27,7 +27,7 @@ struct LineItem {
 class FrameParser {
 public:
     // Longer than any command; a frame still open at this length is noise.
-    static constexpr std::size_t kMaxFrame = 16;
+    static constexpr std::size_t MaxFrame = 16;
 
     std::vector<LineItem> feed(std::span<const std::uint8_t> bytes);
     // Gives up the frame in progress, as stray bytes.

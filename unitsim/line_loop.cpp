@@ -13,7 +13,7 @@ namespace unitsim {
 namespace {
 
 // How long a hang-up waits for the far end to read what was sent before it.
-constexpr int kHangUpGraceMs = 1000;
+constexpr int HangUpGraceMs = 1000;
 
 // Writes what the line takes. Bytes the far end leaves unread until the pty
 // fills are lost, as on a serial line with nobody listening.
@@ -47,7 +47,7 @@ bool runLine(Pty& pty, LineDevice& device, TrafficLog& log, const volatile std::
         for (const std::string& text : device.takeNotes())
             log.note(t, text);
         if (device.lineClosed()) {
-            pty.waitUntilRead(kHangUpGraceMs);
+            pty.waitUntilRead(HangUpGraceMs);
             return true;
         }
 

@@ -17,8 +17,8 @@ std::uint8_t toByte(double v) {
 
 // Scales a held value while it rebuilds after a reset.
 std::uint8_t held(int value, int framesSinceReset) {
-    return toByte(value * std::min(framesSinceReset, Recovery::kRecoveryFrames) /
-                  double(Recovery::kRecoveryFrames));
+    return toByte(value * std::min(framesSinceReset, Recovery::RecoveryFrames) /
+                  double(Recovery::RecoveryFrames));
 }
 
 // Modulation in percent, between the two limits.
@@ -43,9 +43,9 @@ bool Recovery::restart(char kind) {
 }
 
 void Recovery::advance() {
-    noise = std::min(noise + 1, kRecoveryFrames);
-    distortion = std::min(distortion + 1, kRecoveryFrames);
-    separation = std::min(separation + 1, kRecoveryFrames);
+    noise = std::min(noise + 1, RecoveryFrames);
+    distortion = std::min(distortion + 1, RecoveryFrames);
+    separation = std::min(separation + 1, RecoveryFrames);
 }
 
 double carrierLevel(const Conditions& c) {

@@ -17,12 +17,12 @@ struct Conditions {
 };
 
 // Noise, distortion and separation are held values that the unit rebuilds
-// after a reset: zero at first, back to normal after kRecoveryFrames frames.
+// after a reset: zero at first, back to normal after RecoveryFrames frames.
 struct Recovery {
-    static constexpr int kRecoveryFrames = 20;
-    int noise = kRecoveryFrames;
-    int distortion = kRecoveryFrames;
-    int separation = kRecoveryFrames;
+    static constexpr int RecoveryFrames = 20;
+    int noise = RecoveryFrames;
+    int distortion = RecoveryFrames;
+    int separation = RecoveryFrames;
 
     // Starts over the kind of a reset letter ('R', 'D', 'S'); true when the letter names one.
     bool restart(char kind);

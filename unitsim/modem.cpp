@@ -8,9 +8,9 @@ namespace unitsim {
 
 namespace {
 
-constexpr std::uint8_t kCr = 0x0D;
-constexpr std::uint8_t kLf = 0x0A;
-constexpr int kEscapePluses = 3;
+constexpr std::uint8_t Cr = 0x0D;
+constexpr std::uint8_t Lf = 0x0A;
+constexpr int EscapePluses = 3;
 
 char upper(char c) {
     return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -18,7 +18,7 @@ char upper(char c) {
 
 // For the log: the text as sent, bytes outside printable ASCII as \xNN.
 std::string printable(std::string_view text) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
+    static constexpr char Digits[] = "0123456789ABCDEF";
     std::string out;
     for (char c : text) {
         const auto b = static_cast<unsigned char>(c);
@@ -26,8 +26,8 @@ std::string printable(std::string_view text) {
             out += c;
         } else {
             out += "\\x";
-            out += kDigits[b >> 4];
-            out += kDigits[b & 0x0F];
+            out += Digits[b >> 4];
+            out += Digits[b & 0x0F];
         }
     }
     return out;
@@ -68,7 +68,7 @@ void Modem::receive(std::span<const std::uint8_t> bytes, Millis now) {
             // Lost. A real modem would abort the call, which would turn a
             // frame the driver sends before CONNECT into a failed call.
             ignored_ += static_cast<std::size_t>(
-                std::count_if(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b != kLf; }));
+                std::count_if(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b != Lf; }));
             bytes = {};
             break;
         case Mode::Command:
@@ -88,8 +88,8 @@ void Modem::receiveData(std::span<const std::uint8_t>& bytes, Millis now) {
     bool escape = false;
     while (end < bytes.size() && !escape) {
         const std::uint8_t b = bytes[end++];
-        escape = b == kCr && pluses_ == kEscapePluses;
-        pluses_ = b == '+' ? std::min(pluses_ + 1, kEscapePluses) : 0;
+        escape = b == Cr && pluses_ == EscapePluses;
+        pluses_ = b == '+' ? std::min(pluses_ + 1, EscapePluses) : 0;
     }
     far_.receive(bytes.first(end), now);
     bytes = bytes.subspan(end);
@@ -101,14 +101,14 @@ void Modem::receiveData(std::span<const std::uint8_t>& bytes, Millis now) {
 }
 
 void Modem::commandByte(std::uint8_t b, Millis now) {
-    if (b == kLf)
+    if (b == Lf)
         return;
     switch (prefix_) {
     case Prefix::WaitA:
         if (b == 'A' || b == 'a') {
             prefix_ = Prefix::WaitT;
             command_.assign(1, static_cast<char>(b));
-        } else if (b != kCr) {
+        } else if (b != Cr) {
             ++ignored_;
         }
         return;
@@ -123,10 +123,10 @@ void Modem::commandByte(std::uint8_t b, Millis now) {
         commandByte(b, now);
         return;
     case Prefix::Command:
-        if (b == kCr) {
+        if (b == Cr) {
             prefix_ = Prefix::WaitA;
             execute(now);
-        } else if (command_.size() < kMaxCommand) {
+        } else if (command_.size() < MaxCommand) {
             command_ += static_cast<char>(b);
         }
         return;
@@ -206,7 +206,7 @@ std::vector<Bytes> Modem::poll(Millis now) {
         if (mode_ != Mode::Data)
             continue;
         // Noise the unit sends never holds a start byte; frames, even cut ones, begin with one.
-        const bool frame = !chunk.empty() && chunk.front() == kFrameStart;
+        const bool frame = !chunk.empty() && chunk.front() == FrameStart;
         out.push_back(std::move(chunk));
         if (frame && ++framesRelayed_ == scenario_.dropAfterFrames && !dropped_)
             drop(now, out);

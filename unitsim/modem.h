@@ -14,7 +14,7 @@ public:
     enum class Mode { Command, Dialling, Data };
 
     // Longer commands are cut; none of the driver's comes near this.
-    static constexpr std::size_t kMaxCommand = 255;
+    static constexpr std::size_t MaxCommand = 255;
 
     // `far` is polled even while no call is up, so it keeps its own time; what
     // it sends then is lost, as into a modem that is not connected.

@@ -47,10 +47,10 @@ void Pty::waitUntilRead(int limitMs) const {
     const auto end = steady_clock::now() + milliseconds(limitMs);
     // Bytes written to the master reach the slave's queue a moment later, and on a busy machine
     // that moment can be long: the line counts as read once its queue stayed empty for a while.
-    constexpr auto kQuiet = milliseconds(50);
+    constexpr auto Quiet = milliseconds(50);
     auto quietSince = steady_clock::now();
     int queued = 0;
-    while (steady_clock::now() < end && steady_clock::now() - quietSince < kQuiet) {
+    while (steady_clock::now() < end && steady_clock::now() - quietSince < Quiet) {
         std::this_thread::sleep_for(milliseconds(5));
         if (ioctl(slaveHold_, FIONREAD, &queued) != 0)
             break;

@@ -19,7 +19,7 @@ std::int64_t parseInt(std::string_view v, std::int64_t min, std::int64_t max) {
 }
 
 int parseCount(std::string_view v) {
-    return v == "all" ? kAll : static_cast<int>(parseInt(v, 0, kAll - 1));
+    return v == "all" ? All : static_cast<int>(parseInt(v, 0, All - 1));
 }
 
 Millis parseMillis(std::string_view v) {
@@ -98,7 +98,7 @@ struct DirectiveSpec {
     void (*apply)(Scenario&, std::string_view);
 };
 
-constexpr DirectiveSpec kDirectives[] = {
+constexpr DirectiveSpec Directives[] = {
     {"two-byte", "", "read command frequencies in the two-byte code",
      [](Scenario& s, std::string_view) { s.twoByte = true; }},
     {"version", "X.Y[.Z]", "hardware version of the 'I' answer (1.7)",
@@ -128,7 +128,7 @@ constexpr DirectiveSpec kDirectives[] = {
      [](Scenario& s, std::string_view v) {
          const auto [kHz, frames] = split(v, ',');
          s.retune = Retune{static_cast<std::uint32_t>(parseInt(kHz, 0, 200000)),
-                           static_cast<int>(parseInt(frames, 0, kAll - 1))};
+                           static_cast<int>(parseInt(frames, 0, All - 1))};
      }},
     {"sweep-order", "up|down|alternate", "order of the sweep frames (up)",
      [](Scenario& s, std::string_view v) { s.sweepOrder = parseSweepOrder(v); }},
@@ -139,17 +139,15 @@ constexpr DirectiveSpec kDirectives[] = {
     {"ignore-bursts", "K|all", "keep sending through the first K stop bursts",
      [](Scenario& s, std::string_view v) { s.ignoreBursts = parseCount(v); }},
     {"garbage", "N", "send noise before every N-th frame",
-     [](Scenario& s, std::string_view v) { s.garbageEvery = static_cast<int>(parseInt(v, 0, kAll - 1)); }},
+     [](Scenario& s, std::string_view v) { s.garbageEvery = static_cast<int>(parseInt(v, 0, All - 1)); }},
     {"cut", "N", "cut every N-th frame short (no end byte)",
-     [](Scenario& s, std::string_view v) { s.cutEvery = static_cast<int>(parseInt(v, 0, kAll - 1)); }},
+     [](Scenario& s, std::string_view v) { s.cutEvery = static_cast<int>(parseInt(v, 0, All - 1)); }},
     {"overlong", "N", "pad every N-th frame beyond 100 bytes",
-     [](Scenario& s, std::string_view v) { s.overlongEvery = static_cast<int>(parseInt(v, 0, kAll - 1)); }},
+     [](Scenario& s, std::string_view v) { s.overlongEvery = static_cast<int>(parseInt(v, 0, All - 1)); }},
     {"close-after-ms", "MS", "close the line MS after start",
      [](Scenario& s, std::string_view v) { s.closeAfter = parseMillis(v); }},
     {"close-after-frames", "N", "close the line after N frames sent",
-     [](Scenario& s, std::string_view v) {
-         s.closeAfterFrames = static_cast<int>(parseInt(v, 1, kAll - 1));
-     }},
+     [](Scenario& s, std::string_view v) { s.closeAfterFrames = static_cast<int>(parseInt(v, 1, All - 1)); }},
     {"seed", "N", "seed of the measurement jitter (1)",
      [](Scenario& s, std::string_view v) {
          s.seed = static_cast<std::uint32_t>(parseInt(v, 0, 0xFFFFFFFF));
@@ -164,14 +162,14 @@ constexpr DirectiveSpec kDirectives[] = {
      [](Scenario& s, std::string_view v) { modem(s).dropAfter = parseMillis(v); }},
     {"drop-after-frames", "N", "modem: drop the line after N unit frames relayed",
      [](Scenario& s, std::string_view v) {
-         modem(s).dropAfterFrames = static_cast<int>(parseInt(v, 1, kAll - 1));
+         modem(s).dropAfterFrames = static_cast<int>(parseInt(v, 1, All - 1));
      }},
 };
 
 const DirectiveSpec* findDirective(std::string_view name) {
-    const auto* it = std::find_if(std::begin(kDirectives), std::end(kDirectives),
+    const auto* it = std::find_if(std::begin(Directives), std::end(Directives),
                                   [name](const DirectiveSpec& d) { return d.name == name; });
-    return it == std::end(kDirectives) ? nullptr : it;
+    return it == std::end(Directives) ? nullptr : it;
 }
 
 std::string_view trim(std::string_view s) {
@@ -262,7 +260,7 @@ std::string usage() {
                        "  --link PATH          symlink to the device, removed on exit\n"
                        "  --log FILE           log received bytes, sent frames and events\n"
                        "  --script FILE        directives, one a line (name value); options override them\n";
-    for (const DirectiveSpec& d : kDirectives) {
+    for (const DirectiveSpec& d : Directives) {
         std::string left = "  --" + std::string(d.name);
         if (!d.argument.empty())
             left += " " + std::string(d.argument);

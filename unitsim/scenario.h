@@ -19,7 +19,7 @@ namespace unitsim {
 using Millis = std::chrono::milliseconds;
 
 // A count that never runs out ("all").
-inline constexpr int kAll = std::numeric_limits<int>::max();
+inline constexpr int All = std::numeric_limits<int>::max();
 
 struct Version {
     std::uint8_t major = 1;

@@ -6,13 +6,13 @@
 namespace unitsim {
 
 std::string hexBytes(std::span<const std::uint8_t> bytes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
+    static constexpr char Digits[] = "0123456789ABCDEF";
     std::string text;
     for (std::uint8_t b : bytes) {
         if (!text.empty())
             text += ' ';
-        text += kDigits[b >> 4];
-        text += kDigits[b & 0x0F];
+        text += Digits[b >> 4];
+        text += Digits[b & 0x0F];
     }
     return text;
 }

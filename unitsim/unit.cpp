@@ -8,7 +8,7 @@ namespace unitsim {
 namespace {
 
 // Padding of an over-long frame: beyond the far end's 100-byte answer buffer.
-constexpr std::size_t kOverlongPadding = 100;
+constexpr std::size_t OverlongPadding = 100;
 
 Bytes reportFrame(std::uint32_t kHz, Band band) {
     const std::uint16_t code = reportCode(kHz, band);
@@ -21,10 +21,10 @@ Bytes reportFrame(std::uint32_t kHz, Band band) {
 
 Unit::Unit(const Scenario& scenario)
     : scenario_(scenario), rng_(scenario.seed), noAnswerLeft_(scenario.noAnswer),
-      eAnswerLeft_(scenario.eAnswer), tuned_{kPowerUpFm, carrierLevel(scenario.conditions)} {
+      eAnswerLeft_(scenario.eAnswer), tuned_{PowerUpFm, carrierLevel(scenario.conditions)} {
     if (scenario_.powerUpStream) {
         band_ = *scenario_.powerUpStream;
-        tuned_.kHz = band_ == Band::Am ? kPowerUpAm : kPowerUpFm;
+        tuned_.kHz = band_ == Band::Am ? PowerUpAm : PowerUpFm;
         activity_ = Activity::Streaming;
         nextFrame_ = scenario_.period;
     }
@@ -33,7 +33,7 @@ Unit::Unit(const Scenario& scenario)
 void Unit::receive(std::span<const std::uint8_t> bytes, Millis now) {
     if (closed_)
         return;
-    if (parser_.inFrame() && now - lastReceived_ > kFrameGap)
+    if (parser_.inFrame() && now - lastReceived_ > FrameGap)
         for (const LineItem& item : parser_.flush())
             handle(item, now);
     lastReceived_ = now;
@@ -86,7 +86,7 @@ void Unit::handle(const LineItem& item, Millis now) {
 }
 
 void Unit::onStray(Millis now) {
-    const bool newBurst = !lastStray_ || now - *lastStray_ > kBurstGap;
+    const bool newBurst = !lastStray_ || now - *lastStray_ > BurstGap;
     lastStray_ = now;
     if (!newBurst)
         return;
@@ -125,7 +125,7 @@ void Unit::onCommand(const Bytes& frame, Millis now) {
         onLevel(params, due);
     else if (letter == 'F' && n == 3) {
         schedule(due, encodeFrame('F'));
-        schedule(due + kResponseLag, encodeFrame('F', frequencyResponse()));
+        schedule(due + ResponseLag, encodeFrame('F', frequencyResponse()));
     } else if (letter == 'R' && n == 3)
         onReset(static_cast<char>(params[0]), due);
     else if (letter == 'I' && n == 3 && !scenario_.old) {
@@ -199,13 +199,13 @@ void Unit::emit(Bytes frame, std::vector<Bytes>& out) {
         Bytes noise(std::uniform_int_distribution<std::size_t>(3, 8)(rng_));
         // Never a start byte: noise must not swallow the frame after it.
         for (auto& b : noise)
-            b = static_cast<std::uint8_t>(std::uniform_int_distribution<int>(kFrameStart + 1, 0xFF)(rng_));
+            b = static_cast<std::uint8_t>(std::uniform_int_distribution<int>(FrameStart + 1, 0xFF)(rng_));
         out.push_back(std::move(noise));
     }
     if (every(scenario_.cutEvery))
         frame.resize(std::max<std::size_t>(2, frame.size() / 2));
     else if (every(scenario_.overlongEvery))
-        frame.insert(frame.end() - 1, kOverlongPadding, 0x55);
+        frame.insert(frame.end() - 1, OverlongPadding, 0x55);
     out.push_back(std::move(frame));
     if (scenario_.closeAfterFrames > 0 && framesSent_ >= scenario_.closeAfterFrames)
         close();

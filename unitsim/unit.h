@@ -16,13 +16,13 @@ class Unit : public LineDevice {
 public:
     // A frame whose next byte is this late is abandoned: the far end paces
     // commands at a few ms a byte.
-    static constexpr Millis kFrameGap{100};
+    static constexpr Millis FrameGap{100};
     // Stray bytes closer together than this belong to one stop burst.
-    static constexpr Millis kBurstGap{100};
+    static constexpr Millis BurstGap{100};
     // The second frequency-response frame follows its acknowledge by this much.
-    static constexpr Millis kResponseLag{150};
-    static constexpr std::uint32_t kPowerUpFm = 98500;
-    static constexpr std::uint32_t kPowerUpAm = 1000;
+    static constexpr Millis ResponseLag{150};
+    static constexpr std::uint32_t PowerUpFm = 98500;
+    static constexpr std::uint32_t PowerUpAm = 1000;
 
     explicit Unit(const Scenario& scenario);
 

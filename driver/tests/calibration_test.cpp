@@ -2,7 +2,7 @@
 // small fixture files in a temporary folder.
 #include "driver/calibration.h"
 
-#include "driver/util.h"
+#include "driver/services.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // A driver against the simulated unit on a pty, in a folder of its own that
 // holds the driver's serial.ini and qm-40.ini and is the working folder.
 #include "byte_search.h"
-#include "driver/module_state.h"
+#include "driver/driver_state.h"
 #include "driver/qm40.h"
-#include "driver/util.h"
+#include "driver/services.h"
 #include "platform/testing/scripted_prompts.h"
 #include "platform/testing/temp_dir.h"
 #include "unitsim/testing/calibration_ini.h"

@@ -10,7 +10,7 @@
 #include "driver/data_files.h"
 #include "driver/date_time.h"
 #include "driver/qm40.h"
-#include "driver/util.h"
+#include "driver/services.h"
 #include "platform/clock.h"
 #include "platform/pump.h"
 

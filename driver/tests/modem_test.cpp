@@ -44,9 +44,9 @@ Bytes bytesOf(const std::string& text) {
     return Bytes(text.begin(), text.end());
 }
 
-Bytes tuneFrame(std::uint32_t kHz, bool b2) {
+Bytes tuneFrame(std::uint32_t kHz, bool stereoMode) {
     const Command6 cmd =
-        tuneCommand(tuneFlags(TunerFM, false, b2, false), frequencyCode(kHz, TunerFM, false));
+        tuneCommand(tuneFlags(TunerFM, false, stereoMode, false), frequencyCode(kHz, TunerFM, false));
     return Bytes(cmd.begin(), cmd.end());
 }
 

@@ -1,7 +1,7 @@
 // Answers the simulated unit cannot give: a scripted unit on a pty pair.
 #include "driver/qm40.h"
 #include "driver/serial_port.h"
-#include "driver/util.h"
+#include "driver/services.h"
 #include "platform/testing/temp_dir.h"
 #include "scripted_unit.h"
 

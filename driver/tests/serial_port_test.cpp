@@ -1,7 +1,7 @@
 // The serial port against a real pseudo-terminal pair: the test plays the
 // unit on the master side.
 #include "driver/serial_port.h"
-#include "driver/util.h"
+#include "driver/services.h"
 #include "platform/clock.h"
 #include "platform/sio.h"
 #include "platform/testing/pty_pair.h"
@@ -132,7 +132,7 @@ TEST_F(SerialPortTest, AFrameOfExactlyTheMaximumIsWholeAndOneMoreCountsNothing) 
 TEST_F(SerialPortTest, TimeOutsOfFiftyOrLessMeanEightAndAHalfSeconds) {
     auto start = platform::GetTickCount();
     EXPECT_TRUE(receive(100, 100).empty());
-    EXPECT_EQ(port->lastError, -1000);
+    EXPECT_EQ(port->lastError, SerialTimeout);
     const auto shortWait = platform::GetTickCount() - start;
     EXPECT_GE(shortWait, 100u);
     EXPECT_LT(shortWait, 1000u);
@@ -140,9 +140,9 @@ TEST_F(SerialPortTest, TimeOutsOfFiftyOrLessMeanEightAndAHalfSeconds) {
 
     start = platform::GetTickCount();
     EXPECT_TRUE(receive(100, 0).empty());
-    EXPECT_EQ(port->lastError, -1000);
+    EXPECT_EQ(port->lastError, SerialTimeout);
     EXPECT_GE(platform::GetTickCount() - start, 8500u);
-    EXPECT_EQ(port->errorText(-10000), "Timeout");
+    EXPECT_EQ(port->errorText(LastSerialError), "Timeout");
 }
 
 TEST_F(SerialPortTest, TheDeadlineRestartsAtTheFrameStart) {
@@ -156,17 +156,17 @@ TEST_F(SerialPortTest, AbortFromAHandlerEndsTheWait) {
     QTimer::singleShot(30, [&] { port->abortWait(); });
     const auto start = platform::GetTickCount();
     EXPECT_TRUE(receive(100, 5000).empty());
-    EXPECT_EQ(port->lastError, -1001);
+    EXPECT_EQ(port->lastError, SerialUserAborted);
     EXPECT_LT(platform::GetTickCount() - start, 2000u);
-    EXPECT_EQ(port->errorText(-10000), "User aborted");
+    EXPECT_EQ(port->errorText(LastSerialError), "User aborted");
 }
 
 TEST_F(SerialPortTest, OpenFailureKeepsTheLibraryCodeAndItsText) {
     dir.write("serial.ini", "[comm]\r\nport=3\r\n[devices]\r\nCOM3=" + dir.file("no-such-device") + "\r\n");
     TSerialPort missing(nullptr, 0x01, 0xFF);
     EXPECT_FALSE(missing.openPort());
-    EXPECT_EQ(missing.lastError, -3);
-    EXPECT_EQ(missing.errorText(-10000), "Cannot open COM port");
+    EXPECT_EQ(missing.lastError, IE_NOPEN);
+    EXPECT_EQ(missing.errorText(LastSerialError), "Cannot open COM port");
     unsigned char buf[16];
     EXPECT_EQ(missing.receiveFrame(buf, 16, 100), 0);
     EXPECT_FALSE(missing.send(buf, 1, false));
@@ -178,8 +178,8 @@ TEST_F(SerialPortTest, TheOtherEndClosingMidFrameIsAnErrorNotAHang) {
     const auto start = platform::GetTickCount();
     EXPECT_TRUE(receive(100, 5000).empty());
     EXPECT_LT(platform::GetTickCount() - start, 2000u);
-    EXPECT_EQ(port->lastError, -103);
-    EXPECT_FALSE(port->errorText(-10000).empty());
+    EXPECT_EQ(port->lastError, WSC_WIN32ERR);
+    EXPECT_FALSE(port->errorText(LastSerialError).empty());
 }
 
 TEST_F(SerialPortTest, AWriteTheLineHasNoRoomForIsAFailure) {
@@ -189,8 +189,8 @@ TEST_F(SerialPortTest, AWriteTheLineHasNoRoomForIsAFailure) {
     for (int i = 0; i < 1000 && sent; ++i)
         sent = port->send(block.data(), static_cast<int>(block.size()), false);
     EXPECT_FALSE(sent);
-    EXPECT_EQ(port->lastError, -1000);
-    EXPECT_EQ(port->errorText(-10000), "Timeout");
+    EXPECT_EQ(port->lastError, SerialTimeout);
+    EXPECT_EQ(port->errorText(LastSerialError), "Timeout");
     // A full line is not a lost one: the port stays open.
     EXPECT_TRUE(port->open);
 }
@@ -199,7 +199,7 @@ TEST_F(SerialPortTest, AHungUpLineIsLetGoSoThatTheNextUseOpensTheDeviceAgain) {
     pty.closeAll();
     const unsigned char frame[] = {0x01, 0x49, 0x00, 0x00, 0x00, 0xFF};
     EXPECT_FALSE(port->send(frame, 6, false));
-    EXPECT_EQ(port->lastError, -103);
+    EXPECT_EQ(port->lastError, WSC_WIN32ERR);
     EXPECT_FALSE(port->open);
     EXPECT_TRUE(std::any_of(window.lines.begin(), window.lines.end(),
                             [](const std::string& l) { return l.rfind("line lost: ", 0) == 0; }));

@@ -146,14 +146,14 @@ public:
     // With --modem: the AT command lines it has read so far ("ATD5551234"),
     // without their CR; bytes outside printable ASCII read \xNN.
     std::vector<std::string> modemCommands() const {
-        static const std::string kMarker = " -- modem command ";
+        static const std::string Marker = " -- modem command ";
         std::vector<std::string> commands;
         std::istringstream lines(log());
         std::string line;
         while (std::getline(lines, line)) {
-            const auto at = line.find(kMarker);
+            const auto at = line.find(Marker);
             if (at != std::string::npos)
-                commands.push_back(line.substr(at + kMarker.size()));
+                commands.push_back(line.substr(at + Marker.size()));
         }
         return commands;
     }

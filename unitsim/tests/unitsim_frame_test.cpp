@@ -39,17 +39,17 @@ TEST_P(UnitsimFrameParser, SplitsReadsIntoFramesAndStrayBytes) {
     }
 }
 
-const Bytes kIdentify{0x01, 'I', 0, 0, 0, 0xFF};
+const Bytes Identify{0x01, 'I', 0, 0, 0, 0xFF};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, UnitsimFrameParser,
     ::testing::Values(
-        ParserCase{"one_frame", {kIdentify}, {{Kind::Frame, kIdentify}}},
-        ParserCase{"frame_over_three_reads", {{0x01, 'I'}, {0, 0}, {0, 0xFF}}, {{Kind::Frame, kIdentify}}},
+        ParserCase{"one_frame", {Identify}, {{Kind::Frame, Identify}}},
+        ParserCase{"frame_over_three_reads", {{0x01, 'I'}, {0, 0}, {0, 0xFF}}, {{Kind::Frame, Identify}}},
         ParserCase{"stop_burst", {{'A', 'A'}, {'A'}}, {{Kind::Stray, {'A', 'A'}}, {Kind::Stray, {'A'}}}},
         ParserCase{"noise_then_frame",
                    {{0xFF, 0x0D, 0x01, 'I', 0, 0, 0, 0xFF}},
-                   {{Kind::Stray, {0xFF, 0x0D}}, {Kind::Frame, kIdentify}}},
+                   {{Kind::Stray, {0xFF, 0x0D}}, {Kind::Frame, Identify}}},
         ParserCase{"start_bytes_inside_a_frame_are_data",
                    {{0x01, 'N', 0x01, 0x01, 0x01, 0xFF}},
                    {{Kind::Frame, {0x01, 'N', 0x01, 0x01, 0x01, 0xFF}}}},
@@ -64,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                          return b;
                      }()}}},
         ParserCase{"frame_after_an_abandoned_one",
-                   {Bytes(16, 0x01), kIdentify},
-                   {{Kind::Stray, Bytes(16, 0x01)}, {Kind::Frame, kIdentify}}}),
+                   {Bytes(16, 0x01), Identify},
+                   {{Kind::Stray, Bytes(16, 0x01)}, {Kind::Frame, Identify}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UnitsimFrame, FlushGivesUpTheOpenFrameAsStray) {

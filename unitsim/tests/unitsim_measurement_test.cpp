@@ -165,12 +165,12 @@ TEST(UnitsimRecovery, ResetKindsStartFromZeroAndRebuild) {
     EXPECT_EQ(p[9], 0);
     EXPECT_GT(p[10], 90) << "separation was not reset";
     EXPECT_GT(p[12], 0) << "distortion was not reset";
-    for (int i = 0; i < Recovery::kRecoveryFrames / 2; ++i)
+    for (int i = 0; i < Recovery::RecoveryFrames / 2; ++i)
         r.advance();
     p = fmPacket({}, r, rng);
     EXPECT_GT(p[8], 40);
     EXPECT_LT(p[8], 60);
-    for (int i = 0; i < Recovery::kRecoveryFrames; ++i)
+    for (int i = 0; i < Recovery::RecoveryFrames; ++i)
         r.advance();
     EXPECT_GE(fmPacket({}, r, rng)[8], 98);
 
@@ -191,7 +191,7 @@ TEST(UnitsimSweep, PointsFollowTheRangeAndStep) {
     };
     const Case cases[] = {
         {87500, 108000, 1, 821}, {87500, 108000, 4, 206}, {98500, 98525, 1, 2},
-        {98500, 98500, 1, 1},    {98500, 98000, 1, 1},    {0, 50000, 1, kMaxSweepPoints},
+        {98500, 98500, 1, 1},    {98500, 98000, 1, 1},    {0, 50000, 1, MaxSweepPoints},
     };
     for (const auto& c : cases)
         EXPECT_EQ((Sweep{c.start, c.end, c.step, 6}.points()), c.points)

@@ -12,11 +12,11 @@ using namespace std::chrono_literals;
 using ::testing::ElementsAre;
 using Mode = Modem::Mode;
 
-const std::string kOk = "\r\nOK\r\n";
-const std::string kConnect = "\r\nCONNECT 9600\r\n";
-const std::string kBusy = "\r\nBUSY\r\n";
-const std::string kNoCarrier = "\r\nNO CARRIER\r\n";
-const std::string kIdentify("\x01I\x00\x00\x00\xff", 6);
+const std::string OkLine = "\r\nOK\r\n";
+const std::string ConnectLine = "\r\nCONNECT 9600\r\n";
+const std::string BusyLine = "\r\nBUSY\r\n";
+const std::string NoCarrierLine = "\r\nNO CARRIER\r\n";
+const std::string Identify("\x01I\x00\x00\x00\xff", 6);
 
 Bytes bytesOf(std::string_view text) {
     return Bytes(text.begin(), text.end());
@@ -80,7 +80,7 @@ public:
     }
     void connect() {
         send("ATD1\r\n");
-        ASSERT_EQ(run(2s), kConnect);
+        ASSERT_EQ(run(2s), ConnectLine);
         ASSERT_EQ(modem.mode(), Mode::Data);
     }
 
@@ -104,31 +104,31 @@ TEST(UnitsimModem, CommandsAndData) {
         Mode after;
     };
     const Case cases[] = {
-        {"AT", {}, false, "AT\r", kOk, "", Mode::Command},
-        {"LF after CR ignored", {}, false, "AT\r\n", kOk, "", Mode::Command},
+        {"AT", {}, false, "AT\r", OkLine, "", Mode::Command},
+        {"LF after CR ignored", {}, false, "AT\r\n", OkLine, "", Mode::Command},
         {"LF does not end a line", {}, false, "AT\n", "", "", Mode::Command},
         {"no CR, no answer", {}, false, "AT", "", "", Mode::Command},
-        {"two commands", {}, false, "AT\r\nAT&F\r\n", kOk + kOk, "", Mode::Command},
-        {"&D2 is no dial", {}, false, "at&f&d2s7=60\r\n", kOk, "", Mode::Command},
-        {"hang-up", {}, false, "ATH\r\n", kOk, "", Mode::Command},
-        {"hang-up 0", {}, false, "ATH0\r\n", kOk, "", Mode::Command},
-        {"dial", {}, false, "ATD5551234\r\n", kConnect, "", Mode::Data},
-        {"tone dial", {}, false, "ATDT5551234\r\n", kConnect, "", Mode::Data},
-        {"pulse dial, lower case", {}, false, "atdp 555 1234\r\n", kConnect, "", Mode::Data},
-        {"resume from command mode", {}, false, "ATX0DT000\r\n", kConnect, "", Mode::Data},
-        {"dial without number", {}, false, "ATD\r\n", kNoCarrier, "", Mode::Command},
-        {"tone dial without number", {}, false, "ATDT\r\n", kNoCarrier, "", Mode::Command},
-        {"OK, then the dial", {}, false, "AT\rATD1\r", kOk + kConnect, "", Mode::Data},
-        {"noise before AT", {}, false, "\x01N\x08y\x18\xff\rAATD1\r\n", kConnect, "", Mode::Data},
+        {"two commands", {}, false, "AT\r\nAT&F\r\n", OkLine + OkLine, "", Mode::Command},
+        {"&D2 is no dial", {}, false, "at&f&d2s7=60\r\n", OkLine, "", Mode::Command},
+        {"hang-up", {}, false, "ATH\r\n", OkLine, "", Mode::Command},
+        {"hang-up 0", {}, false, "ATH0\r\n", OkLine, "", Mode::Command},
+        {"dial", {}, false, "ATD5551234\r\n", ConnectLine, "", Mode::Data},
+        {"tone dial", {}, false, "ATDT5551234\r\n", ConnectLine, "", Mode::Data},
+        {"pulse dial, lower case", {}, false, "atdp 555 1234\r\n", ConnectLine, "", Mode::Data},
+        {"resume from command mode", {}, false, "ATX0DT000\r\n", ConnectLine, "", Mode::Data},
+        {"dial without number", {}, false, "ATD\r\n", NoCarrierLine, "", Mode::Command},
+        {"tone dial without number", {}, false, "ATDT\r\n", NoCarrierLine, "", Mode::Command},
+        {"OK, then the dial", {}, false, "AT\rATD1\r", OkLine + ConnectLine, "", Mode::Data},
+        {"noise before AT", {}, false, "\x01N\x08y\x18\xff\rAATD1\r\n", ConnectLine, "", Mode::Data},
         {"escape in command mode", {}, false, "+++\r\n", "", "", Mode::Command},
-        {"input while dialling is lost", {}, false, "ATD1\r\nAT\r\n", kConnect, "", Mode::Data},
-        {"busy", busy, false, "ATD1\r\n", kBusy, "", Mode::Command},
-        {"no carrier", noCarrier, false, "ATD1\r\n", kNoCarrier, "", Mode::Command},
-        {"frame relayed", {}, true, kIdentify, "", kIdentify, Mode::Data},
-        {"escape", {}, true, "+++\r\n", kOk, "+++\r", Mode::Command},
-        {"escape and resume", {}, true, "+++\r\nATX0DT000\r\n", kOk + kConnect, "+++\r", Mode::Data},
-        {"escape and hang-up", {}, true, "+++\r\nATH\r\n", kOk + kOk, "+++\r", Mode::Command},
-        {"escape after data", {}, true, "\001A+++\r", kOk, "\001A+++\r", Mode::Command},
+        {"input while dialling is lost", {}, false, "ATD1\r\nAT\r\n", ConnectLine, "", Mode::Data},
+        {"busy", busy, false, "ATD1\r\n", BusyLine, "", Mode::Command},
+        {"no carrier", noCarrier, false, "ATD1\r\n", NoCarrierLine, "", Mode::Command},
+        {"frame relayed", {}, true, Identify, "", Identify, Mode::Data},
+        {"escape", {}, true, "+++\r\n", OkLine, "+++\r", Mode::Command},
+        {"escape and resume", {}, true, "+++\r\nATX0DT000\r\n", OkLine + ConnectLine, "+++\r", Mode::Data},
+        {"escape and hang-up", {}, true, "+++\r\nATH\r\n", OkLine + OkLine, "+++\r", Mode::Command},
+        {"escape after data", {}, true, "\001A+++\r", OkLine, "\001A+++\r", Mode::Command},
         {"AT in data mode is data", {}, true, "ATH\r\n", "", "ATH\r\n", Mode::Data},
         {"two pluses", {}, true, "++\r\n", "", "++\r\n", Mode::Data},
         {"pluses, then no CR", {}, true, "+++x\r\n", "", "+++x\r\n", Mode::Data},
@@ -162,7 +162,7 @@ TEST(UnitsimModem, DialResultComesAfterTheDelay) {
     EXPECT_EQ(line.modem.nextDue(), 350ms);
     EXPECT_EQ(line.run(299ms), "");
     EXPECT_EQ(line.modem.mode(), Mode::Dialling);
-    EXPECT_EQ(line.run(1ms), kConnect);
+    EXPECT_EQ(line.run(1ms), ConnectLine);
     EXPECT_EQ(line.modem.mode(), Mode::Data);
 }
 
@@ -176,7 +176,7 @@ TEST(UnitsimModem, SuccessiveDialsTakeTheResultsInTurnTheLastRepeating) {
         line.send(dial);
         answers += line.run(2s);
     }
-    EXPECT_EQ(answers, kNoCarrier + kBusy + kNoCarrier + kConnect + kOk + kConnect);
+    EXPECT_EQ(answers, NoCarrierLine + BusyLine + NoCarrierLine + ConnectLine + OkLine + ConnectLine);
 }
 
 TEST(UnitsimModem, RelaysTheUnitOnlyWhileConnected) {
@@ -192,7 +192,7 @@ TEST(UnitsimModem, RelaysTheUnitOnlyWhileConnected) {
     std::string out = line.run(150ms);
     line.send("+++\r\n");
     out += line.run(200ms);
-    EXPECT_EQ(out, kConnect + "\001C\xff" + kOk);
+    EXPECT_EQ(out, ConnectLine + "\001C\xff" + OkLine);
     EXPECT_TRUE(line.far.toSend.empty()) << "the unit went unpolled while not connected";
 }
 
@@ -204,14 +204,14 @@ TEST(UnitsimModem, LineDropsOnceAfterItsTimeInDataModeOverAllCalls) {
     line.send("ATD1\r\n");
     line.run(300ms); // connected at 100: 200 ms of data mode
     line.send("+++\r\n");
-    EXPECT_EQ(line.run(1000ms), kOk);
+    EXPECT_EQ(line.run(1000ms), OkLine);
     line.send("ATX0DT000\r\n");
-    EXPECT_EQ(line.run(399ms), kConnect); // connected at 1400: the last 300 ms end at 1700
+    EXPECT_EQ(line.run(399ms), ConnectLine); // connected at 1400: the last 300 ms end at 1700
     EXPECT_EQ(line.modem.mode(), Mode::Data);
-    EXPECT_EQ(line.run(1ms), kNoCarrier);
+    EXPECT_EQ(line.run(1ms), NoCarrierLine);
     EXPECT_EQ(line.modem.mode(), Mode::Command);
     line.send("ATD1\r\n");
-    EXPECT_EQ(line.run(5s), kConnect);
+    EXPECT_EQ(line.run(5s), ConnectLine);
     EXPECT_EQ(line.modem.mode(), Mode::Data);
 }
 
@@ -225,7 +225,7 @@ TEST(UnitsimModem, LineDropsAfterTheNthUnitFrame) {
                        {210ms, {0x01, 'B'}},  // a cut frame is one
                        {210ms, {0x01, 'C', 0xFF}}};
     line.send("ATD1\r\n");
-    EXPECT_EQ(line.run(300ms), kConnect + "\001A\xff\x99\x98\001B" + kNoCarrier);
+    EXPECT_EQ(line.run(300ms), ConnectLine + "\001A\xff\x99\x98\001B" + NoCarrierLine);
     EXPECT_EQ(line.modem.mode(), Mode::Command);
 }
 

@@ -59,16 +59,16 @@ private:
     int fd_;
 };
 
-const Bytes kIdentify{0x01, 0x49, 0x00, 0x00, 0x00, 0xFF};
+const Bytes Identify{0x01, 0x49, 0x00, 0x00, 0x00, 0xFF};
 
 TEST(UnitsimProcess, IdentifyOverTheRealPty) {
     SimProcess sim({"--version", "1.8.2"});
     ASSERT_TRUE(sim.started());
     Port port(sim.devicePath());
     ASSERT_TRUE(port.ok()) << sim.devicePath();
-    port.write(kIdentify);
+    port.write(Identify);
     EXPECT_EQ(port.read(6, 2000), (Bytes{0x01, 0x49, 0x01, 0x08, 0x02, 0xFF}));
-    EXPECT_EQ(sim.receivedAtLeast(6), kIdentify);
+    EXPECT_EQ(sim.receivedAtLeast(6), Identify);
     EXPECT_EQ(sim.sentAtLeast(6), (Bytes{0x01, 0x49, 0x01, 0x08, 0x02, 0xFF}));
 }
 
@@ -81,11 +81,11 @@ TEST(UnitsimProcess, PortSurvivesCloseAndReopenAndLinkNamesIt) {
         EXPECT_EQ(std::filesystem::read_symlink(link).string(), sim.devicePath());
         {
             Port first(link);
-            first.write(kIdentify);
+            first.write(Identify);
             EXPECT_EQ(first.read(3, 2000), (Bytes{0x01, 0x45, 0xFF}));
         }
         Port again(link);
-        again.write(kIdentify);
+        again.write(Identify);
         EXPECT_EQ(again.read(3, 2000), (Bytes{0x01, 0x45, 0xFF}));
         EXPECT_TRUE(sim.running());
     }
@@ -118,7 +118,7 @@ TEST(UnitsimProcess, ModemDialsRelaysEscapesResumesAndDrops) {
 
     port.write(text("ATD5551234\r\n"));
     EXPECT_EQ(port.read(connect.size(), 2000), connect);
-    port.write(kIdentify);
+    port.write(Identify);
     EXPECT_EQ(port.read(6, 2000), identified);
 
     // The resume as the driver sends it: one paced write.
@@ -129,7 +129,7 @@ TEST(UnitsimProcess, ModemDialsRelaysEscapesResumesAndDrops) {
     EXPECT_EQ(port.read(6 + connect.size(), 2000), text("\r\nOK\r\n\r\nCONNECT 9600\r\n"));
 
     // The second unit frame is the last before the line drops.
-    port.write(kIdentify);
+    port.write(Identify);
     Bytes expected = identified;
     for (std::uint8_t b : text("\r\nNO CARRIER\r\n"))
         expected.push_back(b);

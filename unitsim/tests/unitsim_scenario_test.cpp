@@ -51,7 +51,7 @@ TEST(UnitsimScript, DirectivesCommentsAndBlankLines) {
     EXPECT_EQ(s.retune->afterFrames, 25);
     EXPECT_EQ(s.sweepOrder, SweepOrder::Alternate);
     EXPECT_EQ(s.noAnswer, 2);
-    EXPECT_EQ(s.eAnswer, kAll);
+    EXPECT_EQ(s.eAnswer, All);
     EXPECT_EQ(s.ignoreBursts, 3);
     EXPECT_EQ(s.garbageEvery, 4);
     EXPECT_EQ(s.cutEvery, 5);
@@ -136,7 +136,7 @@ TEST(UnitsimCommandLine, OptionsWithSeparateOrInlineValues) {
     applyDirectives(s, cl.directives);
     EXPECT_TRUE(s.old);
     EXPECT_EQ(s.period, Millis(20));
-    EXPECT_EQ(s.noAnswer, kAll);
+    EXPECT_EQ(s.noAnswer, All);
 }
 
 TEST(UnitsimCommandLine, LaterDirectivesOverrideEarlierOnes) {

@@ -16,15 +16,15 @@ using ::testing::HasSubstr;
 struct Sent {
     Millis at;
     Bytes bytes;
-    char letter() const { return bytes.size() >= 2 && bytes[0] == kFrameStart ? char(bytes[1]) : '\0'; }
+    char letter() const { return bytes.size() >= 2 && bytes[0] == FrameStart ? char(bytes[1]) : '\0'; }
 };
 
 Bytes command(char letter, std::initializer_list<std::uint8_t> params) {
     return encodeFrame(letter, Bytes(params));
 }
 
-const Bytes kIdentify = command('I', {0, 0, 0});
-const Bytes kTuneFm87500 = command('N', {0x08, 0x79, 0x18}); // one-byte code
+const Bytes Identify = command('I', {0, 0, 0});
+const Bytes TuneFm87500 = command('N', {0x08, 0x79, 0x18}); // one-byte code
 
 // Plays the far end: sends bytes at a time and runs the unit the way the
 // pty loop does, waking it only when it says something is due.
@@ -72,9 +72,9 @@ std::vector<Sent> withLetter(const std::vector<Sent>& sent, char letter) {
 // The only 0xFF of a whole frame is its last byte.
 void expectWellFramed(const Bytes& frame) {
     ASSERT_GE(frame.size(), 3u);
-    EXPECT_EQ(frame.front(), kFrameStart);
-    EXPECT_EQ(frame.back(), kFrameEnd);
-    EXPECT_EQ(std::count(frame.begin(), frame.end(), kFrameEnd), 1) << "0xFF inside a frame";
+    EXPECT_EQ(frame.front(), FrameStart);
+    EXPECT_EQ(frame.back(), FrameEnd);
+    EXPECT_EQ(std::count(frame.begin(), frame.end(), FrameEnd), 1) << "0xFF inside a frame";
 }
 
 TEST(UnitsimAnswers, EachCommandGetsItsAnswerWithinTheAnswerDelay) {
@@ -89,10 +89,10 @@ TEST(UnitsimAnswers, EachCommandGetsItsAnswerWithinTheAnswerDelay) {
     Scenario v153;
     v153.version = {1, 5, 3};
     const Case cases[] = {
-        {"identify", {}, kIdentify, {0x01, 'I', 1, 7, 0, 0xFF}},
-        {"identify 1.5.3", v153, kIdentify, {0x01, 'I', 1, 5, 3, 0xFF}},
-        {"identify, old unit", old, kIdentify, {0x01, 'E', 0xFF}},
-        {"tune", {}, kTuneFm87500, {0x01, 'N', 0, 0x0F, 0x58, 0xFF}},
+        {"identify", {}, Identify, {0x01, 'I', 1, 7, 0, 0xFF}},
+        {"identify 1.5.3", v153, Identify, {0x01, 'I', 1, 5, 3, 0xFF}},
+        {"identify, old unit", old, Identify, {0x01, 'E', 0xFF}},
+        {"tune", {}, TuneFm87500, {0x01, 'N', 0, 0x0F, 0x58, 0xFF}},
         {"sweep", {}, command('A', {0x79, 0x18, 0x7B, 0x00, 1, 6}), {0x01, 'A', 0, 0, 0, 0, 0xFF}},
         {"reset noise", {}, command('R', {'R', 0, 0}), {0x01, 'R', 0xFF}},
         {"reset L+R on", {}, command('R', {'L', 0, 0}), {0x01, 'R', 0xFF}},
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(UnitsimStop, BurstSilencesTheUnitAtOnceAndForGood) {
     Line line;
-    line.send(kTuneFm87500);
+    line.send(TuneFm87500);
     ASSERT_FALSE(withLetter(line.run(200ms), 'D').empty());
     const Millis burstStart = line.now;
     line.burst();
@@ -218,7 +218,7 @@ TEST(UnitsimStop, BurstSilencesTheUnitAtOnceAndForGood) {
 
 TEST(UnitsimStop, BurstDuringTheAnswerDelayDropsTheAnswer) {
     Line line;
-    line.send(kIdentify);
+    line.send(Identify);
     line.run(2ms);
     line.burst(5);
     EXPECT_TRUE(line.run(500ms).empty());
@@ -226,9 +226,9 @@ TEST(UnitsimStop, BurstDuringTheAnswerDelayDropsTheAnswer) {
 
 TEST(UnitsimStop, CommandStopsTheStreamBeforeItsAnswer) {
     Line line;
-    line.send(kTuneFm87500);
+    line.send(TuneFm87500);
     line.run(200ms);
-    line.send(kIdentify);
+    line.send(Identify);
     const auto out = line.run(1s);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].letter(), 'I');
@@ -239,12 +239,12 @@ TEST(UnitsimStop, IgnoredBurstsKeepTheStreamGoing) {
         int ignore;
         int stopsAtBurst; // 0: never
     };
-    for (const Case c : {Case{0, 1}, Case{2, 3}, Case{kAll, 0}}) {
+    for (const Case c : {Case{0, 1}, Case{2, 3}, Case{All, 0}}) {
         SCOPED_TRACE(c.ignore);
         Scenario s;
         s.ignoreBursts = c.ignore;
         Line line(s);
-        line.send(kTuneFm87500);
+        line.send(TuneFm87500);
         line.run(100ms);
         int stoppedAt = 0;
         for (int burst = 1; burst <= 5 && stoppedAt == 0; ++burst) {
@@ -261,7 +261,7 @@ TEST(UnitsimStop, CutCommandIsAbandonedAfterAPause) {
     Line line;
     line.send({0x01, 'I', 0});
     line.run(150ms);
-    line.send(kIdentify);
+    line.send(Identify);
     const auto out = line.run(25ms);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].letter(), 'I');
@@ -271,7 +271,7 @@ TEST(UnitsimStream, RetuneIsReportedMidStream) {
     Scenario s;
     s.retune = Retune{98075, 5}; // code 0x10FF: its low byte goes out as 0xFE
     Line line(s);
-    line.send(kTuneFm87500);
+    line.send(TuneFm87500);
     const auto out = line.run(600ms);
     const auto reports = withLetter(out, 'N');
     ASSERT_EQ(reports.size(), 2u);
@@ -300,9 +300,9 @@ TEST(UnitsimStream, ResetNoiseShowsInTheNextFrames) {
     Line line;
     line.send(command('R', {'R', 0, 0}));
     line.run(30ms);
-    line.send(kTuneFm87500);
+    line.send(TuneFm87500);
     const auto frames = withLetter(line.run(2s), 'D');
-    ASSERT_GT(frames.size(), std::size_t(Recovery::kRecoveryFrames));
+    ASSERT_GT(frames.size(), std::size_t(Recovery::RecoveryFrames));
     EXPECT_EQ(frames[0].bytes[2 + 8], 0);
     EXPECT_EQ(frames[0].bytes[2 + 9], 0);
     EXPECT_GT(frames[0].bytes[2 + 10], 90) << "separation was not reset";
@@ -353,14 +353,14 @@ TEST(UnitsimFaults, NoAnswerAndEAnswerCountCommands) {
         std::string letters; // answers to five 'I' commands, '-' for none
     };
     for (const Case& c : {Case{2, 0, "--III"}, Case{0, 2, "EEIII"}, Case{1, 2, "-EEII"},
-                          Case{kAll, 0, "-----"}, Case{0, kAll, "EEEEE"}}) {
+                          Case{All, 0, "-----"}, Case{0, All, "EEEEE"}}) {
         Scenario s;
         s.noAnswer = c.noAnswer;
         s.eAnswer = c.eAnswer;
         Line line(s);
         std::string letters;
         for (int i = 0; i < 5; ++i) {
-            line.send(kIdentify);
+            line.send(Identify);
             const auto out = line.run(100ms);
             letters += out.empty() ? '-' : out[0].letter();
         }
@@ -372,14 +372,14 @@ TEST(UnitsimFaults, GarbageCutAndOverlongFrames) {
     Scenario garbage;
     garbage.garbageEvery = 2;
     Line noisy(garbage);
-    noisy.send(kTuneFm87500);
+    noisy.send(TuneFm87500);
     const auto out = noisy.run(300ms);
     // Answer, noise, frame, frame, noise, frame...
     ASSERT_GE(out.size(), 6u);
     for (std::size_t i : {1u, 4u}) {
         EXPECT_EQ(out[i].letter(), '\0');
         EXPECT_THAT(out[i].bytes.size(), ::testing::AllOf(::testing::Ge(3u), ::testing::Le(8u)));
-        EXPECT_EQ(std::count(out[i].bytes.begin(), out[i].bytes.end(), kFrameStart), 0);
+        EXPECT_EQ(std::count(out[i].bytes.begin(), out[i].bytes.end(), FrameStart), 0);
     }
     for (std::size_t i : {0u, 2u, 3u, 5u})
         expectWellFramed(out[i].bytes);
@@ -387,7 +387,7 @@ TEST(UnitsimFaults, GarbageCutAndOverlongFrames) {
     Scenario cut;
     cut.cutEvery = 1;
     Line cutLine(cut);
-    cutLine.send(kIdentify);
+    cutLine.send(Identify);
     EXPECT_EQ(cutLine.run(25ms).at(0).bytes, (Bytes{0x01, 'I', 1}));
     cutLine.send(command('R', {'R', 0, 0}));
     EXPECT_EQ(cutLine.run(25ms).at(0).bytes, (Bytes{0x01, 'R'}));
@@ -395,7 +395,7 @@ TEST(UnitsimFaults, GarbageCutAndOverlongFrames) {
     Scenario overlong;
     overlong.overlongEvery = 2;
     Line longLine(overlong);
-    longLine.send(kTuneFm87500);
+    longLine.send(TuneFm87500);
     const auto frames = longLine.run(120ms);
     ASSERT_GE(frames.size(), 2u);
     EXPECT_EQ(frames[0].bytes.size(), 6u);
@@ -408,11 +408,11 @@ TEST(UnitsimFaults, LineClosesAfterFramesOrTime) {
     Scenario afterFrames;
     afterFrames.closeAfterFrames = 3;
     Line line(afterFrames);
-    line.send(kTuneFm87500);
+    line.send(TuneFm87500);
     EXPECT_EQ(line.run(1s).size(), 3u);
     EXPECT_TRUE(line.unit.lineClosed());
     EXPECT_FALSE(line.unit.nextDue());
-    line.send(kIdentify);
+    line.send(Identify);
     EXPECT_TRUE(line.run(100ms).empty());
 
     Scenario afterTime;

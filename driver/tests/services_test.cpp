@@ -1,4 +1,4 @@
-#include "driver/util.h"
+#include "driver/services.h"
 #include "platform/testing/comma_locale.h"
 #include "platform/testing/temp_dir.h"
 

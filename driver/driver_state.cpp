@@ -1,4 +1,4 @@
-#include "driver/module_state.h"
+#include "driver/driver_state.h"
 
 DriverState& driverState() {
     static DriverState state;

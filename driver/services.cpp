@@ -1,4 +1,4 @@
-#include "driver/util.h"
+#include "driver/services.h"
 
 #include "platform/files.h"
 
@@ -81,8 +81,4 @@ const std::string& ModuleDirectory() {
 
 void SetModuleDirectory(const std::string& dir) {
     moduleDir = dir;
-}
-
-void SystemBeep() {
-    std::fputc('\a', stderr);
 }

@@ -44,5 +44,3 @@ const std::string& ModuleDirectory();
 // Replaces the folder for the rest of the process (tests point the driver
 // at a folder of their own).
 void SetModuleDirectory(const std::string& dir);
-
-void SystemBeep();
