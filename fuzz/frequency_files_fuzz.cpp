@@ -6,7 +6,7 @@
 #include "analyzer/main/stored_results.h"
 #include "analyzer/tools/zoom_run.h"
 #include "driver/data_files.h"
-#include "driver/module_state.h"
+#include "driver/driver_state.h"
 #include "fuzz/fuzz_input.h"
 
 #include <algorithm>

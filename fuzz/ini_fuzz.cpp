@@ -2,7 +2,7 @@
 // "qm-40.ini", "rostrel.INI"): reads of the keys they ask for, the driver's
 // range-checked and commented reads, the alert port, and a write in place
 // that a later read must see.
-#include "driver/util.h"
+#include "driver/services.h"
 #include "fuzz/fuzz_input.h"
 #include "platform/alert_port.h"
 #include "platform/profile.h"
