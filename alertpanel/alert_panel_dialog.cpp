@@ -1,4 +1,4 @@
-#include "alertpanel/t_rostrel_dlg_client.h"
+#include "alertpanel/alert_panel_dialog.h"
 
 #include "alertpanel/alert_log.h"
 #include "alertpanel/alert_text.h"
