@@ -1,10 +1,10 @@
-#include "alarmreceiver/tkordel_dlg_client.h"
+#include "alarmreceiver/receiver_dialog.h"
 
+#include "alarmreceiver/balloon.h"
 #include "alarmreceiver/datagram_text.h"
 #include "alarmreceiver/event_line.h"
 #include "alarmreceiver/events_log.h"
-#include "alarmreceiver/kordel_pictures.h"
-#include "alarmreceiver/tballon_dialog.h"
+#include "alarmreceiver/receiver_icon.h"
 #include "platform/alert_port.h"
 #include "platform/gui/dialog_font.h"
 #include "platform/gui/dialog_units.h"
