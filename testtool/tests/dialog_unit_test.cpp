@@ -4,8 +4,8 @@
 #include "driver/qm40.h"
 #include "platform/testing/line_holder.h"
 #include "testtool/horizontal_spin.h"
-#include "testtool/t_my_gauge.h"
-#include "testtool/tsdi_dec_frame.h"
+#include "testtool/spectrum_bar.h"
+#include "testtool/test_tool_window.h"
 
 #include <QCheckBox>
 #include <QTest>
