@@ -181,7 +181,6 @@ void QM40testDlgClient::CmSpectrum() {
     spectrumFlag_ = true;
     const qm40test::SpectrumWindow window = qm40test::spectrumWindow(tuned_);
     spectrumFirst_ = window.first;
-    spectrumLast_ = window.last;
 }
 
 void QM40testDlgClient::CmDialServer() {
