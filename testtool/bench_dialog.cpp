@@ -81,9 +81,8 @@ QM40testDlgClient::QM40testDlgClient(QWidget* parent) : QWidget(parent), platfor
     QFont font("DejaVu Sans Mono");
     font.setPointSize(8);
     setFont(font);
-    setFixedSize(
-        platform::gui::dialogUnitsToPixelsX(qm40test::Template2000Width, platform::gui::CourierNew8Units),
-        platform::gui::dialogUnitsToPixelsY(qm40test::Template2000Height, platform::gui::CourierNew8Units));
+    setFixedSize(platform::gui::dialogSize(qm40test::Template2000Width, qm40test::Template2000Height,
+                                           platform::gui::CourierNew8Units));
     buildControls();
     fitCaptions();
     setupBars();
