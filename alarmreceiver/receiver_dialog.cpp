@@ -6,7 +6,7 @@
 #include "alarmreceiver/events_log.h"
 #include "alarmreceiver/receiver_icon.h"
 #include "platform/alert_port.h"
-#include "platform/gui/dialog_font.h"
+#include "platform/gui/alert_dialog_look.h"
 #include "platform/gui/dialog_units.h"
 #include "platform/gui/language.h"
 #include "platform/gui/tray_window.h"
@@ -22,8 +22,6 @@
 
 using platform::gui::dialogRect;
 using platform::gui::MsSansSerif8Units;
-
-const QColor TKordelDlgClient::BackgroundColor(255, 225, 132);
 
 namespace {
 
@@ -67,11 +65,7 @@ TKordelDlgClient::TKordelDlgClient(QWidget* frame)
       trayCallback_(platform::RegisterWindowMessage(platform::gui::TrayCallbackMessageName)),
       tray_(handle(), TrayIconId, trayCallback_), trayMenu_(new QMenu("&File", this)) {
     setObjectName("TKordelDlgClient");
-    setFont(platform::gui::msSansSerif8Font());
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, BackgroundColor);
-    setPalette(palette);
+    platform::gui::setAlertDialogLook(*this);
     setFixedSize(platform::gui::dialogSize(330, 126, MsSansSerif8Units));
 
     list101_ = new QListWidget(this);

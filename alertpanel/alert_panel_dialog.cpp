@@ -5,8 +5,8 @@
 #include "alertpanel/rostrel_settings.h"
 #include "driver/date_time.h"
 #include "platform/files.h"
+#include "platform/gui/alert_dialog_look.h"
 #include "platform/gui/alert_pictures.h"
-#include "platform/gui/dialog_font.h"
 #include "platform/gui/dialog_units.h"
 #include "platform/gui/pictures.h"
 #include "platform/gui/tray_window.h"
@@ -32,7 +32,6 @@ using platform::gui::MsSansSerif8Units;
 
 namespace {
 
-constexpr QColor DialogColour(255, 225, 132);
 // The window's outer sizes; 640 is the dialog's height under a Windows
 // caption and borders.
 constexpr QSize ExpandedSize(710, 640);
@@ -148,11 +147,7 @@ TRostrelDlgClient::TRostrelDlgClient(QWidget* parent)
     : QWidget(parent), platform::Window(false),
       tray_(handle(), 1, platform::RegisterWindowMessage(platform::gui::TrayCallbackMessageName)) {
     setObjectName("2000");
-    setFont(platform::gui::msSansSerif8Font());
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, DialogColour);
-    setPalette(palette);
-    setAutoFillBackground(true);
+    platform::gui::setAlertDialogLook(*this);
     resize(templateSize());
     makeControls();
     makeTrayMenu();
