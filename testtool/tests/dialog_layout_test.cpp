@@ -2,10 +2,10 @@
 // its id, captions that fit, the spectrum row edge to edge in its colours.
 #include "platform/gui/dialog_units.h"
 #include "testtool/bench_dialog.h"
+#include "testtool/bench_tool_icon.h"
+#include "testtool/bench_tool_window.h"
 #include "testtool/dialog_template.h"
 #include "testtool/spectrum_bar.h"
-#include "testtool/test_tool_icon.h"
-#include "testtool/test_tool_window.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

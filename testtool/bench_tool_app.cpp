@@ -1,9 +1,9 @@
-#include "testtool/test_tool_app.h"
+#include "testtool/bench_tool_app.h"
 
 #include "platform/exit_signals.h"
 #include "testtool/bench_dialog.h"
-#include "testtool/test_tool_icon.h"
-#include "testtool/test_tool_window.h"
+#include "testtool/bench_tool_icon.h"
+#include "testtool/bench_tool_window.h"
 
 #include <QLoggingCategory>
 

@@ -1,4 +1,4 @@
-#include "testtool/test_tool_window.h"
+#include "testtool/bench_tool_window.h"
 
 #include "testtool/bench_dialog.h"
 
