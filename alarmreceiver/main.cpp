@@ -1,9 +1,9 @@
 // Beltower, the alarm event receiver: lists the alert datagrams that alert
 // panels send it, one copy per desktop.
 #include "alarmreceiver/events_log.h"
+#include "alarmreceiver/receiver_app.h"
+#include "alarmreceiver/receiver_window.h"
 #include "alarmreceiver/single_instance.h"
-#include "alarmreceiver/tkordel_app.h"
-#include "alarmreceiver/tsdi_dec_frame.h"
 #include "platform/exit_signals.h"
 #include "platform/gui/message_box_prompts.h"
 

@@ -1,8 +1,8 @@
 #include "alertpanel/alert_mail_sender.h"
 
-#include "alertpanel/ci_mapi.h"
 #include "alertpanel/failure_text.h"
 #include "alertpanel/rostrel_settings.h"
+#include "alertpanel/sendmail_mail.h"
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"

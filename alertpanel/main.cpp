@@ -1,6 +1,6 @@
 // Rostrel, the alert panel: edits the alarm limits the driver reads and
 // turns the driver's alarms into alerts.
-#include "alertpanel/t_rostrel_app.h"
+#include "alertpanel/alert_panel_app.h"
 #include "platform/gui/message_box_prompts.h"
 
 #include <QApplication>

@@ -9,9 +9,9 @@
 // cost); with --sendemail the mails go through Debian's sendemail to an
 // SMTP server already listening on 127.0.0.1:PORT.
 #include "alertpanel/alert_mail_sender.h"
-#include "alertpanel/t_rostrel_app.h"
-#include "alertpanel/t_rostrel_dlg_client.h"
-#include "alertpanel/t_sdi_dec_frame.h"
+#include "alertpanel/alert_panel_app.h"
+#include "alertpanel/alert_panel_dialog.h"
+#include "alertpanel/alert_panel_window.h"
 #include "alertpanel/tests/udp_receiver.h"
 #include "platform/bus_broadcast.h"
 #include "platform/testing/private_session_bus.h"

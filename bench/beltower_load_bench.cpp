@@ -5,8 +5,8 @@
 // memory, and how late a 50 ms timer of the window's loop fired
 // (the window answering).
 //   beltower_load_bench [SECONDS] [RATE...]   10 s at 1000 and 10000 a second
-#include "alarmreceiver/tkordel_dlg_client.h"
-#include "alarmreceiver/tsdi_dec_frame.h"
+#include "alarmreceiver/receiver_dialog.h"
+#include "alarmreceiver/receiver_window.h"
 #include "platform/testing/free_udp_port.h"
 #include "platform/testing/scripted_prompts.h"
 #include "platform/testing/temp_dir.h"

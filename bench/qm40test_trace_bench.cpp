@@ -10,7 +10,7 @@
 #include "driver/notify.h"
 #include "driver/services.h"
 #include "platform/testing/temp_dir.h"
-#include "testtool/qm40test_dlg_client.h"
+#include "testtool/bench_dialog.h"
 #include "unitsim/testing/calibration_ini.h"
 #include "unitsim/testing/sim_process.h"
 

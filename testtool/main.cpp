@@ -1,6 +1,6 @@
 // QM40test, the bench test tool of the analyzer unit.
 #include "platform/gui/message_box_prompts.h"
-#include "testtool/qm40test_app.h"
+#include "testtool/bench_tool_app.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The program itself: one copy per desktop, found over the session bus or,
 // without one, over a local socket.
-#include "alarmreceiver/tkordel_app.h"
-#include "alarmreceiver/tsdi_dec_frame.h"
+#include "alarmreceiver/receiver_app.h"
+#include "alarmreceiver/receiver_window.h"
 #include "platform/testing/child_program.h"
 #include "platform/testing/free_udp_port.h"
 #include "platform/testing/private_session_bus.h"

@@ -1,9 +1,9 @@
 // The receiver's window on a real UDP socket on loopback: what each datagram
 // lists, the read errors, the start failures, Clean, the captions by
 // language and the window's place.
-#include "alarmreceiver/tballon_dialog.h"
-#include "alarmreceiver/tkordel_dlg_client.h"
-#include "alarmreceiver/tsdi_dec_frame.h"
+#include "alarmreceiver/balloon.h"
+#include "alarmreceiver/receiver_dialog.h"
+#include "alarmreceiver/receiver_window.h"
 #include "platform/prompt.h"
 #include "platform/testing/fixed_local_time.h"
 #include "platform/testing/free_udp_port.h"

@@ -1,6 +1,6 @@
 // The driver's alarm broadcast reaches every panel on the desktop and
 // restores its window; without a session bus the panel still runs.
-#include "alertpanel/t_rostrel_app.h"
+#include "alertpanel/alert_panel_app.h"
 #include "alertpanel/tests/panel_fixture.h"
 #include "platform/testing/child_program.h"
 #include "platform/testing/private_session_bus.h"

@@ -1,8 +1,8 @@
 #pragma once
 // A panel in a folder of its own, made as the program makes it, with its
 // boxes recorded; controls are found by their template ids.
-#include "alertpanel/t_rostrel_dlg_client.h"
-#include "alertpanel/t_sdi_dec_frame.h"
+#include "alertpanel/alert_panel_dialog.h"
+#include "alertpanel/alert_panel_window.h"
 #include "platform/testing/scripted_prompts.h"
 #include "platform/testing/temp_dir.h"
 

@@ -3,6 +3,7 @@
 // average character width across, an eighth of its height down. Each
 // template value is converted on its own, rounded to the nearest pixel.
 #include <QRect>
+#include <QSize>
 
 namespace platform::gui {
 
@@ -34,6 +35,11 @@ constexpr int dialogUnitsToPixelsY(int units, DialogBaseUnits base) {
 inline QRect dialogRect(int x, int y, int width, int height, DialogBaseUnits base) {
     return {dialogUnitsToPixelsX(x, base), dialogUnitsToPixelsY(y, base), dialogUnitsToPixelsX(width, base),
             dialogUnitsToPixelsY(height, base)};
+}
+
+// A template's size (width, height in dialog units) in pixels.
+inline QSize dialogSize(int width, int height, DialogBaseUnits base) {
+    return {dialogUnitsToPixelsX(width, base), dialogUnitsToPixelsY(height, base)};
 }
 
 } // namespace platform::gui

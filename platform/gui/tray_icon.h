@@ -26,6 +26,7 @@ class QSystemTrayIcon;
 
 namespace platform::gui {
 
+inline constexpr UINT TrayMouseMove = 0x200;        // WM_MOUSEMOVE: the pointer over the icon
 inline constexpr UINT TrayLeftButtonDown = 0x201;   // WM_LBUTTONDOWN: a click
 inline constexpr UINT TrayLeftDoubleClick = 0x203;  // WM_LBUTTONDBLCLK
 inline constexpr UINT TrayRightButtonDown = 0x204;  // WM_RBUTTONDOWN: the context menu

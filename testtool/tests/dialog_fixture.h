@@ -4,7 +4,7 @@
 // qm-40.ini.
 #include "driver/tests/driver_fixture.h"
 #include "platform/testing/pump_until.h"
-#include "testtool/qm40test_dlg_client.h"
+#include "testtool/bench_dialog.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,11 +1,11 @@
 // The dialog as template 2000 lays it out: every control at its place under
 // its id, captions that fit, the spectrum row edge to edge in its colours.
 #include "platform/gui/dialog_units.h"
+#include "testtool/bench_dialog.h"
+#include "testtool/bench_tool_icon.h"
+#include "testtool/bench_tool_window.h"
 #include "testtool/dialog_template.h"
-#include "testtool/qm40test_dlg_client.h"
-#include "testtool/qm40test_icon.h"
-#include "testtool/t_my_gauge.h"
-#include "testtool/tsdi_dec_frame.h"
+#include "testtool/spectrum_bar.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -3,9 +3,9 @@
 
 #include "driver/qm40.h"
 #include "platform/testing/line_holder.h"
+#include "testtool/bench_tool_window.h"
 #include "testtool/horizontal_spin.h"
-#include "testtool/t_my_gauge.h"
-#include "testtool/tsdi_dec_frame.h"
+#include "testtool/spectrum_bar.h"
 
 #include <QCheckBox>
 #include <QTest>

@@ -2,8 +2,8 @@
 // brings the window back, a right click that opens the menu beside the
 // pointer, whose About restores and whose Exit does nothing, Minimize that
 // hides, Close that takes the icon away, and a tray that comes late.
-#include "alarmreceiver/tkordel_dlg_client.h"
-#include "alarmreceiver/tsdi_dec_frame.h"
+#include "alarmreceiver/receiver_dialog.h"
+#include "alarmreceiver/receiver_window.h"
 #include "platform/gui/testing/status_notifier_host.h"
 #include "platform/testing/free_udp_port.h"
 #include "platform/testing/scripted_prompts.h"

@@ -1,4 +1,4 @@
-#include "testtool/qm40test_icon.h"
+#include "testtool/bench_tool_icon.h"
 
 #include "platform/gui/pictures.h"
 

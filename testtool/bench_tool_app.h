@@ -13,7 +13,6 @@ public:
     // Makes the frame with its test dialog and shows it; the dialog's
     // set-up runs here and may end the process.
     void InitMainWindow();
-    TSDIDecFrame* mainWindow() const { return frame_; }
 
 private:
     TSDIDecFrame* frame_ = nullptr;

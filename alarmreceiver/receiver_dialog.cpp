@@ -1,14 +1,15 @@
-#include "alarmreceiver/tkordel_dlg_client.h"
+#include "alarmreceiver/receiver_dialog.h"
 
+#include "alarmreceiver/balloon.h"
 #include "alarmreceiver/datagram_text.h"
 #include "alarmreceiver/event_line.h"
 #include "alarmreceiver/events_log.h"
-#include "alarmreceiver/kordel_pictures.h"
-#include "alarmreceiver/tballon_dialog.h"
+#include "alarmreceiver/receiver_icon.h"
 #include "platform/alert_port.h"
-#include "platform/gui/dialog_font.h"
+#include "platform/gui/alert_dialog_look.h"
 #include "platform/gui/dialog_units.h"
 #include "platform/gui/language.h"
+#include "platform/gui/tray_window.h"
 #include "platform/prompt.h"
 
 #include <QGuiApplication>
@@ -21,8 +22,6 @@
 
 using platform::gui::dialogRect;
 using platform::gui::MsSansSerif8Units;
-
-const QColor TKordelDlgClient::BackgroundColor(255, 225, 132);
 
 namespace {
 
@@ -63,16 +62,11 @@ QRect desktopRect() {
 
 TKordelDlgClient::TKordelDlgClient(QWidget* frame)
     : QWidget(frame), platform::Window(false),
-      trayCallback_(platform::RegisterWindowMessage("K7_TRAY_CallbackMessage")),
+      trayCallback_(platform::RegisterWindowMessage(platform::gui::TrayCallbackMessageName)),
       tray_(handle(), TrayIconId, trayCallback_), trayMenu_(new QMenu("&File", this)) {
     setObjectName("TKordelDlgClient");
-    setFont(platform::gui::msSansSerif8Font());
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, BackgroundColor);
-    setPalette(palette);
-    setFixedSize(platform::gui::dialogUnitsToPixelsX(330, MsSansSerif8Units),
-                 platform::gui::dialogUnitsToPixelsY(126, MsSansSerif8Units));
+    platform::gui::setAlertDialogLook(*this);
+    setFixedSize(platform::gui::dialogSize(330, 126, MsSansSerif8Units));
 
     list101_ = new QListWidget(this);
     list101_->setObjectName("101");
@@ -240,11 +234,7 @@ void TKordelDlgClient::CmClose() {
 }
 
 void TKordelDlgClient::RestoreMainWindow() {
-    QWidget* frame = window();
-    frame->show();
-    frame->setWindowState(frame->windowState() & ~Qt::WindowMinimized);
-    frame->raise();
-    frame->activateWindow();
+    platform::gui::restoreWindow(window());
     qCInfo(lcEvents) << "restore";
 }
 
@@ -283,12 +273,14 @@ platform::LRESULT TKordelDlgClient::windowProc(platform::UINT msg, platform::WPA
 }
 
 void TKordelDlgClient::EvTrayNotify(platform::LPARAM mouseMessage) {
-    switch (mouseMessage) {
-    case platform::gui::TrayLeftButtonDown:
-    case platform::gui::TrayLeftDoubleClick: RestoreMainWindow(); break;
-    case platform::gui::TrayRightButtonDown: ShowTrayMenu(); break;
-    case 0x200: UpdateTrayTip(); break;
-    default: break;
+    const auto message = static_cast<platform::UINT>(mouseMessage);
+    switch (platform::gui::trayRequest(message)) {
+    case platform::gui::TrayRequest::Restore: RestoreMainWindow(); break;
+    case platform::gui::TrayRequest::Menu: ShowTrayMenu(); break;
+    case platform::gui::TrayRequest::None:
+        if (message == platform::gui::TrayMouseMove)
+            UpdateTrayTip();
+        break;
     }
 }
 

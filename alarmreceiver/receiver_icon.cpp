@@ -1,4 +1,4 @@
-#include "alarmreceiver/kordel_pictures.h"
+#include "alarmreceiver/receiver_icon.h"
 
 #include "platform/gui/pictures.h"
 

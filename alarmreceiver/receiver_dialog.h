@@ -29,7 +29,6 @@ public:
     // turn; the rest are read in the next.
     static constexpr int MaxReadsPerTurn = 64;
     static constexpr qint64 FlushIntervalMs = 20;
-    static const QColor BackgroundColor;
 
     explicit TKordelDlgClient(QWidget* frame);
     ~TKordelDlgClient() override;

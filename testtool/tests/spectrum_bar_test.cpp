@@ -1,5 +1,5 @@
 // The bars and level gauges, probed pixel by pixel.
-#include "testtool/t_my_gauge.h"
+#include "testtool/spectrum_bar.h"
 
 #include <QImage>
 

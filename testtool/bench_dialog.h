@@ -113,7 +113,6 @@ private:
     QM40* qm_ = nullptr;
     std::uint32_t tuned_ = 102300;
     int spectrumFirst_ = 0;
-    int spectrumLast_ = 0;
     bool spectrumFlag_ = false;
     std::array<QLabel*, 19> values_{};
     std::array<QLabel*, 19> raws_{};

@@ -1,7 +1,7 @@
-#include "alertpanel/t_rostrel_app.h"
+#include "alertpanel/alert_panel_app.h"
 
 #include "alertpanel/alert_log.h"
-#include "alertpanel/t_sdi_dec_frame.h"
+#include "alertpanel/alert_panel_window.h"
 #include "platform/exit_signals.h"
 
 #include <QApplication>

@@ -30,7 +30,6 @@ public:
     void EvTimer();
 
     const BalloonGeometry& geometryOfBalloon() const { return geometry_; }
-    const QRegion& region() const { return region_; }
     // Milliseconds from set-up to expiry.
     std::uint32_t lifetimeMs() const { return lifetimeMs_; }
     // The client area in window coordinates: the content's rectangle.

@@ -1,9 +1,9 @@
-#include "testtool/qm40test_app.h"
+#include "testtool/bench_tool_app.h"
 
 #include "platform/exit_signals.h"
-#include "testtool/qm40test_dlg_client.h"
-#include "testtool/qm40test_icon.h"
-#include "testtool/tsdi_dec_frame.h"
+#include "testtool/bench_dialog.h"
+#include "testtool/bench_tool_icon.h"
+#include "testtool/bench_tool_window.h"
 
 #include <QLoggingCategory>
 

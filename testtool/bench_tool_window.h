@@ -1,8 +1,8 @@
 #pragma once
-// The main frame of the test tool: the test dialog as its client, the frame
-// sized to it. Its close is the program's one way out, for the window
-// manager and a signal alike: it goes the way of the dialog's own clean-up,
-// after the set-up or any driver command that is still waiting.
+// The test tool's main window (its frame): the bench dialog as its client,
+// the frame sized to it. Its close is the program's one way out, for the
+// window manager and a signal alike: it goes the way of the dialog's own
+// clean-up, after the set-up or any driver command that is still waiting.
 #include <QWidget>
 
 class QM40testDlgClient;

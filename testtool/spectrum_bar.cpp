@@ -1,4 +1,4 @@
-#include "testtool/t_my_gauge.h"
+#include "testtool/spectrum_bar.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 // The balloon window: its life on the monotonic clock, the keys and clicks
 // that close it, its shape and colours, and the limit on open balloons.
-#include "alarmreceiver/tballon_dialog.h"
+#include "alarmreceiver/balloon.h"
 
 #include <QApplication>
 #include <QImage>

@@ -26,7 +26,6 @@ public:
     bool IsVertical() const { return vertical_; }
     void SetLed(int spacing, int thicknessPercent);
     int GetLedSpacing() const { return ledSpacing_; }
-    int GetLedThickness() const { return ledThickness_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

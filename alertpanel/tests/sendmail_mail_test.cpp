@@ -1,7 +1,7 @@
 // The second mail path (useOutlook nonzero): the system's sendmail in place
 // of Simple MAPI, found anew for each mail.
 #include "alertpanel/alert_mail_sender.h"
-#include "alertpanel/ci_mapi.h"
+#include "alertpanel/sendmail_mail.h"
 #include "alertpanel/tests/fake_mailers.h"
 #include "alertpanel/tests/panel_fixture.h"
 #include "platform/testing/pump_until.h"

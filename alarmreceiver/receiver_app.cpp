@@ -1,7 +1,7 @@
-#include "alarmreceiver/tkordel_app.h"
+#include "alarmreceiver/receiver_app.h"
 
 #include "alarmreceiver/events_log.h"
-#include "alarmreceiver/tsdi_dec_frame.h"
+#include "alarmreceiver/receiver_window.h"
 
 TKordelApp::TKordelApp() = default;
 TKordelApp::~TKordelApp() = default;

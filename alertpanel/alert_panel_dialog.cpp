@@ -1,14 +1,15 @@
-#include "alertpanel/t_rostrel_dlg_client.h"
+#include "alertpanel/alert_panel_dialog.h"
 
 #include "alertpanel/alert_log.h"
 #include "alertpanel/alert_text.h"
 #include "alertpanel/rostrel_settings.h"
 #include "driver/date_time.h"
 #include "platform/files.h"
+#include "platform/gui/alert_dialog_look.h"
 #include "platform/gui/alert_pictures.h"
-#include "platform/gui/dialog_font.h"
 #include "platform/gui/dialog_units.h"
 #include "platform/gui/pictures.h"
+#include "platform/gui/tray_window.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
 
@@ -31,7 +32,6 @@ using platform::gui::MsSansSerif8Units;
 
 namespace {
 
-constexpr QColor DialogColour(255, 225, 132);
 // The window's outer sizes; 640 is the dialog's height under a Windows
 // caption and borders.
 constexpr QSize ExpandedSize(710, 640);
@@ -145,13 +145,9 @@ private:
 
 TRostrelDlgClient::TRostrelDlgClient(QWidget* parent)
     : QWidget(parent), platform::Window(false),
-      tray_(handle(), 1, platform::RegisterWindowMessage("K7_TRAY_CallbackMessage")) {
+      tray_(handle(), 1, platform::RegisterWindowMessage(platform::gui::TrayCallbackMessageName)) {
     setObjectName("2000");
-    setFont(platform::gui::msSansSerif8Font());
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, DialogColour);
-    setPalette(palette);
-    setAutoFillBackground(true);
+    platform::gui::setAlertDialogLook(*this);
     resize(templateSize());
     makeControls();
     makeTrayMenu();
@@ -163,7 +159,7 @@ TRostrelDlgClient::~TRostrelDlgClient() {
 }
 
 QSize TRostrelDlgClient::templateSize() {
-    return pixels({0, 0, 467, 373}).size();
+    return platform::gui::dialogSize(467, 373, MsSansSerif8Units);
 }
 
 void TRostrelDlgClient::makeControls() {
@@ -419,27 +415,22 @@ void TRostrelDlgClient::UpdateTrayTip() {
 }
 
 void TRostrelDlgClient::RestoreMainWindow() {
-    QWidget* frame = window();
-    frame->setWindowState(frame->windowState() & ~Qt::WindowMinimized);
-    frame->show();
-    frame->raise();
-    frame->activateWindow();
+    platform::gui::restoreWindow(window());
     qCInfo(lcAlert, "restore");
 }
 
 platform::LRESULT TRostrelDlgClient::EvTrayNotify(platform::WPARAM, platform::LPARAM lParam) {
-    switch (static_cast<platform::UINT>(lParam)) {
-    case platform::gui::TrayLeftButtonDown:
-    case platform::gui::TrayLeftDoubleClick: RestoreMainWindow(); break;
-    case platform::gui::TrayRightButtonDown: ShowTrayMenu(); break;
-    default: break;
+    switch (platform::gui::trayRequest(static_cast<platform::UINT>(lParam))) {
+    case platform::gui::TrayRequest::Restore: RestoreMainWindow(); break;
+    case platform::gui::TrayRequest::Menu: ShowTrayMenu(); break;
+    case platform::gui::TrayRequest::None: break;
     }
     return 0;
 }
 
 platform::LRESULT TRostrelDlgClient::windowProc(platform::UINT msg, platform::WPARAM wParam,
                                                 platform::LPARAM lParam) {
-    if (msg == platform::RegisterWindowMessage("K7_TRAY_CallbackMessage"))
+    if (msg == platform::RegisterWindowMessage(platform::gui::TrayCallbackMessageName))
         return EvTrayNotify(wParam, lParam);
     return 0;
 }

@@ -1,6 +1,6 @@
-#include "alertpanel/t_sdi_dec_frame.h"
+#include "alertpanel/alert_panel_window.h"
 
-#include "alertpanel/t_rostrel_dlg_client.h"
+#include "alertpanel/alert_panel_dialog.h"
 #include "platform/gui/alert_pictures.h"
 
 #include <QCloseEvent>

@@ -51,9 +51,7 @@ public:
     platform::LRESULT EvTrayNotify(platform::WPARAM wParam, platform::LPARAM lParam);
 
     bool configuring() const { return configuring_; }
-    AlertDatagramSender& datagramSender() { return sender_; }
     AlertMailSender& mailSender() { return *mailer_; }
-    const platform::gui::TrayIcon& trayIcon() const { return tray_; }
     QMenu& trayMenu() { return trayMenu_; }
 
     platform::LRESULT windowProc(platform::UINT msg, platform::WPARAM wParam,

@@ -1,4 +1,4 @@
-#include "testtool/qm40test_dlg_client.h"
+#include "testtool/bench_dialog.h"
 
 #include "driver/qm40.h"
 #include "platform/gui/dialog_units.h"
@@ -6,7 +6,7 @@
 #include "testtool/dialog_template.h"
 #include "testtool/dialog_values.h"
 #include "testtool/horizontal_spin.h"
-#include "testtool/t_my_gauge.h"
+#include "testtool/spectrum_bar.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -81,9 +81,8 @@ QM40testDlgClient::QM40testDlgClient(QWidget* parent) : QWidget(parent), platfor
     QFont font("DejaVu Sans Mono");
     font.setPointSize(8);
     setFont(font);
-    setFixedSize(
-        platform::gui::dialogUnitsToPixelsX(qm40test::Template2000Width, platform::gui::CourierNew8Units),
-        platform::gui::dialogUnitsToPixelsY(qm40test::Template2000Height, platform::gui::CourierNew8Units));
+    setFixedSize(platform::gui::dialogSize(qm40test::Template2000Width, qm40test::Template2000Height,
+                                           platform::gui::CourierNew8Units));
     buildControls();
     fitCaptions();
     setupBars();

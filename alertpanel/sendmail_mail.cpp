@@ -1,4 +1,4 @@
-#include "alertpanel/ci_mapi.h"
+#include "alertpanel/sendmail_mail.h"
 
 #include "alertpanel/failure_text.h"
 #include "alertpanel/mail_queue.h"

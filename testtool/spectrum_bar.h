@@ -2,7 +2,7 @@
 // The flat bar of the spectrum row: no border, no segments, the area split
 // at the value's height between the bar colour below and the background
 // above, so bars placed edge to edge read as one chart.
-#include "testtool/t_gauge.h"
+#include "testtool/level_gauge.h"
 
 class TMyGauge : public TGauge {
 public:

@@ -1,12 +1,12 @@
-// What the dialog shows without a button: the 100 ms refresh of the raw
-// frame and values, the 500 ms queue display and loop step, and the
+// What the bench dialog shows without a button: the 100 ms refresh of the
+// raw frame and values, the 500 ms queue display and loop step, and the
 // driver's trace, new-frequency and spectrum messages.
 #include "driver/qm40.h"
 #include "platform/sio.h"
+#include "testtool/bench_dialog.h"
 #include "testtool/dialog_template.h"
 #include "testtool/dialog_values.h"
-#include "testtool/qm40test_dlg_client.h"
-#include "testtool/t_my_gauge.h"
+#include "testtool/spectrum_bar.h"
 
 #include <QCheckBox>
 #include <QLabel>

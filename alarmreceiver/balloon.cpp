@@ -1,4 +1,4 @@
-#include "alarmreceiver/tballon_dialog.h"
+#include "alarmreceiver/balloon.h"
 
 #include "platform/clock.h"
 #include "platform/gui/dialog_font.h"

@@ -1,4 +1,4 @@
-#include "testtool/t_gauge.h"
+#include "testtool/level_gauge.h"
 
 #include <QPainter>
 

@@ -1,12 +1,12 @@
-// The dialog's commands: one driver operation each, its outcome logged and,
-// on failure, told in a box.
+// The bench dialog's commands: one driver operation each, its outcome
+// logged and, on failure, told in a box.
 #include "driver/qm40.h"
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
+#include "testtool/bench_dialog.h"
 #include "testtool/dialog_values.h"
 #include "testtool/horizontal_spin.h"
-#include "testtool/qm40test_dlg_client.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -181,7 +181,6 @@ void QM40testDlgClient::CmSpectrum() {
     spectrumFlag_ = true;
     const qm40test::SpectrumWindow window = qm40test::spectrumWindow(tuned_);
     spectrumFirst_ = window.first;
-    spectrumLast_ = window.last;
 }
 
 void QM40testDlgClient::CmDialServer() {

@@ -1,7 +1,7 @@
-#include "alarmreceiver/tsdi_dec_frame.h"
+#include "alarmreceiver/receiver_window.h"
 
-#include "alarmreceiver/kordel_pictures.h"
-#include "alarmreceiver/tkordel_dlg_client.h"
+#include "alarmreceiver/receiver_dialog.h"
+#include "alarmreceiver/receiver_icon.h"
 
 #include <QCloseEvent>
 

@@ -1,6 +1,6 @@
-#include "testtool/tsdi_dec_frame.h"
+#include "testtool/bench_tool_window.h"
 
-#include "testtool/qm40test_dlg_client.h"
+#include "testtool/bench_dialog.h"
 
 #include <QCloseEvent>
 
