@@ -3,7 +3,7 @@
 #include "analyzer/tools/tests/band_analyzer_fixture.h"
 
 #include "analyzer/main/form6.h"
-#include "analyzer/tools/frm_edit_measurement.h"
+#include "analyzer/tools/session_editor_window.h"
 #include "analyzer/tools/span_sweep_dialog.h"
 #include "platform/gui/picture_box.h"
 #include "platform/gui/picture_button.h"

@@ -1,4 +1,4 @@
-#include "analyzer/tools/form4.h"
+#include "analyzer/tools/daily_log_preview.h"
 
 #include "analyzer/main/module1.h"
 #include "analyzer/main/sondrel_pictures.h"

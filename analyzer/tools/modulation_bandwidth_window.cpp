@@ -1,4 +1,4 @@
-#include "analyzer/tools/form_d1a.h"
+#include "analyzer/tools/modulation_bandwidth_window.h"
 
 #include "analyzer/main/declares.h"
 #include "analyzer/main/form_b.h"

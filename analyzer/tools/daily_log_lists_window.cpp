@@ -1,9 +1,9 @@
-#include "analyzer/tools/form15.h"
+#include "analyzer/tools/daily_log_lists_window.h"
 
 #include "analyzer/main/module1.h"
 #include "analyzer/main/settings_files.h"
 #include "analyzer/tools/daily_log.h"
-#include "analyzer/tools/form_d4a.h"
+#include "analyzer/tools/daily_log_window.h"
 #include "analyzer/tools/tool_controls.h"
 #include "platform/gui/fonts.h"
 #include "platform/gui/print_target.h"

@@ -1,4 +1,4 @@
-#include "analyzer/tools/form_band_scanner.h"
+#include "analyzer/tools/band_scanner_window.h"
 
 #include "analyzer/main/declares.h"
 #include "analyzer/main/driver_turn.h"
@@ -6,7 +6,7 @@
 #include "analyzer/main/module1.h"
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/settings_files.h"
-#include "analyzer/tools/form_print_band_scan.h"
+#include "analyzer/tools/band_scan_print_page.h"
 #include "analyzer/tools/tool_helpers.h"
 #include "platform/gui/chart_control.h"
 #include "platform/gui/fonts.h"

@@ -1,4 +1,4 @@
-#include "analyzer/tools/band_analyzer_window.h"
+#include "analyzer/tools/spectrum_analyzer_window.h"
 
 #include "analyzer/main/class1.h"
 #include "analyzer/main/declares.h"
@@ -8,8 +8,8 @@
 #include "analyzer/main/module1.h"
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/tools/analyzer_pictures.h"
-#include "analyzer/tools/frm_edit_measurement.h"
 #include "analyzer/tools/probability_view.h"
+#include "analyzer/tools/session_editor_window.h"
 #include "analyzer/tools/session_info.h"
 #include "analyzer/tools/session_store.h"
 #include "analyzer/tools/session_sweep_file.h"

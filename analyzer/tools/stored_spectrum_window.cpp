@@ -1,4 +1,4 @@
-#include "analyzer/tools/form_d1.h"
+#include "analyzer/tools/stored_spectrum_window.h"
 
 #include "analyzer/main/class1.h"
 #include "analyzer/main/form6.h"
@@ -7,7 +7,7 @@
 #include "analyzer/main/print_header.h"
 #include "analyzer/main/settings_files.h"
 #include "analyzer/main/stored_results.h"
-#include "analyzer/tools/form_d1a.h"
+#include "analyzer/tools/modulation_bandwidth_window.h"
 #include "analyzer/tools/tool_controls.h"
 #include "analyzer/tools/zoom_run.h"
 #include "analyzer/tools/zoom_run_dialog.h"

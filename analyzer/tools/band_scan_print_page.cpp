@@ -1,4 +1,4 @@
-#include "analyzer/tools/form_print_band_scan.h"
+#include "analyzer/tools/band_scan_print_page.h"
 
 #include "analyzer/main/module1.h"
 #include "platform/gui/chart_control.h"
