@@ -1,6 +1,6 @@
 // The session controls of the spectrum analyzer, the session editor and the
 // span sweep dialog.
-#include "analyzer/tools/tests/band_analyzer_fixture.h"
+#include "analyzer/tools/tests/spectrum_analyzer_fixture.h"
 
 #include "analyzer/main/form6.h"
 #include "analyzer/tools/session_editor_window.h"
