@@ -389,14 +389,11 @@ void frmSpectrumAnalizer::butStart_Click() {
     store().CountAcquisition();
 }
 
-void frmSpectrumAnalizer::blinkStart() {
-    if (!butStart->isHidden()) {
-        butStart->hide();
-        butStart_BW->show();
-    } else {
-        butStart->show();
-        butStart_BW->hide();
-    }
+void frmSpectrumAnalizer::blinkStart(StartBlink blink) {
+    const bool colourShown = butStart->isHidden();
+    butStart->setVisible(colourShown);
+    if (blink == StartBlink::WithGrey)
+        butStart_BW->setVisible(!colourShown);
 }
 
 void frmSpectrumAnalizer::toggleCountColour() {
@@ -404,11 +401,18 @@ void frmSpectrumAnalizer::toggleCountColour() {
     setColour(MeasurementAquisitonsField, QPalette::WindowText, countColour_);
 }
 
-void frmSpectrumAnalizer::countSweep(const SweepRange& range, const std::vector<int>& levels,
-                                     const std::string& levelText, bool redrawProbability) {
+void frmSpectrumAnalizer::takePoint(int i, float raw, double correction, bool drawn, SweepLevels& sweep) {
+    const int level = pointLevel(raw, correction);
+    if (drawn && SpecGraph)
+        drawZoomBar(*SpecGraph, {i + 1, 100 - level});
+    sweep.add(level);
+}
+
+void frmSpectrumAnalizer::countSweep(const SweepRange& range, const SweepLevels& sweep,
+                                     bool redrawProbability) {
     SpectralDensity& s = store();
-    for (std::size_t k = 0; k < levels.size(); ++k)
-        s.AddDensityPoint(range.iStart + static_cast<int>(k), levels[k]);
+    for (std::size_t k = 0; k < sweep.levels.size(); ++k)
+        s.AddDensityPoint(range.iStart + static_cast<int>(k), sweep.levels[k]);
     toggleCountColour();
     auto& count = s.MeasurementHeader.Acquisitions;
     if (count < INT32_MAX)
@@ -416,19 +420,18 @@ void frmSpectrumAnalizer::countSweep(const SweepRange& range, const std::vector<
     MeasurementAquisitonsField->setText(QString::fromStdString(acquisitionsText(count)));
     if (redrawProbability)
         ShowSpectrum_3D();
-    s.writeSessionSpectrum(range.iStop, SweepStepKHz, range.startMHz, levelText);
+    s.writeSessionSpectrum(range.iStop, SweepStepKHz, range.startMHz, sweep.text);
     s.SaveSession(s.CurrentSessionName);
 }
 
 void frmSpectrumAnalizer::Timer1_Timer() {
-    blinkStart();
+    blinkStart(StartBlink::WithGrey);
     if (SweepBusy || Declares::QM_TramaEspectroRecibida() == 0)
         return;
     const PumpedCalls::Scope scope(calls());
     const SweepRange range = range_;
     const double correction = leadingNumber(Module1.station().FieldCorrection);
-    std::vector<int> levels;
-    std::string text;
+    SweepLevels sweep;
     {
         BusyGuard busy(SweepBusy);
         const bool zoom = zoomViewShown();
@@ -440,15 +443,11 @@ void frmSpectrumAnalizer::Timer1_Timer() {
         float raw = 0;
         for (int i = range.iStart; i <= range.iStop; ++i) {
             Declares::QM_GetEspectro(pointFrequency(i, SweepStepKHz), &raw);
-            const int level = pointLevel(raw, correction);
-            if (zoom && SpecGraph)
-                drawZoomBar(*SpecGraph, {i + 1, 100 - level});
-            levels.push_back(level);
-            text += std::to_string(level) + "\r\n";
+            takePoint(i, raw, correction, zoom, sweep);
         }
         // A Pause or close during the reads drops the sweep.
         if (store().AcquiringFlag && !closePending_)
-            countSweep(range, levels, text, !zoomViewShown());
+            countSweep(range, sweep, !zoomViewShown());
         SpecGraph.reset();
     }
 }
@@ -471,34 +470,26 @@ void frmSpectrumAnalizer::runScanOld() {
     SpecGraph->GraphClean();
     const double correction = leadingNumber(Module1.station().FieldCorrection);
     loopRunning_ = true;
-    std::vector<int> levels;
-    std::string text;
+    SweepLevels sweep;
     float raw = 0;
     while (store().AcquiringFlag) {
-        levels.clear();
-        text.clear();
+        sweep.clear();
         bool complete = true;
         for (int i = range.iStart; i <= range.iStop; ++i) {
             const std::int32_t status = Declares::QM_Super(pointFrequency(i, SweepStepKHz), &raw);
-            const int level = pointLevel(raw, correction);
-            drawZoomBar(*SpecGraph, {i + 1, 100 - level});
-            levels.push_back(level);
-            text += std::to_string(level) + "\r\n";
+            takePoint(i, raw, correction, true, sweep);
             if (!store().AcquiringFlag) {
                 complete = false;
                 break;
             }
-            if (butStart->isHidden())
-                butStart->show();
-            else
-                butStart->hide();
+            blinkStart(StartBlink::Alone);
             // A refused call returns at once: let Pause be seen.
             if (status != 0)
                 QCoreApplication::processEvents();
         }
         if (!complete)
             break;
-        countSweep(range, levels, text, true);
+        countSweep(range, sweep, true);
         QCoreApplication::processEvents();
     }
     loopRunning_ = false;
@@ -618,8 +609,6 @@ void frmSpectrumAnalizer::ShowSpectrum_3D() {
 void frmSpectrumAnalizer::ShowSpectrum_SpectralZoom(const std::string& fileName) {
     ::ShowSpectrum_SpectralZoom(*PictureZoom, store().sessionFolder(), fileName, uniformRandom);
 }
-
-void frmSpectrumAnalizer::EscalaClean(std::int16_t&, std::int16_t&) {}
 
 void frmSpectrumAnalizer::btnDetail_Higher_Click() {
     const int width = widthAfterHigher(PictureZoom->width() * platform::gui::TwipsPerPixel);
