@@ -21,7 +21,7 @@ QPoint pixel(QPointF twips) {
 DigitPanel::DigitPanel(QWidget* parent, const QString& name, QRect twips, QColor background, bool bevel)
     : QWidget(parent), background_(background), bevel_(bevel) {
     setObjectName(name);
-    setGeometry(platform::gui::twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    setGeometry(platform::gui::twipsRect(twips));
 }
 
 void DigitPanel::addLine(const QString& name, QLineF ends, QColor color) {

@@ -49,7 +49,7 @@ QLabel* caption(QWidget* parent, const char* name, const QString& text, QRect tw
                 Qt::Alignment alignment) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->setGeometry(platform::gui::twipsRect(twips.left(), twips.top(), twips.width(), twips.height()));
+    label->setGeometry(platform::gui::twipsRect(twips));
     label->setFont(verdana(pixelSize, true));
     label->setAlignment(alignment);
     label->setWordWrap(true);
@@ -62,7 +62,7 @@ QLabel* caption(QWidget* parent, const char* name, const QString& text, QRect tw
 QLabel* value(QWidget* parent, const char* name, const QString& text, QRect twips, const QFont& font) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->setGeometry(platform::gui::twipsRect(twips.left(), twips.top(), twips.width(), twips.height()));
+    label->setGeometry(platform::gui::twipsRect(twips));
     label->setFont(font);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QPalette p = label->palette();

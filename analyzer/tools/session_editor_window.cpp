@@ -36,7 +36,7 @@ namespace {
 QLineEdit* textBox(QWidget* parent, const char* name, QRect twips, int maxLength = 0) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
-    box->setGeometry(twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    box->setGeometry(twipsRect(twips));
     if (maxLength > 0)
         box->setMaxLength(maxLength);
     return box;
@@ -45,7 +45,7 @@ QLineEdit* textBox(QWidget* parent, const char* name, QRect twips, int maxLength
 QComboBox* dropDown(QWidget* parent, const char* name, QRect twips, const QStringList& entries) {
     auto* list = new QComboBox(parent);
     list->setObjectName(name);
-    list->setGeometry(twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    list->setGeometry(twipsRect(twips));
     list->addItems(entries);
     return list;
 }
@@ -53,7 +53,7 @@ QComboBox* dropDown(QWidget* parent, const char* name, QRect twips, const QStrin
 QGroupBox* frame(QWidget* parent, const char* name, const QString& title, QRect twips) {
     auto* box = new QGroupBox(title, parent);
     box->setObjectName(name);
-    box->setGeometry(twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    box->setGeometry(twipsRect(twips));
     return box;
 }
 

@@ -9,14 +9,14 @@
 inline QPushButton* toolButton(QWidget* parent, const char* name, const QString& text, QRect twips) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
-    button->setGeometry(platform::gui::twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    button->setGeometry(platform::gui::twipsRect(twips));
     return button;
 }
 
 inline QLabel* toolLabel(QWidget* parent, const char* name, const QString& text, QRect twips) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->setGeometry(platform::gui::twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    label->setGeometry(platform::gui::twipsRect(twips));
     return label;
 }
 
@@ -24,7 +24,7 @@ inline QLabel* toolLabel(QWidget* parent, const char* name, const QString& text,
 inline QWidget* toolFrame(QWidget* parent, const char* name, QRect twips) {
     auto* frame = new QWidget(parent);
     frame->setObjectName(name);
-    frame->setGeometry(platform::gui::twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    frame->setGeometry(platform::gui::twipsRect(twips));
     frame->setAutoFillBackground(true);
     QPalette p = frame->palette();
     p.setColor(QPalette::Window, QColor(160, 160, 160));

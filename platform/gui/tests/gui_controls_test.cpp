@@ -23,6 +23,11 @@ TEST(Twips, RoundToTheNearestPixel) {
     EXPECT_EQ(twipsRect(45, 90, 15360, 3090), QRect(3, 6, 1024, 206));
 }
 
+TEST(Twips, ADesignedBoxConvertsEachOfItsValues) {
+    EXPECT_EQ(twipsRect(QRect(45, 90, 15360, 3090)), QRect(3, 6, 1024, 206));
+    EXPECT_EQ(twipsRect(QRect(-8, -7, 8, 7)), QRect(-1, 0, 1, 0));
+}
+
 class PictureButtonTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
