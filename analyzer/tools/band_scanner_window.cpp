@@ -198,11 +198,11 @@ void Form_BandSCanner::writeLevel(int kHz, std::optional<double> level) {
     });
 }
 
-void Form_BandSCanner::whileBusy(const std::function<void()>& work) {
+void Form_BandSCanner::whileBusy(bool& flag, const std::function<void()>& work) {
     {
         // The hidden main panels' refreshes skip their ticks meanwhile.
         const DriverTurn turn;
-        BusyGuard guard(busy_);
+        BusyGuard guard(flag);
         work();
     }
     if (closePending_)
@@ -231,7 +231,7 @@ void Form_BandSCanner::Form_Load() {
     EndFrequency = 108.0f;
     // The page outlives earlier scanners: it starts again from this one.
     copyToPage(Form_PrintBandScan::instance());
-    whileBusy([this] {
+    whileBusy(busy_, [this] {
         Declares::QM_Parar();
         Declares::QM_getHardwareVersion(&UnitVersion);
         panels().formB().cambfre();
@@ -246,12 +246,12 @@ void Form_BandSCanner::Command3D1_Click() {
         if (FrameBusy)
             stopAfterFrame_ = true;
         else
-            whileBusy([this] { stopSweepRun(); });
+            whileBusy(busy_, [this] { stopSweepRun(); });
         return;
     }
     if (busy_ || FrameBusy)
         return;
-    whileBusy([this] {
+    whileBusy(busy_, [this] {
         Declares::QM_Parar();
         if (UnitVersion == 2.0f) {
             setPaletteColour(SSCommand1, QPalette::ButtonText, QColor(255, 0, 0));
@@ -391,13 +391,7 @@ void Form_BandSCanner::Timer1_Timer() {
         return;
     if (Declares::QM_TramaEspectroRecibida() == 0)
         return;
-    {
-        const DriverTurn turn;
-        BusyGuard guard(FrameBusy);
-        processFrame();
-    }
-    if (closePending_)
-        closeNow();
+    whileBusy(FrameBusy, [this] { processFrame(); });
 }
 
 void Form_BandSCanner::processFrame() {
@@ -508,7 +502,7 @@ void Form_BandSCanner::Option_Click(BandGrid grid) {
     }
     grid_ = grid;
     layOutGrid(grid);
-    whileBusy([this, grid] { refill(grid); });
+    whileBusy(busy_, [this, grid] { refill(grid); });
 }
 
 void Form_BandSCanner::refill(BandGrid grid) {
