@@ -1,3 +1,4 @@
+// The band scan's print page (Form_PrintBandScan).
 #include "analyzer/tools/band_scan_print_page.h"
 
 #include "analyzer/main/module1.h"

@@ -1,3 +1,4 @@
+// The band scanner window (Form_BandSCanner).
 #include "analyzer/tools/band_scanner_window.h"
 
 #include "analyzer/main/declares.h"

@@ -1,3 +1,4 @@
+// The daily log's text mode window (Form15): the day's values as lists.
 #include "analyzer/tools/daily_log_lists_window.h"
 
 #include "analyzer/main/module1.h"

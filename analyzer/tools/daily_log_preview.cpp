@@ -1,3 +1,4 @@
+// The daily log's print preview window (Form4).
 #include "analyzer/tools/daily_log_preview.h"
 
 #include "analyzer/main/module1.h"

@@ -1,3 +1,4 @@
+// The daily log analysis window (Form_D4A): the day's six hourly charts.
 #include "analyzer/tools/daily_log_window.h"
 
 #include "analyzer/main/module1.h"

@@ -1,3 +1,4 @@
+// The modulation-bandwidth window (FormD1a): runs and shows the graph.
 #include "analyzer/tools/modulation_bandwidth_window.h"
 
 #include "analyzer/main/declares.h"

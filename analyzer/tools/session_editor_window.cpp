@@ -1,3 +1,4 @@
+// The session editor window (frmEditMeasurement).
 #include "analyzer/tools/session_editor_window.h"
 
 #include "analyzer/main/module1.h"

@@ -1,3 +1,4 @@
+// The spectrum analyzer window (frmSpectrumAnalizer).
 #include "analyzer/tools/spectrum_analyzer_window.h"
 
 #include "analyzer/main/class1.h"

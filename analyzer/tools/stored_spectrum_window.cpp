@@ -1,3 +1,4 @@
+// The stored-spectrum window (Form_D1): the tuned station's zoom spectrum.
 #include "analyzer/tools/stored_spectrum_window.h"
 
 #include "analyzer/main/class1.h"
