@@ -5,8 +5,8 @@
 // is the program's own share of the tick's 500 ms.
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/tests/fake_driver/fake_driver.h"
-#include "analyzer/tools/band_analyzer_window.h"
 #include "analyzer/tools/session_store.h"
+#include "analyzer/tools/spectrum_analyzer_window.h"
 #include "platform/testing/temp_dir.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 #include "analyzer/main/declares.h"
 #include "analyzer/main/module1.h"
 #include "analyzer/main/panel_stack.h"
-#include "analyzer/tools/form_band_scanner.h"
+#include "analyzer/tools/band_scanner_window.h"
 #include "platform/testing/temp_dir.h"
 #include "unitsim/testing/calibration_ini.h"
 #include "unitsim/testing/sim_process.h"

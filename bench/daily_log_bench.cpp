@@ -1,7 +1,7 @@
 // Opening the daily log analysis over ten years of daily logs: listing the
 // days, then analysing the latest (the window's load as the user sees it).
 #include "analyzer/main/panel_stack.h"
-#include "analyzer/tools/form_d4a.h"
+#include "analyzer/tools/daily_log_window.h"
 #include "platform/testing/temp_dir.h"
 
 #include <QComboBox>

@@ -34,7 +34,7 @@ DigitPanel::DigitPanel(QWidget* parent, const QString& name, QRect twips, QColor
     : QWidget(parent), background_(background), bevel_(bevel) {
     setObjectName(name);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setGeometry(platform::gui::twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    setGeometry(platform::gui::twipsRect(twips));
 }
 
 void DigitPanel::addLine(const QString& name, QLineF ends, QColor color) {

@@ -26,7 +26,7 @@ const PrintPageDesign Design{"Form6",
 
 platform::gui::PictureBox* whitePicture(QWidget* parent, const char* name, QRect twips) {
     auto* picture = new platform::gui::PictureBox(parent, name);
-    picture->setGeometry(twipsRect(twips.left(), twips.top(), twips.width(), twips.height()));
+    picture->setGeometry(twipsRect(twips));
     picture->setBackColor(Qt::white);
     picture->clear();
     return picture;

@@ -29,7 +29,7 @@ const PrintPageDesign Design{"Form7",
 QLabel* axisLabel(QWidget* parent, const char* name, const char* text, QRect twips) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->setGeometry(twipsRect(twips.left(), twips.top(), twips.width(), twips.height()));
+    label->setGeometry(twipsRect(twips));
     label->setFont(platform::gui::designFont("Arial", 8.25, true));
     return label;
 }

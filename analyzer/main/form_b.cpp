@@ -40,7 +40,7 @@ constexpr int ModeLeft = 12150;
 QLabel* tuningReadout(QWidget* parent, const char* name, const char* text, QRect twips) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->setGeometry(twipsRect(twips.left(), twips.top(), twips.width(), twips.height()));
+    label->setGeometry(twipsRect(twips));
     panel_art::keepSize(*label);
     // Verdana's place is taken by DejaVu Sans, whose digits are wider: the
     // condensed face keeps "108.05" inside the designed box.

@@ -45,10 +45,6 @@ constexpr char PresetButtonStyle[] = "QPushButton { border: 1px solid rgb(20, 24
                                      " stop:0 rgb(226, 229, 234), stop:1 rgb(170, 176, 185)); }"
                                      "QPushButton:pressed { background: rgb(160, 166, 175); }";
 
-QRect twips(int left, int top, int width, int height) {
-    return twipsRect(left, top, width, height);
-}
-
 QPushButton* keyButton(QWidget* parent, const char* name, const QString& text, QRect place) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
@@ -62,7 +58,7 @@ QPushButton* keyButton(QWidget* parent, const char* name, const QString& text, Q
 QCheckBox* optionBox(QWidget* parent, const char* name, const char* text, int top) {
     auto* box = new QCheckBox(text, parent);
     box->setObjectName(name);
-    box->setGeometry(twips(OptionsLeft, top, 3075, 315));
+    box->setGeometry(twipsRect(OptionsLeft, top, 3075, 315));
     QFont font("DejaVu Sans Condensed");
     font.setPixelSize(10);
     box->setFont(font);
@@ -102,24 +98,24 @@ Form_bSetMemories::Form_bSetMemories(PanelStack& stack, int currentPreset)
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(platform::gui::twipsSize(WideWidth, DesignHeight));
 
-    SSPanel1 = titleStrip(this, "SSPanel1", twips(0, 0, NarrowWidth, TitleHeight));
+    SSPanel1 = titleStrip(this, "SSPanel1", twipsRect(0, 0, NarrowWidth, TitleHeight));
     auto* title =
         panel_art::caption(SSPanel1, "Caption1", "Memory Presets", QRect(120, 0, 3000, TitleHeight), 11);
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    SSPanel9 = titleStrip(this, "SSPanel9", twips(NarrowWidth, 0, WideWidth - NarrowWidth, TitleHeight));
+    SSPanel9 = titleStrip(this, "SSPanel9", twipsRect(NarrowWidth, 0, WideWidth - NarrowWidth, TitleHeight));
 
     MemoryNumber = digit_displays::makePanel(this, u"Form_bSetMemories", u"MemoryNumber");
-    MemoryNumber->move(twips(165, 540, 0, 0).topLeft());
+    MemoryNumber->move(twipsRect(165, 540, 0, 0).topLeft());
     digits_ = std::make_unique<DigitRenderer>(
         digit_displays::makeRenderer(u"Form_bSetMemories", u"Command3", this));
 
     Text1 = new QLineEdit(this);
     Text1->setObjectName("Text1");
-    Text1->setGeometry(twips(600, 510, 1275, 345));
+    Text1->setGeometry(twipsRect(600, 510, 1275, 345));
     Text1->setMaxLength(6);
     Text2 = new QLineEdit(this);
     Text2->setObjectName("Text2");
-    Text2->setGeometry(twips(1995, 510, 2295, 345));
+    Text2->setGeometry(twipsRect(1995, 510, 2295, 345));
     Text2->setMaxLength(9);
     Text2->setValidator(new UpperCase(Text2));
     for (QLineEdit* box : {Text1, Text2})
@@ -128,7 +124,8 @@ Form_bSetMemories::Form_bSetMemories(PanelStack& stack, int currentPreset)
     for (int k = 1; k <= presets::PresetCount; ++k) {
         auto* button = new QPushButton(QString::number(k), this);
         button->setObjectName(QStringLiteral("SSCommand%1").arg(k));
-        button->setGeometry(twips(PresetLeft + (k - 1) % 8 * PresetPitch, PresetRows[(k - 1) / 8], 465, 390));
+        button->setGeometry(
+            twipsRect(PresetLeft + (k - 1) % 8 * PresetPitch, PresetRows[(k - 1) / 8], 465, 390));
         button->setFont(panel_art::verdana(11, true));
         button->setFocusPolicy(Qt::NoFocus);
         button->setStyleSheet(PresetButtonStyle);
@@ -136,21 +133,21 @@ Form_bSetMemories::Form_bSetMemories(PanelStack& stack, int currentPreset)
         connect(button, &QPushButton::clicked, this, [this, k] { presetClicked(k); });
     }
 
-    SSCommand20 = keyButton(this, "SSCommand20", "Save", twips(165, 2040, 1305, 390));
-    SSCommand22 = keyButton(this, "SSCommand22", "Delet", twips(1575, 2040, 1305, 390));
-    SSCommand19 = keyButton(this, "SSCommand19", "Advanced >>", twips(2985, 2040, 1305, 390));
-    SSCommand17 = keyButton(this, "SSCommand17", "Ok", twips(165, 2700, 1995, 480));
-    SSCommand18 = keyButton(this, "SSCommand18", "Cancel", twips(2295, 2700, 1995, 480));
+    SSCommand20 = keyButton(this, "SSCommand20", "Save", twipsRect(165, 2040, 1305, 390));
+    SSCommand22 = keyButton(this, "SSCommand22", "Delet", twipsRect(1575, 2040, 1305, 390));
+    SSCommand19 = keyButton(this, "SSCommand19", "Advanced >>", twipsRect(2985, 2040, 1305, 390));
+    SSCommand17 = keyButton(this, "SSCommand17", "Ok", twipsRect(165, 2700, 1995, 480));
+    SSCommand18 = keyButton(this, "SSCommand18", "Cancel", twipsRect(2295, 2700, 1995, 480));
 
     Label1 = panel_art::caption(this, "Label1", "General Options", QRect(OptionsLeft, 480, 3000, 330), 12);
     Label2 =
         panel_art::caption(this, "Label2", "dB Field correction", QRect(OptionsLeft, 960, 1800, 300), 10);
     label_dbCorrection = new QLineEdit(this);
     label_dbCorrection->setObjectName("label_dbCorrection");
-    label_dbCorrection->setGeometry(twips(6420, 930, 690, 345));
+    label_dbCorrection->setGeometry(twipsRect(6420, 930, 690, 345));
     label_dbCorrection->setMaxLength(4);
     label_dbCorrection->installEventFilter(this);
-    SSCommand21 = keyButton(this, "SSCommand21", "Modify", twips(6420, 1350, 1155, 345));
+    SSCommand21 = keyButton(this, "SSCommand21", "Modify", twipsRect(6420, 1350, 1155, 345));
     SSCheck1 = optionBox(this, "SSCheck1", "Tune only odd Frequencies", 1830);
     SSCheck2 = optionBox(this, "SSCheck2", "Tune all Frequencies", 2220);
     SSCheck3 = optionBox(this, "SSCheck3", "Make Log Files of the actual Preset", 2610);

@@ -79,8 +79,7 @@ Form_bTuner::Form_bTuner(PanelStack& stack) : QWidget(nullptr, Qt::Window), stac
 
     Text1 = new QLineEdit(this);
     Text1->setObjectName("Text1");
-    const QRect display =
-        twipsRect(DisplayPanel.left(), DisplayPanel.top(), DisplayPanel.width(), DisplayPanel.height());
+    const QRect display = twipsRect(DisplayPanel);
     Text1->setGeometry(display.adjusted(3, 3, -3, -3));
     Text1->setAlignment(Qt::AlignCenter);
     QFont font("MS Sans Serif");
@@ -94,7 +93,7 @@ Form_bTuner::Form_bTuner(PanelStack& stack) : QWidget(nullptr, Qt::Window), stac
 
     auto* keys = new QWidget(this);
     keys->setObjectName("KeyPanel");
-    keys->setGeometry(twipsRect(KeyPanel.left(), KeyPanel.top(), KeyPanel.width(), KeyPanel.height()));
+    keys->setGeometry(twipsRect(KeyPanel));
     for (const KeyPlace& k : Keys) {
         auto* key = new QPushButton(k.caption, keys);
         key->setObjectName(QString("SSCommand%1").arg(k.index));
@@ -176,8 +175,7 @@ void Form_bTuner::closeEvent(QCloseEvent* event) {
 void Form_bTuner::paintEvent(QPaintEvent*) {
     QPainter p(this);
     panel_art::paintFace(p, rect());
-    panel_art::paintWell(
-        p, twipsRect(DisplayPanel.left(), DisplayPanel.top(), DisplayPanel.width(), DisplayPanel.height()));
+    panel_art::paintWell(p, twipsRect(DisplayPanel));
     panel_art::paintGroove(p, twipsRect(KeyPanel.left(), KeyPanel.top() - 60, KeyPanel.width(), 0).topLeft(),
                            twipsRect(KeyPanel.left(), KeyPanel.top() - 60, KeyPanel.width(), 0).topRight());
 }

@@ -1,8 +1,7 @@
 #include "analyzer/main/panel_art.h"
 
-#include "platform/gui/twips.h"
+#include "platform/gui/form_controls.h"
 
-#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -47,27 +46,13 @@ QFont verdana(int pixelSize, bool bold) {
 
 QLabel* caption(QWidget* parent, const char* name, const QString& text, QRect twips, int pixelSize,
                 Qt::Alignment alignment) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(platform::gui::twipsRect(twips.left(), twips.top(), twips.width(), twips.height()));
-    label->setFont(verdana(pixelSize, true));
-    label->setAlignment(alignment);
-    label->setWordWrap(true);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, CaptionColor);
-    label->setPalette(p);
-    return label;
+    return platform::gui::formLabel(parent, name, text, twips,
+                                    {verdana(pixelSize, true), alignment, CaptionColor, true});
 }
 
 QLabel* value(QWidget* parent, const char* name, const QString& text, QRect twips, const QFont& font) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(platform::gui::twipsRect(twips.left(), twips.top(), twips.width(), twips.height()));
-    label->setFont(font);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, Cyan);
-    label->setPalette(p);
+    QLabel* label = platform::gui::formLabel(parent, name, text, twips,
+                                             {font, Qt::AlignLeft | Qt::AlignVCenter, Cyan});
     keepSize(*label);
     return label;
 }

@@ -31,7 +31,7 @@ StackedPanel::StackedPanel(PanelStack& stack, const char* name, QRect designTwip
     : QWidget(&stack), stack_(stack), design_(designTwips.translated(-ScreenLeft, -ScreenTop)),
       top_(design_.top()) {
     setObjectName(name);
-    setGeometry(platform::gui::twipsRect(design_.left(), design_.top(), design_.width(), design_.height()));
+    setGeometry(platform::gui::twipsRect(design_));
     hide();
 }
 

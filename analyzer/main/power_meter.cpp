@@ -29,7 +29,7 @@ public:
     Oval(QWidget* parent, QRect twips, QColor fill) : QWidget(parent), fill_(fill) {
         setObjectName("Shape1");
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        setGeometry(twipsRect(twips.left(), twips.top(), twips.width(), twips.height()));
+        setGeometry(twipsRect(twips));
     }
 
 protected:

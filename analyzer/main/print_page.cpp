@@ -27,14 +27,10 @@ constexpr QSize LogoTwips(2625, 945);
 constexpr int CaptionMargin = 120;
 const QColor PanelGrey(192, 192, 192);
 
-QRect pixels(const QRect& twips) {
-    return twipsRect(twips.left(), twips.top(), twips.width(), twips.height());
-}
-
 QLabel* logoBox(QWidget* parent, const char* name, const char* picture, QPoint at) {
     auto* box = new QLabel(parent);
     box->setObjectName(name);
-    box->setGeometry(pixels(QRect(at, LogoTwips)));
+    box->setGeometry(twipsRect(QRect(at, LogoTwips)));
     box->setFrameShape(QFrame::Box);
     box->setAlignment(Qt::AlignCenter);
     box->setPixmap(platform::gui::Pictures::pixmap(picture).scaled(
@@ -46,7 +42,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const QRec
               bool bold) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
-    l->setGeometry(pixels(twips));
+    l->setGeometry(twipsRect(twips));
     l->setFont(platform::gui::designFont("Arial", points, bold));
     return l;
 }
@@ -82,7 +78,7 @@ PrintPage::PrintPage(const PrintPageDesign& design)
 
     if (design.scratch) {
         Picture3 = new platform::gui::PictureBox(SSPanel1, "Picture3");
-        Picture3->setGeometry(pixels(QRect(0, 0, 735, 375)));
+        Picture3->setGeometry(twipsRect(QRect(0, 0, 735, 375)));
         Picture3->hide();
     }
 
@@ -109,10 +105,10 @@ PrintPage::PrintPage(const PrintPageDesign& design)
     }
     Text1 = new QLineEdit(SSPanel1);
     Text1->setObjectName("Text1");
-    Text1->setGeometry(pixels(c));
+    Text1->setGeometry(twipsRect(c));
     Text2 = new QLineEdit(SSPanel1);
     Text2->setObjectName("Text2");
-    Text2->setGeometry(pixels(c));
+    Text2->setGeometry(twipsRect(c));
     Text2->setFrame(false);
     Text2->setReadOnly(true);
     Text2->hide();
@@ -125,10 +121,10 @@ PrintPage::PrintPage(const PrintPageDesign& design)
 
     SSCommand2 = new QPushButton("Print", SSPanel1);
     SSCommand2->setObjectName("SSCommand2");
-    SSCommand2->setGeometry(pixels(design.print));
+    SSCommand2->setGeometry(twipsRect(design.print));
     SSCommand1 = new QPushButton("Cancel", SSPanel1);
     SSCommand1->setObjectName("SSCommand1");
-    SSCommand1->setGeometry(pixels(design.cancel));
+    SSCommand1->setGeometry(twipsRect(design.cancel));
     connect(SSCommand2, &QPushButton::clicked, this, [this] { SSCommand2_Click(); });
     connect(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });
 

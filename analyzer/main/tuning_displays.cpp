@@ -114,8 +114,7 @@ void Form_B::buildDisplays() {
     PromR = levelLabel(this, "PromR", 1210);
 
     Picture10 = new PhaseDial(this, "Picture10", Pivot, VectorLength);
-    Picture10->setGeometry(
-        twipsRect(PhaseArea.left(), PhaseArea.top(), PhaseArea.width(), PhaseArea.height()));
+    Picture10->setGeometry(twipsRect(PhaseArea));
     const QLine design(Pivot.x(), Pivot.y(), Pivot.x() + VectorLength, Pivot.y());
     // The oldest trail line first, so the newer ones and the vector lie on top.
     for (int k = 4; k >= 0; --k)

@@ -3,7 +3,7 @@
 #include "analyzer/main/settings_files.h"
 #include "analyzer/main/stored_results.h"
 #include "analyzer/tools/daily_log.h"
-#include "analyzer/tools/form4.h"
+#include "analyzer/tools/daily_log_preview.h"
 #include "platform/gui/print_preview.h"
 
 #include <QLabel>

@@ -10,7 +10,6 @@ public:
     PerforationStrip(QWidget* frame, const char* name);
 
     void nudge();
-    bool shifted() const { return shifted_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

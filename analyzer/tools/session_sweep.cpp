@@ -41,3 +41,13 @@ int pointLevel(double rawLevel, double fieldCorrectionTenths) {
         return DensityLowestLevel;
     return static_cast<int>(std::min(level, 100.0));
 }
+
+void SweepLevels::add(int level) {
+    levels.push_back(level);
+    text += std::to_string(level) + "\r\n";
+}
+
+void SweepLevels::clear() {
+    levels.clear();
+    text.clear();
+}

@@ -2,6 +2,8 @@
 // The sweep of the spectrum analyzer: the range a session header asks for,
 // the driver frequency of each point and the level a point is counted at.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 inline constexpr int SweepStepKHz = 25;
 inline constexpr float BandStartMHz = 88.0f;
@@ -27,3 +29,13 @@ float pointFrequency(int i, int stepKHz = SweepStepKHz);
 // The level a raw driver level counts at: with the station's field
 // correction (tenths of dB), to the whole dB below, within 30-100 dBuV.
 int pointLevel(double rawLevel, double fieldCorrectionTenths);
+
+// The levels of one sweep, and the same levels as the lines of its spectrum
+// file.
+struct SweepLevels {
+    std::vector<int> levels;
+    std::string text;
+
+    void add(int level);
+    void clear();
+};

@@ -5,10 +5,10 @@
 #include "analyzer/main/form_b.h"
 #include "analyzer/main/module1.h"
 #include "analyzer/main/panel_stack.h"
-#include "analyzer/tools/band_analyzer_window.h"
 #include "analyzer/tools/session_store.h"
 #include "analyzer/tools/session_sweep.h"
 #include "analyzer/tools/session_sweep_file.h"
+#include "analyzer/tools/spectrum_analyzer_window.h"
 #include "analyzer/tools/step_dialog.h"
 #include "analyzer/tools/sweep_plots.h"
 #include "platform/files.h"
@@ -108,7 +108,6 @@ void frmSpectrumAnalizerSpan::Command3D1_Click() {
     graph.MarginBottom = 490;
     graph.LabelFlag = points > 25;
     graph.StepX = static_cast<std::int16_t>(roundHalfEven(step));
-    analyzer_->EscalaClean(graph.RangeX, graph.StepX);
     graph.GraphInit();
     const double start = 980 - fullSpan / 200 - step / 100;
     Declares::QM_Parar();
@@ -120,8 +119,7 @@ void frmSpectrumAnalizerSpan::Command3D1_Click() {
     running_ = true;
     SpectralDensity& s = spectralDensity();
     const double correction = leadingNumber(station.FieldCorrection);
-    std::vector<int> levels;
-    std::string text;
+    SweepLevels sweep;
     bool complete = true;
     float raw = 0;
     for (int i = 1; i <= points; ++i) {
@@ -136,8 +134,7 @@ void frmSpectrumAnalizerSpan::Command3D1_Click() {
         const int level = pointLevel(raw, correction);
         std::int16_t y = static_cast<std::int16_t>(100 - level);
         graph.GraphLine(static_cast<std::int16_t>(i), y);
-        levels.push_back(level);
-        text += std::to_string(level) + "\r\n";
+        sweep.add(level);
         if (!s.AcquiringFlag) {
             complete = false;
             break;
@@ -147,9 +144,9 @@ void frmSpectrumAnalizerSpan::Command3D1_Click() {
         const std::string name = spectrumFileName(s.CurrentSessionName);
         const std::string folder = s.sessionFolder();
         mkdir(folder.c_str(), 0777);
-        if (!name.empty() && !platform::writeFileAtomic(
-                                 platform::resolvePath(folder + name),
-                                 spanSpectrumText(points, Text2->text().toStdString(), start / 10, text)))
+        if (!name.empty() && !platform::writeFileAtomic(platform::resolvePath(folder + name),
+                                                        spanSpectrumText(points, Text2->text().toStdString(),
+                                                                         start / 10, sweep.text)))
             platform::MessageBox("Could not write \"" + folder + name + "\".", "Spectrum");
     }
     panels().formB().cambfre();
@@ -159,8 +156,8 @@ void frmSpectrumAnalizerSpan::Command3D1_Click() {
     // The dialog closes before the analyzer's sweeps take over.
     closeWindow();
     if (complete && s.AcquiringFlag) {
-        for (std::size_t k = 0; k < levels.size(); ++k)
-            s.AddDensityPoint(static_cast<int>(k), levels[k]);
+        for (std::size_t k = 0; k < sweep.levels.size(); ++k)
+            s.AddDensityPoint(static_cast<int>(k), sweep.levels[k]);
         s.CountAcquisition();
     }
 }

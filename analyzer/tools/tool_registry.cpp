@@ -2,11 +2,11 @@
 
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/tool_openers.h"
-#include "analyzer/tools/band_analyzer_window.h"
-#include "analyzer/tools/form4.h"
-#include "analyzer/tools/form_band_scanner.h"
-#include "analyzer/tools/form_d1a.h"
-#include "analyzer/tools/form_d4a.h"
+#include "analyzer/tools/band_scanner_window.h"
+#include "analyzer/tools/daily_log_preview.h"
+#include "analyzer/tools/daily_log_window.h"
+#include "analyzer/tools/modulation_bandwidth_window.h"
+#include "analyzer/tools/spectrum_analyzer_window.h"
 #include "analyzer/tools/zoom_run_dialog.h"
 
 #include <QScreen>

@@ -1,6 +1,7 @@
 #include "analyzer/tools/tool_window.h"
 
 #include "analyzer/main/panel_stack.h"
+#include "platform/gui/form_controls.h"
 #include "platform/gui/twips.h"
 #include "platform/gui/window_drag.h"
 
@@ -15,10 +16,7 @@ ToolWindow::ToolWindow(PanelStack& panels, const char* name, const QString& capt
     background_ = new QWidget(this);
     background_->setObjectName("SSPanel1");
     background_->setGeometry(rect());
-    background_->setAutoFillBackground(true);
-    QPalette grey = background_->palette();
-    grey.setColor(QPalette::Window, QColor(192, 192, 192));
-    background_->setPalette(grey);
+    platform::gui::fillBackground(background_, ToolBackGrey);
     platform::gui::WindowDrag::attach(background_);
 }
 

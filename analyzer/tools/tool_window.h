@@ -5,10 +5,16 @@
 // four main panels again.
 #include "analyzer/main/pumped_calls.h"
 
+#include <QColor>
 #include <QSize>
 #include <QWidget>
 
 class PanelStack;
+
+// The greys of the tool windows: their background panel, and the frames that
+// hold their views.
+inline const QColor ToolBackGrey{192, 192, 192};
+inline const QColor ToolFrameGrey{160, 160, 160};
 
 class ToolWindow : public QWidget {
 public:

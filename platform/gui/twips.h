@@ -1,6 +1,7 @@
 #pragma once
 // Positions and sizes of the forms are designed in twips; the screen works
-// in pixels at 15 twips a pixel (96 dpi).
+// in pixels at 15 twips a pixel (96 dpi). A value in twips is named `twips`
+// (or ends in Twips), one in pixels `px`.
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -25,6 +26,10 @@ inline QSize twipsSize(int width, int height) {
 
 inline QRect twipsRect(int left, int top, int width, int height) {
     return {twipsPoint(left, top), twipsSize(width, height)};
+}
+
+inline QRect twipsRect(const QRect& twips) {
+    return twipsRect(twips.x(), twips.y(), twips.width(), twips.height());
 }
 
 } // namespace platform::gui

@@ -2,8 +2,8 @@
 // pressed in any order, with alert datagrams and second starts arriving at
 // any time.
 #include "alarmreceiver/single_instance.h"
-#include "alarmreceiver/tkordel_app.h"
-#include "alarmreceiver/tsdi_dec_frame.h"
+#include "alarmreceiver/receiver_app.h"
+#include "alarmreceiver/receiver_window.h"
 #include "platform/gui/message_box_prompts.h"
 #include "platform/gui/testing/random_order/campaign.h"
 

@@ -2,7 +2,7 @@
 // with the driver's alarm broadcast arriving at any time. Every destination
 // host is the loopback address, and the run leaves the host edits alone, so
 // that no alert leaves the machine.
-#include "alertpanel/t_rostrel_app.h"
+#include "alertpanel/alert_panel_app.h"
 #include "platform/bus_broadcast.h"
 #include "platform/gui/message_box_prompts.h"
 #include "platform/gui/testing/random_order/campaign.h"

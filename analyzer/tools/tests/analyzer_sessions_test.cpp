@@ -1,9 +1,9 @@
 // The session controls of the spectrum analyzer, the session editor and the
 // span sweep dialog.
-#include "analyzer/tools/tests/band_analyzer_fixture.h"
+#include "analyzer/tools/tests/spectrum_analyzer_fixture.h"
 
 #include "analyzer/main/form6.h"
-#include "analyzer/tools/frm_edit_measurement.h"
+#include "analyzer/tools/session_editor_window.h"
 #include "analyzer/tools/span_sweep_dialog.h"
 #include "platform/gui/picture_box.h"
 #include "platform/gui/picture_button.h"

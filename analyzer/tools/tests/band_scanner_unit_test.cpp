@@ -4,7 +4,7 @@
 #include "analyzer/main/declares.h"
 #include "analyzer/main/module1.h"
 #include "analyzer/main/panel_stack.h"
-#include "analyzer/tools/form_band_scanner.h"
+#include "analyzer/tools/band_scanner_window.h"
 #include "analyzer/tools/tests/calibrated_driver.h"
 #include "platform/gui/chart_control.h"
 #include "platform/testing/scripted_prompts.h"

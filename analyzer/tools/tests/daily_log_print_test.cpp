@@ -1,9 +1,9 @@
 // The day's printable document on the log print preview, read from its
 // display list, and the preview window's buttons.
 #include "analyzer/main/panel_stack.h"
+#include "analyzer/tools/daily_log_preview.h"
 #include "analyzer/tools/daily_log_print.h"
-#include "analyzer/tools/form4.h"
-#include "analyzer/tools/form_d4a.h"
+#include "analyzer/tools/daily_log_window.h"
 #include "platform/gui/print_preview.h"
 #include "platform/testing/poppler.h"
 #include "platform/testing/scripted_prompts.h"

@@ -3,7 +3,7 @@
 #include "analyzer/main/form_b.h"
 #include "analyzer/main/form_d1a_p.h"
 #include "analyzer/main/panel_stack.h"
-#include "analyzer/tools/form_d1a.h"
+#include "analyzer/tools/modulation_bandwidth_window.h"
 #include "analyzer/tools/tests/tool_fixture.h"
 #include "platform/gui/picture_box.h"
 #include "platform/testing/poppler.h"

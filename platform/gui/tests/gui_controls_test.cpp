@@ -1,12 +1,15 @@
 // Twips, pictures, picture buttons and line controls as the forms use them.
+#include "platform/gui/form_controls.h"
 #include "platform/gui/line_shape.h"
 #include "platform/gui/picture_button.h"
 #include "platform/gui/pictures.h"
 #include "platform/gui/twips.h"
 #include "platform/gui/window_drag.h"
 
+#include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -22,6 +25,42 @@ TEST(Twips, RoundToTheNearestPixel) {
     for (const auto& c : cases)
         EXPECT_EQ(twipsToPixels(c.twips), c.pixels) << c.twips;
     EXPECT_EQ(twipsRect(45, 90, 15360, 3090), QRect(3, 6, 1024, 206));
+}
+
+TEST(Twips, ADesignedBoxConvertsEachOfItsValues) {
+    EXPECT_EQ(twipsRect(QRect(45, 90, 15360, 3090)), QRect(3, 6, 1024, 206));
+    EXPECT_EQ(twipsRect(QRect(-8, -7, 8, 7)), QRect(-1, 0, 1, 0));
+}
+
+TEST(FormControls, StandAtTheirDesignedBoxWithTheirNameAndTheStyleAsked) {
+    QWidget form;
+    QLabel* plain = formLabel(&form, "Label1", "Step", QRect(120, 240, 1500, 255));
+    EXPECT_EQ(plain->parentWidget(), &form);
+    EXPECT_EQ(plain->objectName(), "Label1");
+    EXPECT_EQ(plain->text(), "Step");
+    EXPECT_EQ(plain->geometry(), QRect(8, 16, 100, 17));
+    EXPECT_EQ(plain->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_FALSE(plain->wordWrap());
+    EXPECT_EQ(plain->palette().color(QPalette::WindowText), form.palette().color(QPalette::WindowText));
+
+    QFont font("DejaVu Sans");
+    font.setPixelSize(11);
+    QLabel* styled = formLabel(&form, "Label2", "Level", QRect(10530, 1200, 870, 240),
+                               {font, Qt::AlignRight | Qt::AlignVCenter, QColor(0, 0, 220), true});
+    EXPECT_EQ(styled->font().pixelSize(), 11);
+    EXPECT_EQ(styled->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(styled->palette().color(QPalette::WindowText), QColor(0, 0, 220));
+    EXPECT_TRUE(styled->wordWrap());
+
+    QWidget* panel = formPanel(&form, "Panel3D1", QRect(600, 600, 1500, 1500), QColor(160, 160, 160));
+    EXPECT_EQ(panel->objectName(), "Panel3D1");
+    EXPECT_TRUE(panel->autoFillBackground());
+    EXPECT_EQ(panel->grab().toImage().pixelColor(50, 50), QColor(160, 160, 160));
+
+    auto* scroll = formControl<QScrollBar>(&form, "HScroll1", QRect(600, 6540, 13800, 255), Qt::Horizontal);
+    EXPECT_EQ(scroll->parentWidget(), &form);
+    EXPECT_EQ(scroll->orientation(), Qt::Horizontal);
+    EXPECT_EQ(scroll->geometry(), QRect(40, 436, 920, 17));
 }
 
 class PictureButtonTest : public ::testing::Test {

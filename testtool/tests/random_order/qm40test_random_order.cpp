@@ -6,7 +6,7 @@
 #include "platform/gui/testing/random_order/acquisition_windows.h"
 #include "platform/gui/testing/random_order/campaign.h"
 #include "platform/gui/testing/random_order/whole_files.h"
-#include "testtool/qm40test_app.h"
+#include "testtool/bench_tool_app.h"
 #include "unitsim/testing/calibration_ini.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // unit, which sweeps the band itself (version 1.7) with its tuned station at
 // 65 dBuV.
 #include "analyzer/main/declares.h"
-#include "analyzer/tools/tests/band_analyzer_fixture.h"
+#include "analyzer/tools/tests/spectrum_analyzer_fixture.h"
 #include "analyzer/tools/tests/calibrated_driver.h"
 #include "unitsim/testing/sim_process.h"
 

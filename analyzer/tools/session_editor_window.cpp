@@ -1,18 +1,19 @@
-#include "analyzer/tools/frm_edit_measurement.h"
+// The session editor window (frmEditMeasurement).
+#include "analyzer/tools/session_editor_window.h"
 
 #include "analyzer/main/module1.h"
 #include "analyzer/tools/analyzer_pictures.h"
-#include "analyzer/tools/band_analyzer_window.h"
 #include "analyzer/tools/ole_date.h"
 #include "analyzer/tools/session_editor_fields.h"
 #include "analyzer/tools/session_info.h"
 #include "analyzer/tools/session_store.h"
 #include "analyzer/tools/session_sweep_file.h"
-#include "analyzer/tools/tool_controls.h"
+#include "analyzer/tools/spectrum_analyzer_window.h"
 #include "analyzer/tools/tool_language.h"
 #include "analyzer/tools/window_control_apis.h"
 #include "platform/files.h"
 #include "platform/gui/fonts.h"
+#include "platform/gui/form_controls.h"
 #include "platform/gui/picture_button.h"
 #include "platform/gui/twips.h"
 #include "platform/prompt.h"
@@ -28,33 +29,24 @@
 #include <cmath>
 #include <cstdio>
 
-using platform::gui::twipsRect;
+using platform::gui::formControl;
+using platform::gui::formLabel;
+
 namespace pics = analyzer_pictures;
 
 namespace {
 
-QLineEdit* textBox(QWidget* parent, const char* name, QRect twips, int maxLength = 0) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setGeometry(twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+QLineEdit* textBox(QWidget* parent, const char* name, const QRect& twips, int maxLength = 0) {
+    auto* box = formControl<QLineEdit>(parent, name, twips);
     if (maxLength > 0)
         box->setMaxLength(maxLength);
     return box;
 }
 
-QComboBox* dropDown(QWidget* parent, const char* name, QRect twips, const QStringList& entries) {
-    auto* list = new QComboBox(parent);
-    list->setObjectName(name);
-    list->setGeometry(twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+QComboBox* dropDown(QWidget* parent, const char* name, const QRect& twips, const QStringList& entries) {
+    auto* list = formControl<QComboBox>(parent, name, twips);
     list->addItems(entries);
     return list;
-}
-
-QGroupBox* frame(QWidget* parent, const char* name, const QString& title, QRect twips) {
-    auto* box = new QGroupBox(title, parent);
-    box->setObjectName(name);
-    box->setGeometry(twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
-    return box;
 }
 
 QStringList wholeMegahertz(int first) {
@@ -94,43 +86,45 @@ frmEditMeasurement::frmEditMeasurement(frmSpectrumAnalizer& analyzer)
     setFont(platform::gui::designFont("MS Sans Serif", 8.25));
     setFixedSize(platform::gui::twipsSize(6600, 5100));
 
-    QGroupBox* id = frame(this, "FrameMeasurementID", "Informacion de las Mediciones", {120, 60, 6360, 1500});
-    toolLabel(id, "MeasurementNameLabel", "Nombre Medición:", {120, 330, 1500, 255});
+    QGroupBox* id = formControl<QGroupBox>(this, "FrameMeasurementID", QRect(120, 60, 6360, 1500),
+                                           "Informacion de las Mediciones");
+    formLabel(id, "MeasurementNameLabel", "Nombre Medición:", {120, 330, 1500, 255});
     MeasurementNameField = textBox(id, "MeasurementNameField", {1680, 300, 4560, 315});
-    toolLabel(id, "MeasurementCommentLabel", "Comentario:", {120, 720, 1500, 255});
+    formLabel(id, "MeasurementCommentLabel", "Comentario:", {120, 720, 1500, 255});
     MeasurementCommentField = textBox(id, "MeasurementCommentField", {1680, 690, 4560, 315});
-    toolLabel(id, "MeasurementTimeStampLabel", "Fecha Creación:", {120, 1110, 1500, 255});
+    formLabel(id, "MeasurementTimeStampLabel", "Fecha Creación:", {120, 1110, 1500, 255});
     MeasurementTimeStampField =
-        toolLabel(id, "MeasurementTimeStampField", "--/Ene/20-- - HH:MMHs", {1680, 1110, 4560, 255});
+        formLabel(id, "MeasurementTimeStampField", "--/Ene/20-- - HH:MMHs", {1680, 1110, 4560, 255});
 
-    QGroupBox* freq = frame(this, "FrameFreq", "Intervalo de Frecuencias a Analizar", {120, 1680, 6360, 840});
-    toolLabel(freq, "StartStopLabel", "Relevar frecuencias desde:", {120, 360, 2280, 255});
+    QGroupBox* freq = formControl<QGroupBox>(this, "FrameFreq", QRect(120, 1680, 6360, 840),
+                                             "Intervalo de Frecuencias a Analizar");
+    formLabel(freq, "StartStopLabel", "Relevar frecuencias desde:", {120, 360, 2280, 255});
     Combo_StartFreq = dropDown(freq, "Combo_StartFreq", {2460, 315, 1080, 330}, wholeMegahertz(88));
-    toolLabel(freq, "StartStopDivLabel", "hasta", {3600, 360, 540, 255});
+    formLabel(freq, "StartStopDivLabel", "hasta", {3600, 360, 540, 255});
     Combo_StopFreq = dropDown(freq, "Combo_StopFreq", {4200, 315, 1080, 330}, wholeMegahertz(89));
-    toolLabel(freq, "Label1", "MHz", {5340, 360, 600, 255});
+    formLabel(freq, "Label1", "MHz", {5340, 360, 600, 255});
 
-    QGroupBox* place =
-        frame(this, "FrameLocalization", "Localización del Instrumental", {120, 2640, 6360, 1560});
+    QGroupBox* place = formControl<QGroupBox>(this, "FrameLocalization", QRect(120, 2640, 6360, 1560),
+                                              "Localización del Instrumental");
     const auto dmsRow = [&](int y, const char* label, const char* text, const char* names[7], int degLength,
                             QLineEdit*& deg, QLineEdit*& min, QLineEdit*& sec, QComboBox*& side,
                             const QStringList& sides) {
-        toolLabel(place, label, text, {120, y + 30, 1140, 255});
+        formLabel(place, label, text, {120, y + 30, 1140, 255});
         deg = textBox(place, names[0], {1320, y, 540, 315}, degLength);
-        toolLabel(place, names[1], "º", {1890, y, 180, 255});
+        formLabel(place, names[1], "º", {1890, y, 180, 255});
         min = textBox(place, names[2], {2100, y, 420, 315}, 2);
-        toolLabel(place, names[3], " '", {2550, y, 180, 255});
+        formLabel(place, names[3], " '", {2550, y, 180, 255});
         sec = textBox(place, names[4], {2760, y, 600, 315}, 4);
-        toolLabel(place, names[5], " ''", {3390, y, 240, 255});
+        formLabel(place, names[5], " ''", {3390, y, 240, 255});
         side = dropDown(place, names[6], {3660, y, 720, 330}, sides);
     };
     const char* latNames[7] = {"LatDeg", "Label5", "LatMin", "Label6", "LatSec", "Label7", "ComboNS"};
     const char* lonNames[7] = {"LonDeg", "Label8", "LonMin", "Label9", "LonSec", "Label10", "ComboWE"};
     dmsRow(300, "MeasurementLatLabel", "Latitud:", latNames, 2, LatDeg, LatMin, LatSec, ComboNS, {"N", "S"});
     dmsRow(690, "MeasurementLonLabel", "Longitud:", lonNames, 3, LonDeg, LonMin, LonSec, ComboWE, {"E", "W"});
-    toolLabel(place, "MeasurementAltLabel", "Altitud:", {120, 1110, 1140, 255});
+    formLabel(place, "MeasurementAltLabel", "Altitud:", {120, 1110, 1140, 255});
     Alt_Text = textBox(place, "Alt_Text", {1320, 1080, 1200, 315}, 14);
-    toolLabel(place, "Alt_Label", "mts", {2580, 1110, 600, 255});
+    formLabel(place, "Alt_Label", "mts", {2580, 1110, 600, 255});
 
     PicOk1 = new platform::gui::PictureButton(this, "PicOk(1)", pics::OkInactive, pics::OkInactive);
     PicOk2 =

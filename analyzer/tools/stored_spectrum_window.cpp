@@ -1,4 +1,5 @@
-#include "analyzer/tools/form_d1.h"
+// The stored-spectrum window (Form_D1): the tuned station's zoom spectrum.
+#include "analyzer/tools/stored_spectrum_window.h"
 
 #include "analyzer/main/class1.h"
 #include "analyzer/main/form6.h"
@@ -7,14 +8,19 @@
 #include "analyzer/main/print_header.h"
 #include "analyzer/main/settings_files.h"
 #include "analyzer/main/stored_results.h"
-#include "analyzer/tools/form_d1a.h"
-#include "analyzer/tools/tool_controls.h"
+#include "analyzer/tools/modulation_bandwidth_window.h"
 #include "analyzer/tools/zoom_run.h"
 #include "analyzer/tools/zoom_run_dialog.h"
 #include "platform/gui/fonts.h"
+#include "platform/gui/form_controls.h"
 #include "platform/gui/picture_box.h"
 
 #include <QLabel>
+#include <QPushButton>
+
+using platform::gui::formButton;
+using platform::gui::formLabel;
+using platform::gui::formPanel;
 
 namespace {
 Form_D1* instance = nullptr;
@@ -41,18 +47,18 @@ Form_D1::~Form_D1() {
 Form_D1::Form_D1(PanelStack& panels) : ToolWindow(panels, "Form_D1", "Spectrum", QSize(11175, 7695)) {
     move(platform::gui::twipsPoint(360, 405));
     QWidget* back = background();
-    Label1 = toolLabel(back, "Label1", "Channel Spectrum", QRect(720, 200, 3615, 495));
+    Label1 = formLabel(back, "Label1", "Channel Spectrum", QRect(720, 200, 3615, 495));
     const QFont title = platform::gui::designFont("Arial", 18, true);
     Label1->setFont(title);
-    QWidget* frame = toolFrame(back, "Panel3D1", QRect(280, 720, 10605, 6255));
+    QWidget* frame = formPanel(back, "Panel3D1", QRect(280, 720, 10605, 6255), ToolFrameGrey);
     Picture1 = new platform::gui::PictureBox(frame, "Picture1");
     Picture1->setGeometry(platform::gui::twipsRect(120, 120, 9285, 6130));
     Picture2 = new platform::gui::PictureBox(frame, "Picture2");
     Picture2->setGeometry(platform::gui::twipsRect(9600, 60, 840, 6135));
-    Command3D1 = toolButton(back, "Command3D1", "&New Run", QRect(600, 7080, 1695, 495));
-    SSCommand1 = toolButton(back, "SSCommand1", "Print Mode", QRect(3240, 7080, 1695, 495));
-    SSCommand2 = toolButton(back, "SSCommand2", "Mod. Bandwidth", QRect(5880, 7080, 1695, 495));
-    Command3D2 = toolButton(back, "Command3D2", "&Cancel", QRect(9240, 7080, 1695, 495));
+    Command3D1 = formButton(back, "Command3D1", "&New Run", QRect(600, 7080, 1695, 495));
+    SSCommand1 = formButton(back, "SSCommand1", "Print Mode", QRect(3240, 7080, 1695, 495));
+    SSCommand2 = formButton(back, "SSCommand2", "Mod. Bandwidth", QRect(5880, 7080, 1695, 495));
+    Command3D2 = formButton(back, "Command3D2", "&Cancel", QRect(9240, 7080, 1695, 495));
     connect(Command3D1, &QPushButton::clicked, this, [this] { Command3D1_Click(); });
     connect(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });
     connect(SSCommand2, &QPushButton::clicked, this, [this] { SSCommand2_Click(); });

@@ -1,4 +1,5 @@
-#include "analyzer/tools/form_d1a.h"
+// The modulation-bandwidth window (FormD1a): runs and shows the graph.
+#include "analyzer/tools/modulation_bandwidth_window.h"
 
 #include "analyzer/main/declares.h"
 #include "analyzer/main/form_b.h"
@@ -7,9 +8,9 @@
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/print_header.h"
 #include "analyzer/tools/daily_log_print.h"
-#include "analyzer/tools/tool_controls.h"
 #include "analyzer/tools/tool_helpers.h"
 #include "platform/gui/fonts.h"
+#include "platform/gui/form_controls.h"
 #include "platform/gui/picture_box.h"
 #include "platform/gui/twips.h"
 
@@ -19,30 +20,25 @@
 #include <QTime>
 #include <QTimer>
 
+using platform::gui::formButton;
+using platform::gui::formLabel;
+using platform::gui::formPanel;
 using platform::gui::twipsRect;
 
 FormD1a::FormD1a(PanelStack& panels)
     : ToolWindow(panels, "FormD1a", "Modulation Bandwidth Graph", QSize(11190, 7695)) {
     QWidget* back = background();
 
-    Label1 = new QLabel("Modulation Bandwidth Graph", back);
-    Label1->setObjectName("Label1");
-    Label1->setGeometry(twipsRect(600, 180, 5175, 495));
+    Label1 = formLabel(back, "Label1", "Modulation Bandwidth Graph", QRect(600, 180, 5175, 495));
     const QFont title = platform::gui::designFont("Arial", 18, true);
     Label1->setFont(title);
 
-    auto* frame = new QWidget(back);
-    frame->setObjectName("Panel3D1");
-    frame->setGeometry(twipsRect(260, 720, 10605, 6255));
-    frame->setAutoFillBackground(true);
-    QPalette fp = frame->palette();
-    fp.setColor(QPalette::Window, QColor(160, 160, 160));
-    frame->setPalette(fp);
+    QWidget* frame = formPanel(back, "Panel3D1", QRect(260, 720, 10605, 6255), ToolFrameGrey);
     Picture1 = new platform::gui::PictureBox(frame, "Picture1");
     Picture1->setGeometry(twipsRect(60, 60, 10485, 6135));
 
     const auto button = [&](const char* name, const char* text, int left) {
-        return toolButton(back, name, text, QRect(left, 7080, 1695, 495));
+        return formButton(back, name, text, QRect(left, 7080, 1695, 495));
     };
     Command3D1 = button("Command3D1", "Run", 360);
     SSCommand1 = button("SSCommand1", "Print Mode", 3360);

@@ -1,8 +1,9 @@
-#include "analyzer/tools/form4.h"
+// The daily log's print preview window (Form4).
+#include "analyzer/tools/daily_log_preview.h"
 
 #include "analyzer/main/module1.h"
 #include "analyzer/main/sondrel_pictures.h"
-#include "analyzer/tools/tool_controls.h"
+#include "platform/gui/form_controls.h"
 #include "platform/gui/pictures.h"
 #include "platform/gui/print_preview.h"
 #include "platform/gui/twips.h"
@@ -14,6 +15,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+using platform::gui::formButton;
+using platform::gui::formControl;
+using platform::gui::formLabel;
 using platform::gui::Pictures;
 using platform::gui::twipsRect;
 
@@ -23,7 +27,7 @@ Form4* instance = nullptr;
 QLabel* logoBox(QWidget* parent, const char* name, const char* picture, QSize size) {
     auto* box = new QLabel(parent);
     box->setObjectName(name);
-    box->setGeometry(QRect(QPoint(480 / 15, 150 / 15), size));
+    box->setGeometry(QRect(platform::gui::twipsPoint(480, 150), size));
     box->setPixmap(Pictures::pixmap(picture).scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     box->setAlignment(Qt::AlignCenter);
     return box;
@@ -57,32 +61,24 @@ Form4::Form4(PanelStack& panels) : ToolWindow(panels, "Form4", "Print preview", 
         logo_ = Picture1->pixmap().toImage();
     }
 
-    auto* frame = new QWidget(back);
-    frame->setObjectName("SSPanel2");
-    frame->setGeometry(twipsRect(480, 960, 6300, 6765));
+    auto* frame = formControl<QWidget>(back, "SSPanel2", QRect(480, 960, 6300, 6765));
     frame->setAutoFillBackground(true);
     ViewPro1 = new platform::gui::PrintPreview(frame, "ViewPro1");
     ViewPro1->setGeometry(twipsRect(80, 80, 6135, 6615));
 
-    auto* zoom = new QGroupBox("Zoom", back);
-    zoom->setObjectName("Frame1");
-    zoom->setGeometry(twipsRect(6960, 960, 1635, 780));
-    hscZoom = new QScrollBar(Qt::Horizontal, zoom);
-    hscZoom->setObjectName("hscZoom");
-    hscZoom->setGeometry(twipsRect(120, 390, 1395, 255));
+    auto* zoom = formControl<QGroupBox>(back, "Frame1", QRect(6960, 960, 1635, 780), "Zoom");
+    hscZoom = formControl<QScrollBar>(zoom, "hscZoom", QRect(120, 390, 1395, 255), Qt::Horizontal);
     hscZoom->setRange(40, 200);
     hscZoom->setSingleStep(20);
     hscZoom->setPageStep(20);
     hscZoom->setValue(55);
     ViewPro1->setZoom(55);
 
-    toolLabel(back, "Label9", "Comment", QRect(6960, 1920, 1635, 270));
-    Text1 = new QLineEdit(back);
-    Text1->setObjectName("Text1");
-    Text1->setGeometry(twipsRect(6960, 2220, 1635, 330));
-    SSCommand3 = toolButton(back, "SSCommand3", "Set", QRect(7995, 2640, 600, 360));
-    SSCommand2 = toolButton(back, "SSCommand2", "Print", QRect(6960, 6600, 1635, 450));
-    SSCommand1 = toolButton(back, "SSCommand1", "Cancel", QRect(6960, 7230, 1635, 450));
+    formLabel(back, "Label9", "Comment", QRect(6960, 1920, 1635, 270));
+    Text1 = formControl<QLineEdit>(back, "Text1", QRect(6960, 2220, 1635, 330));
+    SSCommand3 = formButton(back, "SSCommand3", "Set", QRect(7995, 2640, 600, 360));
+    SSCommand2 = formButton(back, "SSCommand2", "Print", QRect(6960, 6600, 1635, 450));
+    SSCommand1 = formButton(back, "SSCommand1", "Cancel", QRect(6960, 7230, 1635, 450));
 
     QObject::connect(hscZoom, &QScrollBar::valueChanged, this, [this] { hscZoom_Change(); });
     QObject::connect(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });

@@ -60,8 +60,6 @@ public:
     void ShowSpectrum_3D() override;
 
     void ShowSpectrum_SpectralZoom(const std::string& fileName);
-    // Kept for the plotters' callers; it changes nothing.
-    void EscalaClean(std::int16_t& rangeX, std::int16_t& stepX);
 
     // Session controls.
     void cboCurrentMeasurementFile_Click();
@@ -128,12 +126,17 @@ private:
     void showPausedButtons();
     void showAcquiringButtons();
     void showZoomView();
-    void blinkStart();
+    // The timer's blink puts the grey picture in the coloured one's place;
+    // the point-by-point loop's leaves the place empty.
+    enum class StartBlink { WithGrey, Alone };
+    void blinkStart(StartBlink blink);
     void toggleCountColour();
+    // One point of a sweep: its level from the driver's raw level, into
+    // `sweep`, and its bar on the zoom plot when `drawn`.
+    void takePoint(int i, float raw, double correction, bool drawn, SweepLevels& sweep);
     // Counts one completed sweep of points range.iStart.. into the table,
     // shows and saves it and writes the sweep's spectrum file.
-    void countSweep(const SweepRange& range, const std::vector<int>& levels, const std::string& levelText,
-                    bool redrawProbability);
+    void countSweep(const SweepRange& range, const SweepLevels& sweep, bool redrawProbability);
     void finishClose();
     void showBusyPointer();
     void restorePointer();

@@ -1,11 +1,12 @@
-#include "analyzer/tools/form15.h"
+// The daily log's text mode window (Form15): the day's values as lists.
+#include "analyzer/tools/daily_log_lists_window.h"
 
 #include "analyzer/main/module1.h"
 #include "analyzer/main/settings_files.h"
 #include "analyzer/tools/daily_log.h"
-#include "analyzer/tools/form_d4a.h"
-#include "analyzer/tools/tool_controls.h"
+#include "analyzer/tools/daily_log_window.h"
 #include "platform/gui/fonts.h"
+#include "platform/gui/form_controls.h"
 #include "platform/gui/print_target.h"
 #include "platform/gui/twips.h"
 #include "platform/prompt.h"
@@ -19,7 +20,9 @@
 
 #include <cmath>
 
-using platform::gui::twipsRect;
+using platform::gui::formButton;
+using platform::gui::formControl;
+using platform::gui::formLabel;
 
 namespace {
 
@@ -33,14 +36,6 @@ QFont terminalFont() {
     return font;
 }
 
-QLabel* text(QWidget* parent, const QString& name, const QString& caption, QRect twips, QFont font) {
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    l->setGeometry(twips);
-    l->setFont(font);
-    return l;
-}
-
 } // namespace
 
 Form15::Form15(PanelStack& panels, Form_D4A& analysis)
@@ -50,22 +45,18 @@ Form15::Form15(PanelStack& panels, Form_D4A& analysis)
     QFont titleFont("DejaVu Sans");
     titleFont.setPixelSize(15);
     titleFont.setBold(true);
-    auto* title = text(back, "SSPanel2", "Text Mode", twipsRect(120, 120, 2880, 420), titleFont);
+    auto* title = formLabel(back, "SSPanel2", "Text Mode", QRect(120, 120, 2880, 420), {titleFont});
     title->setFrameStyle(QFrame::Panel | QFrame::Raised);
     title->setAlignment(Qt::AlignCenter);
-    SSPanel22 = text(back, "SSPanel22", "", twipsRect(3120, 120, 2880, 420), titleFont);
+    SSPanel22 = formLabel(back, "SSPanel22", "", QRect(3120, 120, 2880, 420), {titleFont});
     SSPanel22->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     SSPanel22->setAlignment(Qt::AlignCenter);
 
-    auto* frame1 = new QGroupBox(back);
-    frame1->setObjectName("Frame1");
-    frame1->setGeometry(twipsRect(8640, 0, 2925, 900));
-    SSCommand2 = toolButton(frame1, "SSCommand2", "Print", QRect(120, 270, 1275, 450));
-    SSCommand1 = toolButton(frame1, "SSCommand1", "Done", QRect(1530, 270, 1275, 450));
+    auto* frame1 = formControl<QGroupBox>(back, "Frame1", QRect(8640, 0, 2925, 900));
+    SSCommand2 = formButton(frame1, "SSCommand2", "Print", QRect(120, 270, 1275, 450));
+    SSCommand1 = formButton(frame1, "SSCommand1", "Done", QRect(1530, 270, 1275, 450));
 
-    SSTab1 = new QTabWidget(back);
-    SSTab1->setObjectName("SSTab1");
-    SSTab1->setGeometry(twipsRect(120, 1080, 11415, 4665));
+    SSTab1 = formControl<QTabWidget>(back, "SSTab1", QRect(120, 1080, 11415, 4665));
     auto* first = new QWidget;
     auto* second = new QWidget;
     SSTab1->addTab(first, "Modulation / Power");
@@ -76,22 +67,20 @@ Form15::Form15(PanelStack& panels, Form_D4A& analysis)
     captionFont.setPixelSize(11);
     captionFont.setBold(true);
     const auto list = [&](QWidget* tab, int k, int left, int width) {
-        List[k] = new QListWidget(tab);
-        List[k]->setObjectName(QString("List%1").arg(k));
-        List[k]->setGeometry(twipsRect(left, 900, width, 3150));
+        List[k] = formControl<QListWidget>(tab, QString("List%1").arg(k), QRect(left, 900, width, 3150));
         List[k]->setFont(mono);
     };
     const auto heading = [&](QWidget* tab, int k, int offset, const QString& caption, int left) {
-        text(tab, QString("List%1Heading%2").arg(k).arg(offset), caption,
-             twipsRect(left + offset, 600, 1500, 270), mono);
+        formLabel(tab, QString("List%1Heading%2").arg(k).arg(offset), caption,
+                  QRect(left + offset, 600, 1500, 270), {mono});
     };
     // First tab: maximum modulation and average power.
     const char* firstCaptions[] = {"Maximum modulation", "Average power"};
     for (int k = 1; k <= 2; ++k) {
         const int left = 600 + (k - 1) * 5400;
         list(first, k, left, 4500);
-        text(first, QString("Caption%1").arg(k), firstCaptions[k - 1], twipsRect(left, 240, 4500, 300),
-             captionFont);
+        formLabel(first, QString("Caption%1").arg(k), firstCaptions[k - 1], QRect(left, 240, 4500, 300),
+                  {captionFont});
         heading(first, k, 0, "Time", left);
         heading(first, k, 1620, " Value", left);
     }
@@ -109,8 +98,8 @@ Form15::Form15(PanelStack& panels, Form_D4A& analysis)
     for (int i = 0; i < 4; ++i) {
         const int k = 3 + i;
         list(second, k, left, widths[i]);
-        text(second, QString("Caption%1").arg(k), lists[i].caption, twipsRect(left, 240, widths[i], 300),
-             captionFont);
+        formLabel(second, QString("Caption%1").arg(k), lists[i].caption, QRect(left, 240, widths[i], 300),
+                  {captionFont});
         heading(second, k, 0, "Time", left);
         heading(second, k, 960, lists[i].first, left);
         if (lists[i].second)

@@ -3,9 +3,9 @@
 // start-up has tuned 98.1 MHz; sessions are made in the working folder's
 // "Logs".
 #include "analyzer/main/panel_stack.h"
-#include "analyzer/tools/band_analyzer_window.h"
 #include "analyzer/tools/session_file.h"
 #include "analyzer/tools/session_store.h"
+#include "analyzer/tools/spectrum_analyzer_window.h"
 #include "analyzer/tools/tests/tool_fixture.h"
 #include "platform/files.h"
 

@@ -1,14 +1,15 @@
-#include "analyzer/tools/form_d4a.h"
+// The daily log analysis window (Form_D4A): the day's six hourly charts.
+#include "analyzer/tools/daily_log_window.h"
 
 #include "analyzer/main/module1.h"
 #include "analyzer/main/settings_files.h"
 #include "analyzer/tools/daily_log.h"
+#include "analyzer/tools/daily_log_lists_window.h"
+#include "analyzer/tools/daily_log_preview.h"
 #include "analyzer/tools/daily_log_print.h"
-#include "analyzer/tools/form15.h"
-#include "analyzer/tools/form4.h"
 #include "analyzer/tools/perforation_strip.h"
-#include "analyzer/tools/tool_controls.h"
 #include "platform/gui/chart_control.h"
+#include "platform/gui/form_controls.h"
 #include "platform/gui/twips.h"
 
 #include <QComboBox>
@@ -20,6 +21,11 @@
 #include <QScrollBar>
 
 using platform::gui::ChartControl;
+using platform::gui::formButton;
+using platform::gui::formControl;
+using platform::gui::formLabel;
+using platform::gui::formPanel;
+using platform::gui::LabelStyle;
 using platform::gui::twipsRect;
 using platform::gui::twipsToPixels;
 
@@ -31,30 +37,13 @@ const QColor Blue(0, 0, 220);
 // Chart tops of the value axes beside them.
 constexpr double ChartRange[7][2] = {{0, 0}, {0, 150}, {0, 5}, {-10, 5}, {0, 180}, {0, 300}, {0, 10}};
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, QRect twips,
-              Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter, QColor color = Qt::black) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(twips);
-    l->setAlignment(alignment);
+const QColor PanelGrey(200, 200, 200);
+
+// The captions and scales beside the charts.
+LabelStyle chartText(Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter, QColor colour = Qt::black) {
     QFont font("DejaVu Sans");
     font.setPixelSize(11);
-    l->setFont(font);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, color);
-    l->setPalette(p);
-    return l;
-}
-
-QWidget* panel(QWidget* parent, const char* name, QRect twips) {
-    auto* w = new QWidget(parent);
-    w->setObjectName(name);
-    w->setGeometry(twips);
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, QColor(200, 200, 200));
-    w->setPalette(p);
-    return w;
+    return {font, alignment, colour};
 }
 
 // The vertical captions of the two large charts.
@@ -86,25 +75,19 @@ protected:
 Form_D4A::Form_D4A(PanelStack& panels) : ToolWindow(panels, "Form_D4A", "Analyze data", QSize(11415, 7095)) {
     QWidget* back = background();
 
-    auto* title = label(back, "Label1", "On-Air Performance Log", twipsRect(240, 120, 4500, 420),
-                        Qt::AlignLeft | Qt::AlignVCenter);
+    auto* title = formLabel(back, "Label1", "On-Air Performance Log", QRect(240, 120, 4500, 420),
+                            chartText(Qt::AlignLeft | Qt::AlignVCenter));
     QFont titleFont("DejaVu Sans");
     titleFont.setPixelSize(16);
     titleFont.setBold(true);
     title->setFont(titleFont);
 
-    auto* frame1 = new QGroupBox("Retrive", back);
-    frame1->setObjectName("Frame1");
-    frame1->setGeometry(twipsRect(5040, 0, 2160, 780));
-    Combo1 = new QComboBox(frame1);
-    Combo1->setObjectName("Combo1");
-    Combo1->setGeometry(twipsRect(120, 270, 1920, 390));
+    auto* frame1 = formControl<QGroupBox>(back, "Frame1", QRect(5040, 0, 2160, 780), "Retrive");
+    Combo1 = formControl<QComboBox>(frame1, "Combo1", QRect(120, 270, 1920, 390));
 
-    auto* frame2 = new QGroupBox(back);
-    frame2->setObjectName("Frame2");
-    frame2->setGeometry(twipsRect(7320, 0, 3975, 780));
+    auto* frame2 = formControl<QGroupBox>(back, "Frame2", QRect(7320, 0, 3975, 780));
     const auto button = [&](const char* name, const char* text, int left) {
-        return toolButton(frame2, name, text, QRect(left, 210, 1215, 450));
+        return formButton(frame2, name, text, QRect(left, 210, 1215, 450));
     };
     SSCommand2 = button("SSCommand2", "Text Mode", 120);
     SSCommand1 = button("SSCommand1", "Print Mode", 1380);
@@ -114,40 +97,36 @@ Form_D4A::Form_D4A(PanelStack& panels) : ToolWindow(panels, "Form_D4A", "Analyze
     auto* captions = new UprightCaptions(back);
     captions->setObjectName("Picture3");
     captions->setGeometry(twipsRect(60, 1140, 390, 5280));
-    auto* panel3D2 = panel(back, "Panel3D2", twipsRect(900, 900, 6825, 6090));
-    QWidget* strip9 = panel(panel3D2, "SSPanel9", twipsRect(105, 60, 6615, 150));
+    auto* panel3D2 = formPanel(back, "Panel3D2", QRect(900, 900, 6825, 6090), PanelGrey);
+    QWidget* strip9 = formPanel(panel3D2, "SSPanel9", QRect(105, 60, 6615, 150), PanelGrey);
     Picture4 = new PerforationStrip(strip9, "Picture4");
     const std::pair<const char*, int> large[] = {{"SSPanel11", 240}, {"SSPanel2", 2940}};
     for (int g = 1; g <= 2; ++g) {
         QWidget* viewport =
-            panel(panel3D2, large[g - 1].first, twipsRect(105, large[g - 1].second, 6615, 2640));
+            formPanel(panel3D2, large[g - 1].first, QRect(105, large[g - 1].second, 6615, 2640), PanelGrey);
         Graph[g] = new ChartControl(viewport, QString("Graph%1").arg(g), 24, 1);
         Graph[g]->setGeometry(twipsRect(-240, 0, 19410, 2640));
     }
-    QWidget* strip10 = panel(panel3D2, "SSPanel10", twipsRect(105, 5640, 6615, 150));
+    QWidget* strip10 = formPanel(panel3D2, "SSPanel10", QRect(105, 5640, 6615, 150), PanelGrey);
     Picture1 = new PerforationStrip(strip10, "Picture1");
-    HScroll1 = new QScrollBar(Qt::Horizontal, panel3D2);
-    HScroll1->setObjectName("HScroll1");
-    HScroll1->setGeometry(twipsRect(105, 5820, 6615, 240));
+    HScroll1 = formControl<QScrollBar>(panel3D2, "HScroll1", QRect(105, 5820, 6615, 240), Qt::Horizontal);
     HScroll1->setRange(0, 9);
     HScroll1->setPageStep(3);
 
     // The four small charts.
-    auto* panel3D1 = panel(back, "Panel3D1", twipsRect(8220, 900, 2265, 6090));
-    QWidget* strip8 = panel(panel3D1, "SSPanel8", twipsRect(105, 60, 2055, 150));
+    auto* panel3D1 = formPanel(back, "Panel3D1", QRect(8220, 900, 2265, 6090), PanelGrey);
+    QWidget* strip8 = formPanel(panel3D1, "SSPanel8", QRect(105, 60, 2055, 150), PanelGrey);
     Picture5 = new PerforationStrip(strip8, "Picture5");
     const char* smallPanels[] = {"SSPanel6", "SSPanel5", "SSPanel4", "SSPanel3"};
     for (int g = 3; g <= 6; ++g) {
         QWidget* viewport =
-            panel(panel3D1, smallPanels[g - 3], twipsRect(105, 240 + 1350 * (g - 3), 2055, 1290));
+            formPanel(panel3D1, smallPanels[g - 3], QRect(105, 240 + 1350 * (g - 3), 2055, 1290), PanelGrey);
         Graph[g] = new ChartControl(viewport, QString("Graph%1").arg(g), 24, g == 3 || g == 6 ? 2 : 1);
         Graph[g]->setGeometry(twipsRect(-240, 0, 9330, 1290));
     }
-    QWidget* strip7 = panel(panel3D1, "SSPanel7", twipsRect(105, 5640, 2055, 150));
+    QWidget* strip7 = formPanel(panel3D1, "SSPanel7", QRect(105, 5640, 2055, 150), PanelGrey);
     Picture2 = new PerforationStrip(strip7, "Picture2");
-    HScroll2 = new QScrollBar(Qt::Horizontal, panel3D1);
-    HScroll2->setObjectName("HScroll2");
-    HScroll2->setGeometry(twipsRect(105, 5820, 2055, 240));
+    HScroll2 = formControl<QScrollBar>(panel3D1, "HScroll2", QRect(105, 5820, 2055, 240), Qt::Horizontal);
     HScroll2->setRange(0, 23);
     HScroll2->setPageStep(5);
 
@@ -162,8 +141,8 @@ Form_D4A::Form_D4A(PanelStack& panels) : ToolWindow(panels, "Form_D4A", "Analyze
                  {"Label33", "OverMod", 4050, false}, {"Label34", "Pk/min", 4290, false},
                  {"Label35", "Silence", 5400, false}, {"Label36", "Inverted", 5640, true}};
     for (const auto& n : names)
-        label(back, n.name, n.text, twipsRect(10530, n.top, 870, 240), Qt::AlignLeft | Qt::AlignVCenter,
-              n.blue ? Blue : Qt::black);
+        formLabel(back, n.name, n.text, QRect(10530, n.top, 870, 240),
+                  chartText(Qt::AlignLeft | Qt::AlignVCenter, n.blue ? Blue : Qt::black));
 
     for (int g = 1; g <= 6; ++g)
         Graph[g]->setValueRange(ChartRange[g][0], ChartRange[g][1]);
@@ -185,7 +164,8 @@ Form_D4A::Form_D4A(PanelStack& panels) : ToolWindow(panels, "Form_D4A", "Analyze
         ChartControl* chart = Graph[s.chart];
         const int y = chart->mapTo(back, QPoint(0, chart->yOfValue(s.value))).y();
         const int left = s.chart <= 2 ? 28 : 516;
-        label(back, QString("Label%1").arg(s.label).toUtf8(), s.text, QRect(left, y - 8, 30, 16));
+        QLabel* scale = formLabel(back, QString("Label%1").arg(s.label), s.text, QRect(), chartText());
+        scale->setGeometry(left, y - 8, 30, 16); // pixels, from the chart's own placing
     }
     for (const auto& series : daily_log::PlottedSeries)
         Graph[series.chart]->setSeriesColor(series.column, series.red ? Red : Blue);

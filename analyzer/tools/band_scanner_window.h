@@ -95,9 +95,10 @@ private:
     void endRunShort();
     void completeRun(const std::vector<double>& scan, BandGrid grid);
 
-    // A handler that calls the driver, with clicks that arrive during its
-    // waits held off; a close asked for meanwhile runs when it ends.
-    void whileBusy(const std::function<void()>& work);
+    // A handler that calls the driver with `flag` set (busy_ for a click's,
+    // FrameBusy for a sweep frame's), so that what arrives during its waits
+    // is held off; a close asked for meanwhile runs when it ends.
+    void whileBusy(bool& flag, const std::function<void()>& work);
     void closeNow();
     void placeValueLabels();
 

@@ -1,4 +1,5 @@
-#include "analyzer/tools/band_analyzer_window.h"
+// The spectrum analyzer window (frmSpectrumAnalizer).
+#include "analyzer/tools/spectrum_analyzer_window.h"
 
 #include "analyzer/main/class1.h"
 #include "analyzer/main/declares.h"
@@ -8,13 +9,12 @@
 #include "analyzer/main/module1.h"
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/tools/analyzer_pictures.h"
-#include "analyzer/tools/frm_edit_measurement.h"
 #include "analyzer/tools/probability_view.h"
+#include "analyzer/tools/session_editor_window.h"
 #include "analyzer/tools/session_info.h"
 #include "analyzer/tools/session_store.h"
 #include "analyzer/tools/session_sweep_file.h"
 #include "analyzer/tools/sweep_plots.h"
-#include "analyzer/tools/tool_controls.h"
 #include "analyzer/tools/tool_helpers.h"
 #include "analyzer/tools/tool_language.h"
 #include "analyzer/tools/zoom_geometry.h"
@@ -22,6 +22,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/gui/fonts.h"
+#include "platform/gui/form_controls.h"
 #include "platform/gui/picture_box.h"
 #include "platform/gui/picture_button.h"
 #include "platform/gui/twips.h"
@@ -41,7 +42,13 @@
 
 #include <climits>
 
+using platform::gui::fillBackground;
+using platform::gui::formButton;
+using platform::gui::formControl;
+using platform::gui::formLabel;
+using platform::gui::formPanel;
 using platform::gui::PictureButton;
+using platform::gui::setPaletteColour;
 using platform::gui::twipsRect;
 namespace pics = analyzer_pictures;
 
@@ -79,13 +86,6 @@ constexpr EnglishCaption EnglishCaptions[] = {
     {"SSCommand1", "Print mode"},
 };
 
-void setColour(QWidget* w, QPalette::ColorRole role, QColor colour) {
-    QPalette p = w->palette();
-    p.setColor(role, colour);
-    w->setPalette(p);
-    w->setAutoFillBackground(role == QPalette::Window);
-}
-
 PictureButton* pictureButton(QWidget* parent, const char* name, const QString& picture, int x, int y) {
     auto* b = new PictureButton(parent, name, picture, pics::pressed(picture));
     b->move(platform::gui::twipsPoint(x, y));
@@ -100,12 +100,12 @@ frmSpectrumAnalizer::frmSpectrumAnalizer(PanelStack& panels)
     QWidget* back = background();
     back->setFont(platform::gui::designFont("MS Sans Serif", 8.25));
 
-    LabelMode = toolLabel(back, "LabelMode", ZoomModeText, QRect(600, 120, 6000, 405));
+    LabelMode = formLabel(back, "LabelMode", ZoomModeText, QRect(600, 120, 6000, 405));
     LabelMode->setFont(platform::gui::designFont("Arial", 12, true));
-    butClose = toolButton(back, "butClose", "X", QRect(14685, 120, 420, 375));
+    butClose = formButton(back, "butClose", "X", QRect(14685, 120, 420, 375));
     butClose->setToolTip("Exit");
 
-    Panel3D1 = toolFrame(back, "Panel3D1", QRect(600, 600, ViewportWidth, 5900));
+    Panel3D1 = formPanel(back, "Panel3D1", QRect(600, 600, ViewportWidth, 5900), ToolFrameGrey);
     PictureZoom = new platform::gui::PictureBox(Panel3D1, "PictureZoom");
     // The view's own background: "Higher" widens the picture before any
     // drawing fills the new part.
@@ -121,14 +121,13 @@ frmSpectrumAnalizer::frmSpectrumAnalizer(PanelStack& panels)
     static const char* const LevelNames[] = {"Label100", "Label090", "Label080", "Label070",
                                              "Label060", "Label050", "Label040", "Label030"};
     for (int k = 0; k < 8; ++k) {
-        auto* l = toolLabel(back, LevelNames[k], QString::number(100 - 10 * k),
+        auto* l = formLabel(back, LevelNames[k], QString::number(100 - 10 * k),
                             QRect(60, 600 + 120 + 360 - 120 + 600 * k, 480, 240));
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
 
-    HScroll1 = new QScrollBar(Qt::Horizontal, back);
-    HScroll1->setObjectName("HScroll1");
-    HScroll1->setGeometry(twipsRect(600, 6540, ViewportWidth, 255));
+    HScroll1 =
+        formControl<QScrollBar>(back, "HScroll1", QRect(600, 6540, ViewportWidth, 255), Qt::Horizontal);
     HScroll1->setRange(ScrollMinimum, ScrollMaximum);
     HScroll1->setSingleStep(ScrollSmallChange);
     HScroll1->setPageStep(ScrollLargeChange);
@@ -137,37 +136,32 @@ frmSpectrumAnalizer::frmSpectrumAnalizer(PanelStack& panels)
     btnDetail_Lower = pictureButton(back, "btnDetail_Lower", pics::DetailLower, 1035, 6885);
     btnDetail_Lower->setToolTip(QString::fromUtf8(LowerDetailTooltip.data(), LowerDetailTooltip.size()));
 
-    FrameStatus = new QGroupBox("Estado", back);
-    FrameStatus->setObjectName("FrameStatus");
-    FrameStatus->setGeometry(twipsRect(240, 7380, 1215, 1920));
+    FrameStatus = formControl<QGroupBox>(back, "FrameStatus", QRect(240, 7380, 1215, 1920), "Estado");
     butStart = pictureButton(FrameStatus, "butStart", pics::StartColor, 360, 360);
     butStart_BW = pictureButton(FrameStatus, "butStart_BW", pics::StartGrey, 360, 360);
     butPause = pictureButton(FrameStatus, "butPause", pics::PauseColor, 360, 1080);
     butPause_BW = pictureButton(FrameStatus, "butPause_BW", pics::PauseGrey, 360, 1080);
 
-    butSpecMode = toolButton(back, "butSpecMode", "Modo espectro 3D", QRect(1620, 7440, 2535, 420));
-    Frame_Probabilidad = new QGroupBox("Probabilidad", back);
-    Frame_Probabilidad->setObjectName("Frame_Probabilidad");
-    Frame_Probabilidad->setGeometry(twipsRect(1620, 7980, 2535, 1320));
+    butSpecMode = formButton(back, "butSpecMode", "Modo espectro 3D", QRect(1620, 7440, 2535, 420));
+    Frame_Probabilidad =
+        formControl<QGroupBox>(back, "Frame_Probabilidad", QRect(1620, 7980, 2535, 1320), "Probabilidad");
     const std::pair<const char*, QColor> shapes[] = {{"Shape1", QColor(255, 0, 0)},
                                                      {"Shape2", QColor(255, 0, 255)},
                                                      {"Shape3", QColor(0, 0, 255)},
                                                      {"Shape5", QColor(0, 255, 0)},
                                                      {"Shape4", QColor(255, 255, 0)}};
     for (int k = 0; k < 5; ++k) {
-        auto* s = new QLabel(Frame_Probabilidad);
-        s->setObjectName(shapes[k].first);
-        s->setGeometry(twipsRect(240 + 435 * k, 330, 300, 300));
+        auto* s =
+            formControl<QLabel>(Frame_Probabilidad, shapes[k].first, QRect(240 + 435 * k, 330, 300, 300));
         s->setFrameShape(QFrame::Box);
-        setColour(s, QPalette::Window, shapes[k].second);
+        fillBackground(s, shapes[k].second);
     }
-    Label_Alta = toolLabel(Frame_Probabilidad, "Label_Alta", "Alta", QRect(120, 780, 1000, 255));
-    Label_Baja = toolLabel(Frame_Probabilidad, "Label_Baja", "Baja", QRect(1380, 780, 1035, 255));
+    Label_Alta = formLabel(Frame_Probabilidad, "Label_Alta", "Alta", QRect(120, 780, 1000, 255));
+    Label_Baja = formLabel(Frame_Probabilidad, "Label_Baja", "Baja", QRect(1380, 780, 1035, 255));
     Label_Baja->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    FrameInfo = new QGroupBox("Información de la medición", back);
-    FrameInfo->setObjectName("FrameInfo");
-    FrameInfo->setGeometry(twipsRect(4320, 7380, 10800, 1980));
+    FrameInfo = formControl<QGroupBox>(back, "FrameInfo", QRect(4320, 7380, 10800, 1980),
+                                       "Información de la medición");
     struct InfoRow {
         const char* label;
         const char* text;
@@ -199,18 +193,17 @@ frmSpectrumAnalizer::frmSpectrumAnalizer(PanelStack& panels)
          1500},
     };
     for (const InfoRow& row : rows) {
-        captionLabels_.push_back(toolLabel(FrameInfo, row.label, row.text, row.at));
+        captionLabels_.push_back(formLabel(FrameInfo, row.label, row.text, row.at));
         fields_[row.field] = infoLabel(
             FrameInfo, row.field, QRect(row.at.right() + 1, row.at.top(), row.valueWidth, row.at.height()));
     }
     MeasurementNameField = fields_["MeasurementNameField"];
     MeasurementAquisitonsField = fields_["MeasurementAquisitonsField"];
     countColour_ = CountGrey;
-    setColour(MeasurementAquisitonsField, QPalette::WindowText, countColour_);
+    setPaletteColour(MeasurementAquisitonsField, QPalette::WindowText, countColour_);
 
-    cboCurrentMeasurementFile = new QComboBox(back);
-    cboCurrentMeasurementFile->setObjectName("cboCurrentMeasurementFile");
-    cboCurrentMeasurementFile->setGeometry(twipsRect(240, 9480, 3000, 345));
+    cboCurrentMeasurementFile =
+        formControl<QComboBox>(back, "cboCurrentMeasurementFile", QRect(240, 9480, 3000, 345));
     cboCurrentMeasurementFile->setToolTip("Selección de Archivo de Mediciones actualmente en uso");
     picAddMeasurement = pictureButton(back, "picAddMeasurement", pics::SessionAdd, 3330, 9465);
     picAddMeasurement->setToolTip("Crear un nuevo archivo de mediciones");
@@ -218,7 +211,7 @@ frmSpectrumAnalizer::frmSpectrumAnalizer(PanelStack& panels)
     picEditMeasurement->setToolTip("Editar información del archivo de medición actual");
     picDelMeasurement = pictureButton(back, "picDelMeasurement", pics::SessionDelete, 4200, 9465);
     picDelMeasurement->setToolTip("Borrar el archivo de medición actual y toda la información que contiene");
-    SSCommand1 = toolButton(back, "SSCommand1", "Modo impresion", QRect(4740, 9465, 1800, 390));
+    SSCommand1 = formButton(back, "SSCommand1", "Modo impresion", QRect(4740, 9465, 1800, 390));
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
@@ -256,9 +249,7 @@ SpectralDensity& frmSpectrumAnalizer::store() const {
 }
 
 QLabel* frmSpectrumAnalizer::infoLabel(QWidget* frame, const char* name, QRect twips) {
-    QLabel* l = toolLabel(frame, name, QString(), twips);
-    setColour(l, QPalette::WindowText, QColor(0, 0, 128));
-    return l;
+    return formLabel(frame, name, QString(), twips, {.colour = QColor(0, 0, 128)});
 }
 
 bool frmSpectrumAnalizer::acquiring() const {
@@ -389,26 +380,30 @@ void frmSpectrumAnalizer::butStart_Click() {
     store().CountAcquisition();
 }
 
-void frmSpectrumAnalizer::blinkStart() {
-    if (!butStart->isHidden()) {
-        butStart->hide();
-        butStart_BW->show();
-    } else {
-        butStart->show();
-        butStart_BW->hide();
-    }
+void frmSpectrumAnalizer::blinkStart(StartBlink blink) {
+    const bool colourShown = butStart->isHidden();
+    butStart->setVisible(colourShown);
+    if (blink == StartBlink::WithGrey)
+        butStart_BW->setVisible(!colourShown);
 }
 
 void frmSpectrumAnalizer::toggleCountColour() {
     countColour_ = countColour_ == CountGrey ? CountRed : CountGrey;
-    setColour(MeasurementAquisitonsField, QPalette::WindowText, countColour_);
+    setPaletteColour(MeasurementAquisitonsField, QPalette::WindowText, countColour_);
 }
 
-void frmSpectrumAnalizer::countSweep(const SweepRange& range, const std::vector<int>& levels,
-                                     const std::string& levelText, bool redrawProbability) {
+void frmSpectrumAnalizer::takePoint(int i, float raw, double correction, bool drawn, SweepLevels& sweep) {
+    const int level = pointLevel(raw, correction);
+    if (drawn && SpecGraph)
+        drawZoomBar(*SpecGraph, {i + 1, 100 - level});
+    sweep.add(level);
+}
+
+void frmSpectrumAnalizer::countSweep(const SweepRange& range, const SweepLevels& sweep,
+                                     bool redrawProbability) {
     SpectralDensity& s = store();
-    for (std::size_t k = 0; k < levels.size(); ++k)
-        s.AddDensityPoint(range.iStart + static_cast<int>(k), levels[k]);
+    for (std::size_t k = 0; k < sweep.levels.size(); ++k)
+        s.AddDensityPoint(range.iStart + static_cast<int>(k), sweep.levels[k]);
     toggleCountColour();
     auto& count = s.MeasurementHeader.Acquisitions;
     if (count < INT32_MAX)
@@ -416,19 +411,18 @@ void frmSpectrumAnalizer::countSweep(const SweepRange& range, const std::vector<
     MeasurementAquisitonsField->setText(QString::fromStdString(acquisitionsText(count)));
     if (redrawProbability)
         ShowSpectrum_3D();
-    s.writeSessionSpectrum(range.iStop, SweepStepKHz, range.startMHz, levelText);
+    s.writeSessionSpectrum(range.iStop, SweepStepKHz, range.startMHz, sweep.text);
     s.SaveSession(s.CurrentSessionName);
 }
 
 void frmSpectrumAnalizer::Timer1_Timer() {
-    blinkStart();
+    blinkStart(StartBlink::WithGrey);
     if (SweepBusy || Declares::QM_TramaEspectroRecibida() == 0)
         return;
     const PumpedCalls::Scope scope(calls());
     const SweepRange range = range_;
     const double correction = leadingNumber(Module1.station().FieldCorrection);
-    std::vector<int> levels;
-    std::string text;
+    SweepLevels sweep;
     {
         BusyGuard busy(SweepBusy);
         const bool zoom = zoomViewShown();
@@ -440,15 +434,11 @@ void frmSpectrumAnalizer::Timer1_Timer() {
         float raw = 0;
         for (int i = range.iStart; i <= range.iStop; ++i) {
             Declares::QM_GetEspectro(pointFrequency(i, SweepStepKHz), &raw);
-            const int level = pointLevel(raw, correction);
-            if (zoom && SpecGraph)
-                drawZoomBar(*SpecGraph, {i + 1, 100 - level});
-            levels.push_back(level);
-            text += std::to_string(level) + "\r\n";
+            takePoint(i, raw, correction, zoom, sweep);
         }
         // A Pause or close during the reads drops the sweep.
         if (store().AcquiringFlag && !closePending_)
-            countSweep(range, levels, text, !zoomViewShown());
+            countSweep(range, sweep, !zoomViewShown());
         SpecGraph.reset();
     }
 }
@@ -471,34 +461,26 @@ void frmSpectrumAnalizer::runScanOld() {
     SpecGraph->GraphClean();
     const double correction = leadingNumber(Module1.station().FieldCorrection);
     loopRunning_ = true;
-    std::vector<int> levels;
-    std::string text;
+    SweepLevels sweep;
     float raw = 0;
     while (store().AcquiringFlag) {
-        levels.clear();
-        text.clear();
+        sweep.clear();
         bool complete = true;
         for (int i = range.iStart; i <= range.iStop; ++i) {
             const std::int32_t status = Declares::QM_Super(pointFrequency(i, SweepStepKHz), &raw);
-            const int level = pointLevel(raw, correction);
-            drawZoomBar(*SpecGraph, {i + 1, 100 - level});
-            levels.push_back(level);
-            text += std::to_string(level) + "\r\n";
+            takePoint(i, raw, correction, true, sweep);
             if (!store().AcquiringFlag) {
                 complete = false;
                 break;
             }
-            if (butStart->isHidden())
-                butStart->show();
-            else
-                butStart->hide();
+            blinkStart(StartBlink::Alone);
             // A refused call returns at once: let Pause be seen.
             if (status != 0)
                 QCoreApplication::processEvents();
         }
         if (!complete)
             break;
-        countSweep(range, levels, text, true);
+        countSweep(range, sweep, true);
         QCoreApplication::processEvents();
     }
     loopRunning_ = false;
@@ -618,8 +600,6 @@ void frmSpectrumAnalizer::ShowSpectrum_3D() {
 void frmSpectrumAnalizer::ShowSpectrum_SpectralZoom(const std::string& fileName) {
     ::ShowSpectrum_SpectralZoom(*PictureZoom, store().sessionFolder(), fileName, uniformRandom);
 }
-
-void frmSpectrumAnalizer::EscalaClean(std::int16_t&, std::int16_t&) {}
 
 void frmSpectrumAnalizer::btnDetail_Higher_Click() {
     const int width = widthAfterHigher(PictureZoom->width() * platform::gui::TwipsPerPixel);

@@ -1,4 +1,5 @@
-#include "analyzer/tools/form_band_scanner.h"
+// The band scanner window (Form_BandSCanner).
+#include "analyzer/tools/band_scanner_window.h"
 
 #include "analyzer/main/declares.h"
 #include "analyzer/main/driver_turn.h"
@@ -6,10 +7,11 @@
 #include "analyzer/main/module1.h"
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/settings_files.h"
-#include "analyzer/tools/form_print_band_scan.h"
+#include "analyzer/tools/band_scan_print_page.h"
 #include "analyzer/tools/tool_helpers.h"
 #include "platform/gui/chart_control.h"
 #include "platform/gui/fonts.h"
+#include "platform/gui/form_controls.h"
 #include "platform/gui/twips.h"
 
 #include <QButtonGroup>
@@ -22,6 +24,10 @@
 #include <QTimer>
 
 using platform::gui::ChartControl;
+using platform::gui::formButton;
+using platform::gui::formControl;
+using platform::gui::formLabel;
+using platform::gui::setPaletteColour;
 using platform::gui::twipsRect;
 using platform::gui::twipsToPixels;
 
@@ -48,18 +54,11 @@ double fieldCorrection() {
 Form_BandSCanner::Form_BandSCanner(PanelStack& panels)
     : ToolWindow(panels, "Form_BandSCanner", "Scanner", QSize(15495, 7095)) {
     QWidget* back = background();
-    QPalette bp = back->palette();
-    bp.setColor(QPalette::Window, QColor(192, 192, 192));
-    back->setPalette(bp);
 
-    Label9 = new QLabel("Band Scanner", back);
-    Label9->setObjectName("Label9");
-    Label9->setGeometry(twipsRect(1200, 90, 6000, 465));
+    Label9 = formLabel(back, "Label9", "Band Scanner", QRect(1200, 90, 6000, 465));
     Label9->setFont(platform::gui::designFont("Arial", 15.75, true));
 
-    SSPanel3 = new QWidget(back);
-    SSPanel3->setObjectName("SSPanel3");
-    SSPanel3->setGeometry(twipsRect(600, 600, FrameWidthTwips, FrameHeightTwips));
+    SSPanel3 = formControl<QWidget>(back, "SSPanel3", QRect(600, 600, FrameWidthTwips, FrameHeightTwips));
     Graph1 = new ChartControl(SSPanel3, "Graph1", BandRows, 5);
     Graph1->setGeometry(twipsRect(chartLeftTwips(0), ChartTopTwips, ChartWidthTwips, FrameHeightTwips));
     Graph1->setFont(platform::gui::designFont("Arial", 8.25));
@@ -90,23 +89,18 @@ Form_BandSCanner::Form_BandSCanner(PanelStack& panels)
     Label12->setFont(axisFont);
     Label12->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    HScroll1 = new QScrollBar(Qt::Horizontal, back);
-    HScroll1->setObjectName("HScroll1");
-    HScroll1->setGeometry(twipsRect(600, 5700, FrameWidthTwips, 255));
+    HScroll1 =
+        formControl<QScrollBar>(back, "HScroll1", QRect(600, 5700, FrameWidthTwips, 255), Qt::Horizontal);
     HScroll1->setRange(0, PanMaximum);
     HScroll1->setPageStep(1);
 
     const QFont optionFont = platform::gui::designFont("MS Sans Serif", 8.25);
-    Label_Channels = new QLabel("Channels:", back);
-    Label_Channels->setObjectName("Label_Channels");
-    Label_Channels->setGeometry(twipsRect(600, 6240, 1200, 375));
+    Label_Channels = formLabel(back, "Label_Channels", "Channels:", QRect(600, 6240, 1200, 375));
     Label_Channels->setFont(optionFont);
     auto* options = new QButtonGroup(this);
     const auto option = [&](const char* name, const char* text, int left, int width, BandGrid grid) {
-        auto* b = new QRadioButton(text, back);
-        b->setObjectName(name);
+        auto* b = formControl<QRadioButton>(back, name, QRect(left, 6240, width, 375), text);
         b->setFont(optionFont);
-        b->setGeometry(twipsRect(left, 6240, width, 375));
         options->addButton(b, static_cast<int>(grid));
         connect(b, &QRadioButton::clicked, this, [this, grid] { Option_Click(grid); });
         return b;
@@ -118,10 +112,7 @@ Form_BandSCanner::Form_BandSCanner(PanelStack& panels)
     Option_Impares->setChecked(true);
 
     const auto button = [&](const char* name, const char* text, int left) {
-        auto* b = new QPushButton(text, back);
-        b->setObjectName(name);
-        b->setGeometry(twipsRect(left, 6180, 1695, 495));
-        return b;
+        return formButton(back, name, text, QRect(left, 6180, 1695, 495));
     };
     SSCommand1 = button("SSCommand1", "Print Mode", 8910);
     Command3D1 = button("Command3D1", "&New run", 11055);
@@ -208,11 +199,11 @@ void Form_BandSCanner::writeLevel(int kHz, std::optional<double> level) {
     });
 }
 
-void Form_BandSCanner::whileBusy(const std::function<void()>& work) {
+void Form_BandSCanner::whileBusy(bool& flag, const std::function<void()>& work) {
     {
         // The hidden main panels' refreshes skip their ticks meanwhile.
         const DriverTurn turn;
-        BusyGuard guard(busy_);
+        BusyGuard guard(flag);
         work();
     }
     if (closePending_)
@@ -241,7 +232,7 @@ void Form_BandSCanner::Form_Load() {
     EndFrequency = 108.0f;
     // The page outlives earlier scanners: it starts again from this one.
     copyToPage(Form_PrintBandScan::instance());
-    whileBusy([this] {
+    whileBusy(busy_, [this] {
         Declares::QM_Parar();
         Declares::QM_getHardwareVersion(&UnitVersion);
         panels().formB().cambfre();
@@ -256,17 +247,15 @@ void Form_BandSCanner::Command3D1_Click() {
         if (FrameBusy)
             stopAfterFrame_ = true;
         else
-            whileBusy([this] { stopSweepRun(); });
+            whileBusy(busy_, [this] { stopSweepRun(); });
         return;
     }
     if (busy_ || FrameBusy)
         return;
-    whileBusy([this] {
+    whileBusy(busy_, [this] {
         Declares::QM_Parar();
         if (UnitVersion == 2.0f) {
-            QPalette p = SSCommand1->palette();
-            p.setColor(QPalette::ButtonText, QColor(255, 0, 0));
-            SSCommand1->setPalette(p);
+            setPaletteColour(SSCommand1, QPalette::ButtonText, QColor(255, 0, 0));
         }
         measureSumAndDifference();
         if (!closePending_)
@@ -403,13 +392,7 @@ void Form_BandSCanner::Timer1_Timer() {
         return;
     if (Declares::QM_TramaEspectroRecibida() == 0)
         return;
-    {
-        const DriverTurn turn;
-        BusyGuard guard(FrameBusy);
-        processFrame();
-    }
-    if (closePending_)
-        closeNow();
+    whileBusy(FrameBusy, [this] { processFrame(); });
 }
 
 void Form_BandSCanner::processFrame() {
@@ -520,7 +503,7 @@ void Form_BandSCanner::Option_Click(BandGrid grid) {
     }
     grid_ = grid;
     layOutGrid(grid);
-    whileBusy([this, grid] { refill(grid); });
+    whileBusy(busy_, [this, grid] { refill(grid); });
 }
 
 void Form_BandSCanner::refill(BandGrid grid) {

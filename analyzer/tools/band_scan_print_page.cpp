@@ -1,8 +1,10 @@
-#include "analyzer/tools/form_print_band_scan.h"
+// The band scan's print page (Form_PrintBandScan).
+#include "analyzer/tools/band_scan_print_page.h"
 
 #include "analyzer/main/module1.h"
 #include "platform/gui/chart_control.h"
 #include "platform/gui/fonts.h"
+#include "platform/gui/form_controls.h"
 #include "platform/gui/line_shape.h"
 #include "platform/gui/twips.h"
 
@@ -10,6 +12,8 @@
 #include <QLabel>
 #include <QPointer>
 
+using platform::gui::fillBackground;
+using platform::gui::formControl;
 using platform::gui::twipsRect;
 
 namespace {
@@ -59,14 +63,9 @@ Form_PrintBandScan::Form_PrintBandScan() : PrintPage(Design) {
     Label18->setText(title + Design.titleText);
     Label2->setText(title + " " + Design.headerText);
 
-    Picture1 = new QFrame(SSPanel1);
-    Picture1->setObjectName("Picture1");
-    Picture1->setGeometry(twipsRect(480, 2085, 11125, 4890));
+    Picture1 = formControl<QFrame>(SSPanel1, "Picture1", QRect(480, 2085, 11125, 4890));
     Picture1->setFrameShape(QFrame::Box);
-    Picture1->setAutoFillBackground(true);
-    QPalette white = Picture1->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    Picture1->setPalette(white);
+    fillBackground(Picture1, Qt::white);
     addBorderedWhilePrinting(Picture1);
     Graph1 = new platform::gui::ChartControl(Picture1, "Graph1", BandRows, 5);
     Graph1->setGeometry(Picture1->contentsRect());
@@ -99,9 +98,7 @@ Form_PrintBandScan::Form_PrintBandScan() : PrintPage(Design) {
     unit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     unit->setGeometry(0, Picture1->y() - lineHeight - 4, Picture1->x() - 2, lineHeight);
 
-    auto* legend = new QFrame(SSPanel1);
-    legend->setObjectName("Shape1");
-    legend->setGeometry(twipsRect(9720, 240, 2055, 1815));
+    auto* legend = formControl<QFrame>(SSPanel1, "Shape1", QRect(9720, 240, 2055, 1815));
     legend->setFrameShape(QFrame::Box);
     const QFont legendFont = platform::gui::designFont("Arial", 9.75, true);
     for (int s = 0; s < 10; ++s) {

@@ -1,6 +1,6 @@
 // The spectrum analyzer window: opening, both acquisition ways, Pause, the
 // view switch and closing.
-#include "analyzer/tools/tests/band_analyzer_fixture.h"
+#include "analyzer/tools/tests/spectrum_analyzer_fixture.h"
 
 #include "platform/gui/picture_box.h"
 #include "platform/gui/picture_button.h"

@@ -1,0 +1,41 @@
+#include "platform/gui/form_controls.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace platform::gui {
+
+void setPaletteColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+void fillBackground(QWidget* widget, const QColor& colour) {
+    widget->setAutoFillBackground(true);
+    setPaletteColour(widget, QPalette::Window, colour);
+}
+
+QLabel* formLabel(QWidget* parent, const QString& name, const QString& text, const QRect& twips,
+                  const LabelStyle& style) {
+    auto* label = formControl<QLabel>(parent, name, twips, text);
+    if (style.font)
+        label->setFont(*style.font);
+    label->setAlignment(style.alignment);
+    label->setWordWrap(style.wordWrap);
+    if (style.colour)
+        setPaletteColour(label, QPalette::WindowText, *style.colour);
+    return label;
+}
+
+QPushButton* formButton(QWidget* parent, const QString& name, const QString& text, const QRect& twips) {
+    return formControl<QPushButton>(parent, name, twips, text);
+}
+
+QWidget* formPanel(QWidget* parent, const QString& name, const QRect& twips, const QColor& colour) {
+    auto* panel = formControl<QWidget>(parent, name, twips);
+    fillBackground(panel, colour);
+    return panel;
+}
+
+} // namespace platform::gui
