@@ -2,6 +2,7 @@
 
 #include "platform/gui/form_controls.h"
 
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 

@@ -188,15 +188,22 @@ TEST(TrayHostLate, AnX11TrayThatComesIsAnnouncedToo) {
     const UINT taskbarCreated = RegisterWindowMessage("TaskbarCreated");
     TrayIcon icon(window.handle(), 1, RegisterWindowMessage("K7_TRAY_CallbackMessage"));
     EXPECT_FALSE(icon.add(squareIcon(), "late"));
-    FakeX11Tray tray;
-    ASSERT_TRUE(tray.start());
-    EXPECT_TRUE(pumpEventsUntil(
-        [&] {
-            return std::any_of(window.calls.begin(), window.calls.end(),
-                               [&](const RecordingWindow::Call& c) { return c.msg == taskbarCreated; });
-        },
-        10000));
-    EXPECT_TRUE(trayHostPresent());
+    {
+        FakeX11Tray tray;
+        ASSERT_TRUE(tray.start());
+        EXPECT_TRUE(pumpEventsUntil(
+            [&] {
+                return std::any_of(window.calls.begin(), window.calls.end(),
+                                   [&](const RecordingWindow::Call& c) { return c.msg == taskbarCreated; });
+            },
+            10000));
+        EXPECT_TRUE(trayHostPresent());
+    }
+    // The server lets go of the selection a moment after the tray's connection
+    // ends. A case that follows in this process must not meet it: Qt looks
+    // for a tray once, and a look while only this tray's ghost stands
+    // leaves Qt without one for the rest of the process.
+    EXPECT_TRUE(pumpEventsUntil([] { return !trayHostPresent(); }));
 }
 #endif
 
