@@ -226,7 +226,7 @@ void Form1::Form_Load() {
             platform::requestQuit(0);
             return;
         }
-        station.DemoFlag = "si";
+        station.DemoFlag = flag::Yes;
         Declares::QM_DemoMode();
     } else {
         Module1.HardwareVersion = version;
@@ -247,8 +247,8 @@ void Form1::Form_Load() {
     station.Band = "FM";
     station.ModulationPeak = 0.0f;
     station.FieldCorrection = "0";
-    station.CaptureState = "0";
-    station.ModulationText = "5";
+    station.CaptureState = flag::Off;
+    station.ModulationText = flag::BarRunning;
 
     fillHourSummary();
 
@@ -259,7 +259,7 @@ void Form1::Form_Load() {
 
     if (station.TunerModeSet.empty())
         Declares::QM_setSintoMode(0);
-    station.TunerModeSet = "1";
+    station.TunerModeSet = flag::On;
 
     if (Module1.BrandName == "Quibex")
         Label1->hide();

@@ -35,7 +35,7 @@ void Form1::Image_Average_MouseDown() {
     DriverTurn::runWhenFree(this, [this] {
         Image_Average->setPicture("msA");
         Image6->setPicture("PeakN");
-        rewriteSettingsLine(settings::AverageLine, "1");
+        rewriteSettingsLine(settings::AverageLine, settings::switchText(true));
         Declares::QM_Parar();
         stack().formB().cambfre();
     });
@@ -45,7 +45,7 @@ void Form1::Image6_MouseDown() {
     DriverTurn::runWhenFree(this, [this] {
         Image6->setPicture("PeakA");
         Image_Average->setPicture("msN");
-        rewriteSettingsLine(settings::AverageLine, "0");
+        rewriteSettingsLine(settings::AverageLine, settings::switchText(false));
         stack().formB().cambfre();
     });
 }

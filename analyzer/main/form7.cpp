@@ -51,3 +51,8 @@ Form7::Form7() : PrintPage(Design) {
     Label4 = axisLabel(SSPanel1, "Label4", "dB", QRect(1560, 2520, 420, 255));
     Label5 = axisLabel(SSPanel1, "Label5", "hz", QRect(9780, 6840, 420, 255));
 }
+
+void Form7::showResponse(const QString& header, const platform::gui::ChartControl& chart) {
+    Label2->setText(header);
+    response_chart::copy(chart, *Graph1);
+}

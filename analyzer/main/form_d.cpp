@@ -132,6 +132,13 @@ void Form_D::Form_Load() {
     tool_openers::open("Form_NewSpectro", stack());
 }
 
+void Form_D::showHourSummary(const settings::HourSummaryFields& summary) {
+    Text1->setText(QString::fromStdString(summary.radiatedPower));
+    Text2->setText(QString::fromStdString(summary.maxModulation));
+    Text3->setText(QString::fromStdString(summary.silences));
+    Text4->setText(QString::fromStdString(summary.inversions));
+}
+
 void Form_D::spect() {
     load();
     Class1& graph = *SpectrumGraph;

@@ -75,9 +75,8 @@ void Form_Dd3::Command3D2_Click() {
 void Form_Dd3::SSCommand1_Click() {
     const StationRecord& station = Module1.station();
     Form7& page = panels_.form7();
-    page.Label2->setText(printHeader(station, Today()));
     // The page may have been unloaded by a print since the last retune.
-    response_chart::copy(*Graph1, *page.Graph1);
+    page.showResponse(printHeader(station, Today()), *Graph1);
     page.show();
     page.raise();
 }

@@ -140,7 +140,7 @@ void Form_B::buildDisplays() {
 
 void Form_B::levelTick(float output, double& level, std::int16_t& maxLevel, double& peak, LevelBar& bar,
                        QLabel& label, bool lastOfTick) {
-    const bool demo = Module1.station().DemoFlag == "si";
+    const bool demo = Module1.station().isDemo();
     level =
         demo ? std::floor((Rnd() * 24 + maxLevel + 40) / 2) : std::floor(static_cast<double>(output) + 64);
 
@@ -191,7 +191,7 @@ void Form_B::Timer2_Timer() {
     Declares::DataOutputs o{};
     Declares::QM_Data(o);
     StationRecord& station = Module1.station();
-    const bool demo = station.DemoFlag == "si";
+    const bool demo = station.isDemo();
     if (demo) {
         if (DemoTickSkip == 1) {
             DemoTickSkip = 0;
@@ -211,9 +211,7 @@ void Form_B::Timer2_Timer() {
     station.ModulationNow = static_cast<float>(m);
     Form1& top = stack().form1();
     if (m > station.ModulationPeak) {
-        // Enabling a running timer leaves its count alone.
-        if (!top.Timer1->isActive())
-            top.Timer1->start();
+        top.wakePeakDecay();
         station.ModulationPeak = static_cast<float>(m);
     }
     top.ActualizarModulacion();
@@ -282,4 +280,10 @@ void Form_B::RefrescoFase() {
         draw.draw(1, 1);
         draw.draw(3, digit(2));
     }
+}
+
+void Form_B::movePowerNeedle(readouts::Needle& needle, double power) {
+    const QLine design = LinePo->ends();
+    const readouts::Point end = readouts::moveNeedle(needle, power, {design.x1(), design.y1()});
+    LinePo->setEnds(QLine(design.x1(), design.y1(), end.x, end.y));
 }

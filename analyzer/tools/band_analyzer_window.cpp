@@ -457,7 +457,7 @@ void frmSpectrumAnalizer::runScanOld() {
     if (loopRunning_ || closePending_)
         return;
     SpecGraph = std::make_unique<Class1>();
-    if (Module1.station().DemoFlag == "si") {
+    if (Module1.station().isDemo()) {
         show();
         raise();
         return;

@@ -249,7 +249,7 @@ void Form_BandSCanner::Form_Load() {
 }
 
 void Form_BandSCanner::Command3D1_Click() {
-    if (Module1.station().DemoFlag == "si")
+    if (Module1.station().isDemo())
         return;
     if (Timer1->isActive()) {
         Timer1->stop();

@@ -77,7 +77,7 @@ void FormD1a::writeTopStrip(QPointF at, const QString& text) {
 
 void FormD1a::Command3D1_Click() {
     StationRecord& station = Module1.station();
-    if (station.DemoFlag == "si")
+    if (station.isDemo())
         return;
     const bool run = Command3D1->text() == "Run";
     // A Run that lands inside another handler's driver calls (a click

@@ -80,7 +80,7 @@ void frmSpectrumAnalizerSpan::Command3D1_Click() {
         return;
     InitSpanDialog();
     StationRecord& station = Module1.station();
-    if (station.DemoFlag == "si") {
+    if (station.isDemo()) {
         backToAnalyzer();
         return;
     }

@@ -70,7 +70,7 @@ void Form_NewSpectro::Combo1_Click() {
 void Form_NewSpectro::Command3D1_Click() {
     StationRecord& station = Module1.station();
     // A second click inside the run's driver calls starts no second run.
-    if (station.DemoFlag == "si" || !RunGraph || calls().busy())
+    if (station.isDemo() || !RunGraph || calls().busy())
         return;
     // A Cancel inside these calls ends the run before it measures, with
     // the unit measuring again; the Cancel follows.
