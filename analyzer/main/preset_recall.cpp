@@ -1,9 +1,9 @@
 // Preset recall and the stereo modes of the tuning panel.
-#include "analyzer/main/declares.h"
-#include "analyzer/main/form_b.h"
-#include "analyzer/main/module1.h"
+#include "analyzer/main/driver_functions.h"
 #include "analyzer/main/presets_file.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/main/settings_files.h"
+#include "analyzer/main/tuning_panel.h"
 #include "platform/gui/picture_button.h"
 
 #include <QScrollBar>

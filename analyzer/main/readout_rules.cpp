@@ -1,6 +1,6 @@
 #include "analyzer/main/readout_rules.h"
 
-#include "analyzer/main/module1.h"
+#include "analyzer/main/program_state.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,18 +1,18 @@
 // The retune of the tuning panel: cambfre and the change of the tuning
 // position, built from four blocks (select the frequency, load its stored
 // results, restart measuring, refresh the panels).
-#include "analyzer/main/declares.h"
+#include "analyzer/main/driver_functions.h"
 #include "analyzer/main/driver_turn.h"
-#include "analyzer/main/form1.h"
-#include "analyzer/main/form3.h"
-#include "analyzer/main/form_b.h"
-#include "analyzer/main/form_c.h"
-#include "analyzer/main/form_d.h"
 #include "analyzer/main/level_bar.h"
-#include "analyzer/main/module1.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/main/settings_files.h"
 #include "analyzer/main/startup_log.h"
+#include "analyzer/main/stereo_panel.h"
 #include "analyzer/main/stored_results.h"
+#include "analyzer/main/tool_panel.h"
+#include "analyzer/main/top_panel.h"
+#include "analyzer/main/tuning_panel.h"
+#include "analyzer/main/tuning_wait_notice.h"
 #include "platform/gui/picture_button.h"
 
 #include <QScrollBar>

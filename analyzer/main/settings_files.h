@@ -4,7 +4,7 @@
 // summary "normal.qm". The pure part turns file text into lines and lines
 // into file text; the file part on top never creates a file when it reads,
 // and replaces a file whole through a temporary file when it writes.
-#include "analyzer/main/module1.h"
+#include "analyzer/main/program_state.h"
 
 #include <map>
 #include <optional>

@@ -2,7 +2,7 @@
 // What a retune reads for the tuned frequency: the driver's per-frequency
 // file with the stored noise, separation and distortion, and the switches
 // it passes to the unit from the settings files.
-#include "analyzer/main/module1.h"
+#include "analyzer/main/program_state.h"
 
 #include <cstdint>
 #include <optional>

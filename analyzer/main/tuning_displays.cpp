@@ -1,16 +1,16 @@
 // The tuning panel's live displays: the audio level bars with their peak
 // markers and labels, the modulation values for the top panel, the stereo
 // phase vector with its trail, and the phase digits.
-#include "analyzer/main/declares.h"
 #include "analyzer/main/digit_displays.h"
 #include "analyzer/main/digit_panel.h"
+#include "analyzer/main/driver_functions.h"
 #include "analyzer/main/driver_turn.h"
-#include "analyzer/main/form1.h"
-#include "analyzer/main/form_b.h"
 #include "analyzer/main/level_bar.h"
-#include "analyzer/main/module1.h"
 #include "analyzer/main/panel_art.h"
 #include "analyzer/main/phase_dial.h"
+#include "analyzer/main/program_state.h"
+#include "analyzer/main/top_panel.h"
+#include "analyzer/main/tuning_panel.h"
 #include "platform/gui/line_shape.h"
 #include "platform/gui/twips.h"
 

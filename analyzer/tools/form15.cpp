@@ -1,6 +1,6 @@
 #include "analyzer/tools/form15.h"
 
-#include "analyzer/main/module1.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/main/settings_files.h"
 #include "analyzer/tools/daily_log.h"
 #include "analyzer/tools/form_d4a.h"

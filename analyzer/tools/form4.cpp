@@ -1,6 +1,6 @@
 #include "analyzer/tools/form4.h"
 
-#include "analyzer/main/module1.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/main/sondrel_pictures.h"
 #include "analyzer/tools/tool_controls.h"
 #include "platform/gui/pictures.h"

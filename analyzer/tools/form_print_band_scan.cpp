@@ -1,6 +1,6 @@
 #include "analyzer/tools/form_print_band_scan.h"
 
-#include "analyzer/main/module1.h"
+#include "analyzer/main/program_state.h"
 #include "platform/gui/chart_control.h"
 #include "platform/gui/fonts.h"
 #include "platform/gui/line_shape.h"

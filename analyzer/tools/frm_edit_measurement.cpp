@@ -1,6 +1,6 @@
 #include "analyzer/tools/frm_edit_measurement.h"
 
-#include "analyzer/main/module1.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/tools/analyzer_pictures.h"
 #include "analyzer/tools/band_analyzer_window.h"
 #include "analyzer/tools/ole_date.h"

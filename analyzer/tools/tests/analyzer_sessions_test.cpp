@@ -2,7 +2,7 @@
 // span sweep dialog.
 #include "analyzer/tools/tests/band_analyzer_fixture.h"
 
-#include "analyzer/main/form6.h"
+#include "analyzer/main/spectrum_print_page.h"
 #include "analyzer/tools/frm_edit_measurement.h"
 #include "analyzer/tools/span_sweep_dialog.h"
 #include "platform/gui/picture_box.h"

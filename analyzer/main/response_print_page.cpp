@@ -1,4 +1,4 @@
-#include "analyzer/main/form7.h"
+#include "analyzer/main/response_print_page.h"
 
 #include "analyzer/main/response_chart.h"
 #include "platform/gui/fonts.h"

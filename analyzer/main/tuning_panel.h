@@ -6,8 +6,8 @@
 // stereo-mode, Set and Remote buttons, and the power meter that the top
 // panel's Timer1 drives.
 #include "analyzer/main/demo_random.h"
-#include "analyzer/main/module1.h"
 #include "analyzer/main/panel_stack.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/main/readout_rules.h"
 #include "platform/gui/paint_cache.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// The state the windows of the program share, and the number texts they
-// keep it in.
+// Module1, the state the windows of the program share: the station record
+// with its flag texts and predicates, and the number texts it is kept in.
 #include <array>
 #include <cstdint>
 #include <string>

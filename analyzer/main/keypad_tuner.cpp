@@ -1,12 +1,12 @@
-#include "analyzer/main/form_b_tuner.h"
+#include "analyzer/main/keypad_tuner.h"
 
-#include "analyzer/main/form1.h"
-#include "analyzer/main/form_b.h"
-#include "analyzer/main/form_c.h"
-#include "analyzer/main/form_d.h"
 #include "analyzer/main/keypad_code.h"
-#include "analyzer/main/module1.h"
 #include "analyzer/main/panel_art.h"
+#include "analyzer/main/program_state.h"
+#include "analyzer/main/stereo_panel.h"
+#include "analyzer/main/tool_panel.h"
+#include "analyzer/main/top_panel.h"
+#include "analyzer/main/tuning_panel.h"
 #include "platform/gui/twips.h"
 
 #include <QApplication>
