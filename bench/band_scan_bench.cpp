@@ -1,8 +1,8 @@
 // Run by hand: one band-scanner run through the built driver against the
 // simulated unit: a sweep run (hardware 1.7) and an Odd point run (1.5).
-#include "analyzer/main/declares.h"
-#include "analyzer/main/module1.h"
+#include "analyzer/main/driver_functions.h"
 #include "analyzer/main/panel_stack.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/tools/band_scanner_window.h"
 #include "platform/testing/temp_dir.h"
 #include "unitsim/testing/calibration_ini.h"

@@ -8,13 +8,13 @@
 //   main_panels_bench [SECONDS [demo|unit|driver]]   (60 seconds; each mode
 //                                                    in a process of its own)
 // Run it on a display (xvfb-run) or with QT_QPA_PLATFORM=offscreen.
-#include "analyzer/main/declares.h"
-#include "analyzer/main/form1.h"
-#include "analyzer/main/form_b.h"
-#include "analyzer/main/form_modo_demo.h"
-#include "analyzer/main/form_wait_load.h"
-#include "analyzer/main/module1.h"
+#include "analyzer/main/demo_mode_dialog.h"
+#include "analyzer/main/driver_functions.h"
 #include "analyzer/main/panel_stack.h"
+#include "analyzer/main/program_state.h"
+#include "analyzer/main/splash_window.h"
+#include "analyzer/main/top_panel.h"
+#include "analyzer/main/tuning_panel.h"
 #include "platform/testing/temp_dir.h"
 #include "unitsim/testing/sim_process.h"
 

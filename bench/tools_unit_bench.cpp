@@ -3,12 +3,14 @@
 // one rebuild of the curve from the held values of a run, one tick of the
 // point-by-point acquisition (six QM_Super on a 1.5 unit), and a whole
 // 33-point zoom run ("±  800Khz  (50)") on a 1.7 and on a 1.5 unit.
-#include "analyzer/main/declares.h"
-#include "analyzer/main/form_b.h"
-#include "analyzer/main/form_d.h"
-#include "analyzer/main/form_wait_load.h"
-#include "analyzer/main/module1.h"
+#include "analyzer/main/driver_functions.h"
 #include "analyzer/main/panel_stack.h"
+#include "analyzer/main/program_state.h"
+#include "analyzer/main/splash_window.h"
+#include "analyzer/main/tool_panel.h"
+#include "analyzer/main/tuning_panel.h"
+#include "analyzer/tools/modulation_bandwidth_window.h"
+#include "analyzer/tools/stored_spectrum_window.h"
 #include "analyzer/tools/modulation_bandwidth.h"
 #include "analyzer/tools/modulation_bandwidth_window.h"
 #include "analyzer/tools/stored_spectrum_window.h"

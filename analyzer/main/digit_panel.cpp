@@ -49,10 +49,6 @@ const DigitPanel::Line* DigitPanel::find(const QString& name) const {
     return nullptr;
 }
 
-bool DigitPanel::hasLine(const QString& name) const {
-    return find(name) != nullptr;
-}
-
 QColor DigitPanel::lineColor(const QString& name) const {
     const Line* line = find(name);
     return line ? line->color : QColor();

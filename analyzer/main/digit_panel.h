@@ -21,7 +21,6 @@ public:
     // Ends in twips of the panel.
     void addLine(const QString& name, QLineF ends, QColor color);
 
-    bool hasLine(const QString& name) const;
     // Invalid for a name the panel does not hold.
     QColor lineColor(const QString& name) const;
     // The line's border colour; a name the panel does not hold is ignored.

@@ -99,8 +99,6 @@ public:
 
     // The form's lit colour, for the displays that take it.
     void setLitColor(QColor color) { lit_ = color; }
-    QColor litColor() const { return lit_; }
-    QColor unlitColor() const { return display_.unlit; }
     const DigitDisplaySpec& display() const { return display_; }
 
 private:

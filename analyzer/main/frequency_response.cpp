@@ -1,7 +1,7 @@
 #include "analyzer/main/frequency_response.h"
 
-#include "analyzer/main/class1.h"
-#include "analyzer/main/module1.h"
+#include "analyzer/main/graph_plotter.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/main/settings_files.h"
 #include "analyzer/main/stored_results.h"
 

@@ -1,6 +1,6 @@
 #include "analyzer/main/keypad_code.h"
 
-#include "analyzer/main/module1.h"
+#include "analyzer/main/program_state.h"
 
 namespace keypad {
 

@@ -1,7 +1,7 @@
 // Sondrel, the main analyzer program: the splash starts it and hands over
 // to the four stacked panels of the main screen.
-#include "analyzer/main/form_wait_load.h"
 #include "analyzer/main/panel_stack.h"
+#include "analyzer/main/splash_window.h"
 #include "analyzer/tools/tool_registry.h"
 #include "platform/exit_signals.h"
 #include "platform/gui/message_box_prompts.h"

@@ -2,12 +2,12 @@
 // the four stacked panels on one landscape page. The panels are taken from
 // the window itself, so the user's clipboard is left alone, and the whole
 // of their rectangle is printed.
-#include "analyzer/main/form1.h"
-#include "analyzer/main/form6.h"
-#include "analyzer/main/form_b.h"
-#include "analyzer/main/form_c.h"
-#include "analyzer/main/form_d.h"
+#include "analyzer/main/spectrum_print_page.h"
+#include "analyzer/main/stereo_panel.h"
 #include "analyzer/main/tool_openers.h"
+#include "analyzer/main/tool_panel.h"
+#include "analyzer/main/top_panel.h"
+#include "analyzer/main/tuning_panel.h"
 #include "platform/gui/print_target.h"
 #include "platform/gui/twips.h"
 #include "platform/prompt.h"

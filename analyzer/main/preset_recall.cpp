@@ -1,9 +1,9 @@
 // Preset recall and the stereo modes of the tuning panel.
-#include "analyzer/main/declares.h"
-#include "analyzer/main/form_b.h"
-#include "analyzer/main/module1.h"
+#include "analyzer/main/driver_functions.h"
 #include "analyzer/main/presets_file.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/main/settings_files.h"
+#include "analyzer/main/tuning_panel.h"
 #include "platform/gui/picture_button.h"
 
 #include <QScrollBar>
@@ -42,10 +42,10 @@ void Form_B::Command9() {
     RadioNameText = slot.name;
     TunedFrequency = frequency->whole;
     if (frequency->half) {
-        station.HalfStep = "5";
+        station.setHalfStep(true);
         station.FrequencyText = numberText(TunedFrequency + 0.5);
     } else {
-        station.HalfStep = "0";
+        station.setHalfStep(false);
         station.FrequencyText = slot.field;
     }
     station.StationName = RadioNameText;
@@ -82,13 +82,13 @@ void Form_B::InicioForm() {
 
 void Form_B::SSCommand1_Click() {
     StationRecord& station = Module1.station();
-    if (station.TunerModeSet == "1") {
-        station.TunerModeSet = "00";
+    if (station.TunerModeSet == flag::On) {
+        station.TunerModeSet = flag::TunerModeTaken;
         PresetIndex = presetIndexOf(station.PresetNumber);
     }
     if (PresetIndex < 0) {
         PresetIndex = 0;
-        station.PresetNumber = "0";
+        station.PresetNumber = std::to_string(PresetIndex);
     }
     stepPreset(1);
 }
@@ -99,10 +99,10 @@ void Form_B::SSCommand2_Click() {
 
 void Form_B::stepPreset(int step) {
     StationRecord& station = Module1.station();
-    HideDuringRetune = "1";
+    HideDuringRetune = flag::On;
     ManualTuneFlag = 0;
     // After a manual tune the current preset is recalled again first.
-    const bool recallCurrent = PresetDisplayMark == "cero";
+    const bool recallCurrent = PresetDisplayMark == flag::NoPreset;
     PresetDisplayMark.clear();
     const std::string block = presets::readPresetBlock();
     int index = PresetIndex;
@@ -112,7 +112,7 @@ void Form_B::stepPreset(int step) {
         found = holdsPreset(block, index);
     }
     if (!found) {
-        PresetDisplayMark = "cero";
+        PresetDisplayMark = flag::NoPreset;
         if (FirstTuneDone == 0)
             HScroll1_Change();
         else
@@ -128,16 +128,24 @@ void Form_B::stepPreset(int step) {
     Command5();
 }
 
+void Form_B::showStereoMode(bool sumAndDifference) {
+    if (sumAndDifference) {
+        Image2->setPicture("LRA");
+        Image1->setPicture("LyRN");
+    } else {
+        Image1->setPicture("LyRA");
+        Image2->setPicture("LRN");
+    }
+}
+
 void Form_B::GuardoModo_LR() {
-    Image1->setPicture("LyRA");
-    Image2->setPicture("LRN");
-    settings::rewriteQm40Dat({{settings::StereoModeLine, "0"}});
+    showStereoMode(false);
+    settings::rewriteQm40Dat({{settings::StereoModeLine, settings::switchText(false)}});
 }
 
 void Form_B::GuardoModo_LmasR_LmenosR() {
-    Image2->setPicture("LRA");
-    Image1->setPicture("LyRN");
-    settings::rewriteQm40Dat({{settings::StereoModeLine, "1"}});
+    showStereoMode(true);
+    settings::rewriteQm40Dat({{settings::StereoModeLine, settings::switchText(true)}});
 }
 
 void Form_B::Image1_MouseDown() {

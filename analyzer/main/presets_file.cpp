@@ -1,6 +1,6 @@
 #include "analyzer/main/presets_file.h"
 
-#include "analyzer/main/module1.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/main/settings_files.h"
 #include "platform/windows_1252.h"
 

@@ -1,6 +1,6 @@
 #include "analyzer/main/print_header.h"
 
-#include "analyzer/main/module1.h"
+#include "analyzer/main/program_state.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
 #include "analyzer/main/print_page.h"
 
-#include "analyzer/main/module1.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/main/sondrel_pictures.h"
 #include "platform/gui/fonts.h"
 #include "platform/gui/picture_box.h"

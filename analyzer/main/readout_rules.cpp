@@ -1,6 +1,6 @@
 #include "analyzer/main/readout_rules.h"
 
-#include "analyzer/main/module1.h"
+#include "analyzer/main/program_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,8 +89,7 @@ double moveMarkers(BarMarkers& s, std::string& modulationText, float modulationN
     if (leadingNumber(modulationText) == 0.0) {
         d = modulationNow;
         modulationPeak = 0.0f;
-        // Through a temporary: GCC 12 warns falsely (-Wrestrict) on a literal here.
-        modulationText = std::string("5");
+        modulationText = flag::BarRunning;
     } else {
         d = s.ShownModulation - 2.0 > modulationNow ? s.ShownModulation - 2.0 : modulationNow;
     }

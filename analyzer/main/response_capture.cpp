@@ -2,17 +2,17 @@
 // disarms it, the read from the unit that ends it, and the loading of the
 // stored response into both charts on every retune.
 #include "analyzer/main/busy_guard.h"
-#include "analyzer/main/declares.h"
+#include "analyzer/main/driver_functions.h"
 #include "analyzer/main/driver_turn.h"
-#include "analyzer/main/form1.h"
-#include "analyzer/main/form7.h"
-#include "analyzer/main/form_b.h"
-#include "analyzer/main/form_d.h"
-#include "analyzer/main/form_dd3.h"
 #include "analyzer/main/frequency_response.h"
-#include "analyzer/main/module1.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/main/response_chart.h"
+#include "analyzer/main/response_chart_window.h"
+#include "analyzer/main/response_print_page.h"
 #include "analyzer/main/settings_files.h"
+#include "analyzer/main/tool_panel.h"
+#include "analyzer/main/top_panel.h"
+#include "analyzer/main/tuning_panel.h"
 #include "platform/gui/chart_control.h"
 #include "platform/gui/picture_button.h"
 
@@ -25,10 +25,6 @@ namespace {
 // The driver's waits run the timers: a trigger that comes while a read
 // runs starts nothing.
 bool readRunning = false;
-
-bool armed(const StationRecord& station) {
-    return station.CaptureState == "si" || station.CaptureState == "sisi";
-}
 
 } // namespace
 
@@ -55,7 +51,7 @@ void Form1::respolee() {
     if (response::pointCount(points) == 0) {
         // Stopped, the unit's last values would show the trigger on every
         // tick: measure again, still armed.
-        if (armed(station) || retunedMeanwhile)
+        if (station.captureArmed() || retunedMeanwhile)
             tuning.cambfre();
         return;
     }
@@ -64,11 +60,14 @@ void Form1::respolee() {
     if (!retunedMeanwhile)
         tools.fillCharts(points);
     settings::replaceFile(response::responseFileName(frequency), response::responseFileText(points));
-    tools.Image5->setPicture("OffN");
-    station.CaptureState = "no";
-    station.ReferenceShown.clear();
+    tools.showCaptureLamp(false);
+    station.disarmCapture();
     settings::replaceFile(settings::QmResFile, settings::idlePilotReferenceText());
     tuning.cambfre();
+}
+
+void Form_D::showCaptureLamp(bool armed) {
+    Image5->setPicture(armed ? "OffA" : "OffN");
 }
 
 void Form_D::Image5_MouseUp() {
@@ -84,22 +83,21 @@ void Form_D::toggleCapture() {
     const float pilotLevel = data[6];
     StationRecord& station = Module1.station();
     Form_B& tuning = stack().formB();
+    // The lamp's picture is the switch's state.
     if (Image5->picture() == "OffA") {
-        Image5->setPicture("OffN");
-        station.CaptureState = "no";
-        station.ReferenceShown.clear();
+        showCaptureLamp(false);
+        station.disarmCapture();
         settings::replaceFile(settings::QmResFile, settings::idlePilotReferenceText());
         stack().form1().respolee();
     } else {
         const std::vector<std::string> lines = settings::readQm40Dat();
-        if (lines[settings::StereoModeLine - 1] != "0") {
+        if (settings::switchOn(lines[settings::StereoModeLine - 1])) {
             tuning.GuardoModo_LR();
             Declares::QM_Parar();
             tuning.cambfre();
         }
-        Image5->setPicture("OffA");
-        station.ReferenceShown = "si";
-        station.CaptureState = "si";
+        showCaptureLamp(true);
+        station.armCapture();
         settings::replaceFile(settings::QmResFile, settings::armedPilotReferenceText(pilotError, pilotLevel));
     }
     tuning.cambfre();

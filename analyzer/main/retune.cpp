@@ -1,18 +1,18 @@
 // The retune of the tuning panel: cambfre and the change of the tuning
 // position, built from four blocks (select the frequency, load its stored
 // results, restart measuring, refresh the panels).
-#include "analyzer/main/declares.h"
+#include "analyzer/main/driver_functions.h"
 #include "analyzer/main/driver_turn.h"
-#include "analyzer/main/form1.h"
-#include "analyzer/main/form3.h"
-#include "analyzer/main/form_b.h"
-#include "analyzer/main/form_c.h"
-#include "analyzer/main/form_d.h"
 #include "analyzer/main/level_bar.h"
-#include "analyzer/main/module1.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/main/settings_files.h"
 #include "analyzer/main/startup_log.h"
+#include "analyzer/main/stereo_panel.h"
 #include "analyzer/main/stored_results.h"
+#include "analyzer/main/tool_panel.h"
+#include "analyzer/main/top_panel.h"
+#include "analyzer/main/tuning_panel.h"
+#include "analyzer/main/tuning_wait_notice.h"
 #include "platform/gui/picture_button.h"
 
 #include <QScrollBar>
@@ -56,7 +56,7 @@ void Form_B::runDeferred() {
 
 void Form_B::selectFrequency() {
     TunedFrequency = HScroll1->value() + 875;
-    if (leadingNumber(Module1.station().HalfStep) == 5)
+    if (Module1.station().hasHalfStep())
         TunedFrequency += 0.5;
 }
 
@@ -74,28 +74,26 @@ void Form_B::loadStoredResults() {
 void Form_B::restartMeasuring(std::int32_t average, std::int32_t stereoMode, std::int32_t reference,
                               std::int32_t dailyLog) {
     Form1& top = stack().form1();
-    top.Timer1->stop();
-    top.Timer4->stop();
+    top.stopRefreshTimers();
     Timer2->stop();
     Timer3->stop();
     StationRecord& station = Module1.station();
     // A button that talks to the driver waits until these calls are done.
     const DriverTurn turn;
-    if (station.DemoFlag != "si") {
-        const bool hide = HideDuringRetune == "1";
+    if (!station.isDemo()) {
+        const bool hide = HideDuringRetune == flag::On;
         if (hide)
             this->hide();
         Declares::QM_Parar();
         Declares::QM_Normal(static_cast<float>(TunedFrequency), average, stereoMode, reference, dailyLog);
         if (hide) {
             showPanel();
-            HideDuringRetune = "0";
+            HideDuringRetune = flag::Off;
         }
     }
     station.Frequency = numberText(TunedFrequency);
-    station.ModulationText = "0";
-    top.Timer1->start();
-    top.Timer4->start();
+    station.ModulationText = flag::Off;
+    top.startRefreshTimers();
     Timer2->start();
     Timer3->start();
 }
@@ -125,6 +123,14 @@ void Form_B::cambfre() {
     runDeferred();
 }
 
+void Form_B::tuneTo(int whole) {
+    const int position = whole - 875;
+    if (HScroll1->value() == position)
+        cambfre();
+    else
+        HScroll1->setValue(position);
+}
+
 void Form_B::HScroll1_Change() {
     if (deferWhileRetuning(Request::Change))
         return;
@@ -134,9 +140,8 @@ void Form_B::HScroll1_Change() {
     selectFrequency();
     std::int32_t reference = retune::switchOf(settings::readPilotReference().captured, 0);
     if (ResetCaptureOnChange == 1) {
-        tools.Image5->setPicture("OffN");
-        station.CaptureState = "no";
-        station.ReferenceShown.clear();
+        tools.showCaptureLamp(false);
+        station.disarmCapture();
         settings::replaceFile(settings::QmResFile, settings::idlePilotReferenceText());
         reference = 0;
     }
@@ -147,15 +152,14 @@ void Form_B::HScroll1_Change() {
         }
     }
     if (reference == 1) {
-        station.CaptureState = "si";
-        station.ReferenceShown = "si";
-        tools.Image5->setPicture("OffA");
+        station.armCapture();
+        tools.showCaptureLamp(true);
     }
     ResetCaptureOnChange = 1;
     if (ChangedSinceRecall == 1) {
         RadioNameText.clear();
         Command1();
-        PresetDisplayMark = "cero";
+        PresetDisplayMark = flag::NoPreset;
         Command5();
         ManualTuneFlag = 1;
     }
@@ -163,7 +167,7 @@ void Form_B::HScroll1_Change() {
     loadStoredResults();
     Qm40Switches switches = switchesOf(settings::readQm40Dat());
     if (FirstTuneDone == 0 && switches.stereoMode == 1) {
-        settings::rewriteQm40Dat({{settings::StereoModeLine, "0"}});
+        settings::rewriteQm40Dat({{settings::StereoModeLine, settings::switchText(false)}});
         switches.stereoMode = 0;
     }
     restartMeasuring(switches.average, switches.stereoMode, reference, switches.dailyLog);

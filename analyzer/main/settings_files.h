@@ -4,6 +4,8 @@
 // summary "normal.qm". The pure part turns file text into lines and lines
 // into file text; the file part on top never creates a file when it reads,
 // and replaces a file whole through a temporary file when it writes.
+#include "analyzer/main/program_state.h"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -28,6 +30,14 @@ enum Qm40DatLine {
     ScanOffsetLine = 8,
 };
 inline constexpr int Qm40DatLineCount = 8;
+
+// A switch line (3 to 7): flag::On or flag::Off.
+inline std::string switchText(bool on) {
+    return on ? flag::On : flag::Off;
+}
+inline bool switchOn(std::string_view line) {
+    return line != flag::Off;
+}
 
 // A line ends at CR LF, CR or LF; text after the last line end is a last
 // line of its own.

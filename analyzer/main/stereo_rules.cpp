@@ -1,6 +1,6 @@
 #include "analyzer/main/stereo_rules.h"
 
-#include "analyzer/main/module1.h"
+#include "analyzer/main/program_state.h"
 
 #include <QLocale>
 
@@ -24,11 +24,11 @@ QString errorLabel(double error, float level) {
 }
 
 double noiseValue(double live, const std::string& stored) {
-    if (stored == "xx")
+    if (stored == flag::NoneStored)
         return live;
     const double storedValue = leadingNumber(stored);
     double v = live;
-    if (stored != "0" && v > storedValue)
+    if (stored != flag::Off && v > storedValue)
         v = storedValue;
     if (v == 0)
         v = storedValue;

@@ -2,6 +2,8 @@
 // What a retune reads for the tuned frequency: the driver's per-frequency
 // file with the stored noise, separation and distortion, and the switches
 // it passes to the unit from the settings files.
+#include "analyzer/main/program_state.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,11 +20,11 @@ std::string frequencyFileName(double tunedFrequency, std::string_view extension 
 // stored, the separations as the whole numbers not above them, the
 // distortion times 100. No file, or one without line 22, stores nothing.
 struct StoredResults {
-    std::string noiseLeft = "xx";
-    std::string noiseRight = "xx";
-    std::string separationLeft = "0";
-    std::string separationRight = "0";
-    std::string distortion = "0";
+    std::string noiseLeft{flag::NoneStored};
+    std::string noiseRight{flag::NoneStored};
+    std::string separationLeft{flag::Off};
+    std::string separationRight{flag::Off};
+    std::string distortion{flag::Off};
 };
 StoredResults storedResultsOf(const std::optional<std::string>& text);
 

@@ -1,16 +1,16 @@
 // The tuning panel's live displays: the audio level bars with their peak
 // markers and labels, the modulation values for the top panel, the stereo
 // phase vector with its trail, and the phase digits.
-#include "analyzer/main/declares.h"
 #include "analyzer/main/digit_displays.h"
 #include "analyzer/main/digit_panel.h"
+#include "analyzer/main/driver_functions.h"
 #include "analyzer/main/driver_turn.h"
-#include "analyzer/main/form1.h"
-#include "analyzer/main/form_b.h"
 #include "analyzer/main/level_bar.h"
-#include "analyzer/main/module1.h"
 #include "analyzer/main/panel_art.h"
 #include "analyzer/main/phase_dial.h"
+#include "analyzer/main/program_state.h"
+#include "analyzer/main/top_panel.h"
+#include "analyzer/main/tuning_panel.h"
 #include "platform/gui/line_shape.h"
 #include "platform/gui/twips.h"
 
@@ -139,7 +139,7 @@ void Form_B::buildDisplays() {
 
 void Form_B::levelTick(float output, double& level, std::int16_t& maxLevel, double& peak, LevelBar& bar,
                        QLabel& label, bool lastOfTick) {
-    const bool demo = Module1.station().DemoFlag == "si";
+    const bool demo = Module1.station().isDemo();
     level =
         demo ? std::floor((Rnd() * 24 + maxLevel + 40) / 2) : std::floor(static_cast<double>(output) + 64);
 
@@ -190,7 +190,7 @@ void Form_B::Timer2_Timer() {
     Declares::DataOutputs o{};
     Declares::QM_Data(o);
     StationRecord& station = Module1.station();
-    const bool demo = station.DemoFlag == "si";
+    const bool demo = station.isDemo();
     if (demo) {
         if (DemoTickSkip == 1) {
             DemoTickSkip = 0;
@@ -210,9 +210,7 @@ void Form_B::Timer2_Timer() {
     station.ModulationNow = static_cast<float>(m);
     Form1& top = stack().form1();
     if (m > station.ModulationPeak) {
-        // Enabling a running timer leaves its count alone.
-        if (!top.Timer1->isActive())
-            top.Timer1->start();
+        top.wakePeakDecay();
         station.ModulationPeak = static_cast<float>(m);
     }
     top.ActualizarModulacion();
@@ -281,4 +279,10 @@ void Form_B::RefrescoFase() {
         draw.draw(1, 1);
         draw.draw(3, digit(2));
     }
+}
+
+void Form_B::movePowerNeedle(readouts::Needle& needle, double power) {
+    const QLine design = LinePo->ends();
+    const readouts::Point end = readouts::moveNeedle(needle, power, {design.x1(), design.y1()});
+    LinePo->setEnds(QLine(design.x1(), design.y1(), end.x, end.y));
 }

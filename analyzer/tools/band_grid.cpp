@@ -1,6 +1,6 @@
 #include "analyzer/tools/band_grid.h"
 
-#include "analyzer/main/module1.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/tools/tool_helpers.h"
 
 #include <QByteArray>

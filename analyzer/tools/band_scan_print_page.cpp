@@ -1,7 +1,7 @@
 // The band scan's print page (Form_PrintBandScan).
 #include "analyzer/tools/band_scan_print_page.h"
 
-#include "analyzer/main/module1.h"
+#include "analyzer/main/program_state.h"
 #include "platform/gui/chart_control.h"
 #include "platform/gui/fonts.h"
 #include "platform/gui/form_controls.h"

@@ -1,12 +1,12 @@
 // The band scanner window (Form_BandSCanner).
 #include "analyzer/tools/band_scanner_window.h"
 
-#include "analyzer/main/declares.h"
+#include "analyzer/main/driver_functions.h"
 #include "analyzer/main/driver_turn.h"
-#include "analyzer/main/form_b.h"
-#include "analyzer/main/module1.h"
 #include "analyzer/main/panel_stack.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/main/settings_files.h"
+#include "analyzer/main/tuning_panel.h"
 #include "analyzer/tools/band_scan_print_page.h"
 #include "analyzer/tools/tool_helpers.h"
 #include "platform/gui/chart_control.h"
@@ -240,7 +240,7 @@ void Form_BandSCanner::Form_Load() {
 }
 
 void Form_BandSCanner::Command3D1_Click() {
-    if (Module1.station().DemoFlag == "si")
+    if (Module1.station().isDemo())
         return;
     if (Timer1->isActive()) {
         Timer1->stop();

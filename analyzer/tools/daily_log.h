@@ -1,7 +1,7 @@
 #pragma once
 // The driver's daily performance log read back: one line per clock hour,
 // the hour (0 to 23) and nine numbers, each after one blank.
-#include "analyzer/main/module1.h"
+#include "analyzer/main/program_state.h"
 
 #include <array>
 #include <optional>

@@ -1,7 +1,7 @@
 // The daily log's text mode window (Form15): the day's values as lists.
 #include "analyzer/tools/daily_log_lists_window.h"
 
-#include "analyzer/main/module1.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/main/settings_files.h"
 #include "analyzer/tools/daily_log.h"
 #include "analyzer/tools/daily_log_window.h"

@@ -1,7 +1,7 @@
 // The daily log's print preview window (Form4).
 #include "analyzer/tools/daily_log_preview.h"
 
-#include "analyzer/main/module1.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/main/sondrel_pictures.h"
 #include "platform/gui/form_controls.h"
 #include "platform/gui/pictures.h"

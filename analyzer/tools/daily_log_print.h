@@ -2,7 +2,7 @@
 // The printable document of a day on the log print preview: header with the
 // edition's logo and title, four framed chart panels, the tuned station's
 // stored measurements, the comment, and the eight hourly series lines.
-#include "analyzer/main/module1.h"
+#include "analyzer/main/program_state.h"
 
 #include <QString>
 

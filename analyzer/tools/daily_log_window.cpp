@@ -1,7 +1,7 @@
 // The daily log analysis window (Form_D4A): the day's six hourly charts.
 #include "analyzer/tools/daily_log_window.h"
 
-#include "analyzer/main/module1.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/main/settings_files.h"
 #include "analyzer/tools/daily_log.h"
 #include "analyzer/tools/daily_log_lists_window.h"

@@ -1,6 +1,6 @@
 #include "analyzer/tools/modulation_bandwidth.h"
 
-#include "analyzer/main/class1.h"
+#include "analyzer/main/graph_plotter.h"
 #include "platform/gui/picture_box.h"
 
 #include <cmath>

@@ -1,12 +1,12 @@
 // The modulation-bandwidth window (FormD1a): runs and shows the graph.
 #include "analyzer/tools/modulation_bandwidth_window.h"
 
-#include "analyzer/main/declares.h"
-#include "analyzer/main/form_b.h"
-#include "analyzer/main/form_d1a_p.h"
-#include "analyzer/main/module1.h"
+#include "analyzer/main/driver_functions.h"
+#include "analyzer/main/modulation_print_page.h"
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/print_header.h"
+#include "analyzer/main/program_state.h"
+#include "analyzer/main/tuning_panel.h"
 #include "analyzer/tools/daily_log_print.h"
 #include "analyzer/tools/tool_helpers.h"
 #include "platform/gui/fonts.h"
@@ -73,7 +73,7 @@ void FormD1a::writeTopStrip(QPointF at, const QString& text) {
 
 void FormD1a::Command3D1_Click() {
     StationRecord& station = Module1.station();
-    if (station.DemoFlag == "si")
+    if (station.isDemo())
         return;
     const bool run = Command3D1->text() == "Run";
     // A Run that lands inside another handler's driver calls (a click

@@ -1,7 +1,7 @@
 // The session editor window (frmEditMeasurement).
 #include "analyzer/tools/session_editor_window.h"
 
-#include "analyzer/main/module1.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/tools/analyzer_pictures.h"
 #include "analyzer/tools/ole_date.h"
 #include "analyzer/tools/session_editor_fields.h"

@@ -1,6 +1,6 @@
 #include "analyzer/tools/session_info.h"
 
-#include "analyzer/main/module1.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/tools/ole_date.h"
 #include "platform/gui/language.h"
 

@@ -1,6 +1,6 @@
 #include "analyzer/tools/session_sweep.h"
 
-#include "analyzer/main/class1.h"
+#include "analyzer/main/graph_plotter.h"
 #include "analyzer/tools/session_header.h"
 #include "analyzer/tools/tool_helpers.h"
 

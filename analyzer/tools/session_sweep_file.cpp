@@ -1,6 +1,6 @@
 #include "analyzer/tools/session_sweep_file.h"
 
-#include "analyzer/main/module1.h"
+#include "analyzer/main/program_state.h"
 
 #include <charconv>
 #include <cmath>

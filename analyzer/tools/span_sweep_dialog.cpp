@@ -1,10 +1,11 @@
 #include "analyzer/tools/span_sweep_dialog.h"
 
-#include "analyzer/main/class1.h"
-#include "analyzer/main/declares.h"
-#include "analyzer/main/form_b.h"
-#include "analyzer/main/module1.h"
+#include "analyzer/main/driver_functions.h"
+#include "analyzer/main/graph_plotter.h"
 #include "analyzer/main/panel_stack.h"
+#include "analyzer/main/program_state.h"
+#include "analyzer/main/tuning_panel.h"
+#include "analyzer/tools/spectrum_analyzer_window.h"
 #include "analyzer/tools/session_store.h"
 #include "analyzer/tools/session_sweep.h"
 #include "analyzer/tools/session_sweep_file.h"
@@ -80,7 +81,7 @@ void frmSpectrumAnalizerSpan::Command3D1_Click() {
         return;
     InitSpanDialog();
     StationRecord& station = Module1.station();
-    if (station.DemoFlag == "si") {
+    if (station.isDemo()) {
         backToAnalyzer();
         return;
     }

@@ -1,13 +1,13 @@
 // The spectrum analyzer window (frmSpectrumAnalizer).
 #include "analyzer/tools/spectrum_analyzer_window.h"
 
-#include "analyzer/main/class1.h"
-#include "analyzer/main/declares.h"
-#include "analyzer/main/form1.h"
-#include "analyzer/main/form6.h"
-#include "analyzer/main/form_b.h"
-#include "analyzer/main/module1.h"
+#include "analyzer/main/driver_functions.h"
+#include "analyzer/main/graph_plotter.h"
 #include "analyzer/main/panel_stack.h"
+#include "analyzer/main/program_state.h"
+#include "analyzer/main/spectrum_print_page.h"
+#include "analyzer/main/top_panel.h"
+#include "analyzer/main/tuning_panel.h"
 #include "analyzer/tools/analyzer_pictures.h"
 #include "analyzer/tools/probability_view.h"
 #include "analyzer/tools/session_editor_window.h"
@@ -447,7 +447,7 @@ void frmSpectrumAnalizer::runScanOld() {
     if (loopRunning_ || closePending_)
         return;
     SpecGraph = std::make_unique<Class1>();
-    if (Module1.station().DemoFlag == "si") {
+    if (Module1.station().isDemo()) {
         show();
         raise();
         return;

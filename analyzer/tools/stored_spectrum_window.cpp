@@ -1,12 +1,12 @@
 // The stored-spectrum window (Form_D1): the tuned station's zoom spectrum.
 #include "analyzer/tools/stored_spectrum_window.h"
 
-#include "analyzer/main/class1.h"
-#include "analyzer/main/form6.h"
-#include "analyzer/main/module1.h"
+#include "analyzer/main/graph_plotter.h"
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/print_header.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/main/settings_files.h"
+#include "analyzer/main/spectrum_print_page.h"
 #include "analyzer/main/stored_results.h"
 #include "analyzer/tools/modulation_bandwidth_window.h"
 #include "analyzer/tools/zoom_run.h"

@@ -1,6 +1,6 @@
 #include "analyzer/tools/sweep_plots.h"
 
-#include "analyzer/main/class1.h"
+#include "analyzer/main/graph_plotter.h"
 #include "analyzer/tools/probability_cells.h"
 #include "analyzer/tools/zoom_bars.h"
 

@@ -1,7 +1,7 @@
 #include "analyzer/tools/zoom_run.h"
 
-#include "analyzer/main/class1.h"
-#include "analyzer/main/module1.h"
+#include "analyzer/main/graph_plotter.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/tools/daily_log.h"
 
 #include <algorithm>

@@ -1,12 +1,13 @@
 #include "analyzer/tools/zoom_run_dialog.h"
 
-#include "analyzer/main/class1.h"
-#include "analyzer/main/declares.h"
-#include "analyzer/main/form_b.h"
-#include "analyzer/main/module1.h"
+#include "analyzer/main/driver_functions.h"
+#include "analyzer/main/graph_plotter.h"
 #include "analyzer/main/panel_stack.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/main/settings_files.h"
 #include "analyzer/main/stored_results.h"
+#include "analyzer/main/tuning_panel.h"
+#include "analyzer/tools/stored_spectrum_window.h"
 #include "analyzer/tools/step_dialog.h"
 #include "analyzer/tools/stored_spectrum_window.h"
 #include "analyzer/tools/zoom_run.h"
@@ -70,7 +71,7 @@ void Form_NewSpectro::Combo1_Click() {
 void Form_NewSpectro::Command3D1_Click() {
     StationRecord& station = Module1.station();
     // A second click inside the run's driver calls starts no second run.
-    if (station.DemoFlag == "si" || !RunGraph || calls().busy())
+    if (station.isDemo() || !RunGraph || calls().busy())
         return;
     // A Cancel inside these calls ends the run before it measures, with
     // the unit measuring again; the Cancel follows.

@@ -1,6 +1,6 @@
 #include "analyzer/tools/zoom_view.h"
 
-#include "analyzer/main/class1.h"
+#include "analyzer/main/graph_plotter.h"
 #include "analyzer/tools/sweep_plots.h"
 #include "platform/files.h"
 #include "platform/gui/picture_box.h"

@@ -1,6 +1,6 @@
 // A start without the driver library: the first driver call shows the
 // system's error text and ends the program with a nonzero exit code.
-#include "analyzer/main/declares.h"
+#include "analyzer/main/driver_functions.h"
 #include "analyzer/main/tests/startup_fixture.h"
 
 #include <stdlib.h>

@@ -1,9 +1,9 @@
 // The keypad tuner against the fake driver: its keys and display, the
 // keyboard filter, and the frequencies Ok tunes or ignores.
-#include "analyzer/main/form_b.h"
-#include "analyzer/main/form_b_tuner.h"
+#include "analyzer/main/keypad_tuner.h"
 #include "analyzer/main/tests/fake_driver_control.h"
 #include "analyzer/main/tests/startup_fixture.h"
+#include "analyzer/main/tuning_panel.h"
 
 #include <QApplication>
 #include <QClipboard>

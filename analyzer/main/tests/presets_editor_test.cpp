@@ -2,11 +2,11 @@
 // button, the offer after a manual tune, Save, Delet, Ok, Cancel, the
 // options area and the keys, byte for byte on "virtual.dat".
 #include "analyzer/main/digit_panel.h"
-#include "analyzer/main/form1.h"
-#include "analyzer/main/form_b.h"
-#include "analyzer/main/form_b_set_memories.h"
+#include "analyzer/main/presets_editor.h"
 #include "analyzer/main/tests/fake_driver_control.h"
 #include "analyzer/main/tests/startup_fixture.h"
+#include "analyzer/main/top_panel.h"
+#include "analyzer/main/tuning_panel.h"
 #include "platform/gui/picture_button.h"
 #include "platform/gui/twips.h"
 #include "platform/testing/captions_fit.h"

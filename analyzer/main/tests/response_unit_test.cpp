@@ -1,10 +1,10 @@
 // The frequency-response capture with the real driver library against the
 // simulated unit: arming, then disarming, which reads the unit's points.
-#include "analyzer/main/declares.h"
-#include "analyzer/main/form_d.h"
-#include "analyzer/main/form_dd3.h"
+#include "analyzer/main/driver_functions.h"
+#include "analyzer/main/response_chart_window.h"
 #include "analyzer/main/settings_files.h"
 #include "analyzer/main/tests/startup_fixture.h"
+#include "analyzer/main/tool_panel.h"
 #include "platform/gui/chart_control.h"
 #include "platform/gui/picture_button.h"
 #include "unitsim/testing/sim_process.h"

@@ -1,6 +1,6 @@
 // The settings files: number texts, the line readers and the whole-file
 // rewrite, and the file helpers that must never create or lose a file.
-#include "analyzer/main/module1.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/main/settings_files.h"
 #include "platform/testing/scripted_prompts.h"
 #include "platform/testing/temp_dir.h"

@@ -2,10 +2,10 @@
 // The program's start-up as main runs it, in a working folder of its own:
 // the splash, the driver, the top panel's load and the stacking of the
 // panels, up to the first tune or the end of the program.
-#include "analyzer/main/form_b.h"
-#include "analyzer/main/form_wait_load.h"
-#include "analyzer/main/module1.h"
 #include "analyzer/main/panel_stack.h"
+#include "analyzer/main/program_state.h"
+#include "analyzer/main/splash_window.h"
+#include "analyzer/main/tuning_panel.h"
 #include "platform/pump.h"
 #include "platform/testing/scripted_prompts.h"
 #include "platform/testing/temp_dir.h"

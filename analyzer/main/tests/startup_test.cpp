@@ -1,13 +1,13 @@
 // Start-up against the fake driver: the splash, the unit or the demo
 // choice, the settings and summary files, and the stacking of the panels.
-#include "analyzer/main/declares.h"
-#include "analyzer/main/form1.h"
-#include "analyzer/main/form3.h"
-#include "analyzer/main/form_c.h"
-#include "analyzer/main/form_d.h"
-#include "analyzer/main/form_modo_demo.h"
+#include "analyzer/main/demo_mode_dialog.h"
+#include "analyzer/main/driver_functions.h"
+#include "analyzer/main/stereo_panel.h"
 #include "analyzer/main/tests/fake_driver_control.h"
 #include "analyzer/main/tests/startup_fixture.h"
+#include "analyzer/main/tool_panel.h"
+#include "analyzer/main/top_panel.h"
+#include "analyzer/main/tuning_wait_notice.h"
 #include "platform/gui/line_shape.h"
 #include "platform/gui/picture_button.h"
 

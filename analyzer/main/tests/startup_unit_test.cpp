@@ -1,7 +1,7 @@
 // Start-up with the real driver library against the simulated unit: in this
 // process, and as the built program in a working folder of its own.
-#include "analyzer/main/declares.h"
-#include "analyzer/main/form_modo_demo.h"
+#include "analyzer/main/demo_mode_dialog.h"
+#include "analyzer/main/driver_functions.h"
 #include "analyzer/main/tests/sondrel_program.h"
 #include "analyzer/main/tests/startup_fixture.h"
 #include "driver/tests/byte_search.h"

@@ -1,13 +1,13 @@
 // The stereo readouts panel against the fake driver: the value labels, the
 // digits against the stored results, the pilot reference capture, the
 // resets and demo mode. The refreshes are called directly.
-#include "analyzer/main/form1.h"
-#include "analyzer/main/form_b.h"
-#include "analyzer/main/form_c.h"
+#include "analyzer/main/stereo_panel.h"
 #include "analyzer/main/stereo_rules.h"
 #include "analyzer/main/tests/digit_reading.h"
 #include "analyzer/main/tests/fake_driver_control.h"
 #include "analyzer/main/tests/startup_fixture.h"
+#include "analyzer/main/top_panel.h"
+#include "analyzer/main/tuning_panel.h"
 #include "platform/gui/picture_button.h"
 
 #include <QLabel>

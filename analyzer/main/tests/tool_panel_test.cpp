@@ -1,16 +1,16 @@
 // The tool panel against the fake driver: its load, the stored-spectrum
 // graph, the icons, the capture switch, the frequency-response read and
 // the chart window with its print page.
-#include "analyzer/main/class1.h"
-#include "analyzer/main/form1.h"
-#include "analyzer/main/form7.h"
-#include "analyzer/main/form_b.h"
-#include "analyzer/main/form_c.h"
-#include "analyzer/main/form_d.h"
-#include "analyzer/main/form_dd3.h"
+#include "analyzer/main/graph_plotter.h"
+#include "analyzer/main/response_chart_window.h"
+#include "analyzer/main/response_print_page.h"
+#include "analyzer/main/stereo_panel.h"
 #include "analyzer/main/tests/fake_driver_control.h"
 #include "analyzer/main/tests/startup_fixture.h"
 #include "analyzer/main/tool_openers.h"
+#include "analyzer/main/tool_panel.h"
+#include "analyzer/main/top_panel.h"
+#include "analyzer/main/tuning_panel.h"
 #include "platform/gui/chart_control.h"
 #include "platform/gui/picture_box.h"
 #include "platform/gui/picture_button.h"

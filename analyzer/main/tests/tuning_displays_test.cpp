@@ -1,12 +1,12 @@
 // The tuning panel's live displays against the fake driver: the level bars
 // and their markers and labels, the modulation values, the phase vector,
 // its trail and digits, and demo mode. The handlers are called directly.
-#include "analyzer/main/form1.h"
-#include "analyzer/main/form_b.h"
 #include "analyzer/main/level_bar.h"
 #include "analyzer/main/tests/digit_reading.h"
 #include "analyzer/main/tests/fake_driver_control.h"
 #include "analyzer/main/tests/startup_fixture.h"
+#include "analyzer/main/top_panel.h"
+#include "analyzer/main/tuning_panel.h"
 #include "platform/gui/line_shape.h"
 
 #include <QLabel>

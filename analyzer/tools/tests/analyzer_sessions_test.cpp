@@ -2,7 +2,7 @@
 // span sweep dialog.
 #include "analyzer/tools/tests/spectrum_analyzer_fixture.h"
 
-#include "analyzer/main/form6.h"
+#include "analyzer/main/spectrum_print_page.h"
 #include "analyzer/tools/session_editor_window.h"
 #include "analyzer/tools/span_sweep_dialog.h"
 #include "platform/gui/picture_box.h"

@@ -1,7 +1,7 @@
 // The band scanner against the fake driver: the scan file, point and sweep
 // runs, the grid refills, and clicks that come while the driver waits.
-#include "analyzer/main/module1.h"
 #include "analyzer/main/panel_stack.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/main/tests/fake_driver_control.h"
 #include "analyzer/tools/band_scan_print_page.h"
 #include "analyzer/tools/band_scanner_window.h"

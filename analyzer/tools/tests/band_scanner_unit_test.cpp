@@ -1,9 +1,9 @@
 // The band scanner through the real driver against the simulated unit: the
 // stations of its band stand above their neighbours on the All grid, from a
 // sweep run and from a point run.
-#include "analyzer/main/declares.h"
-#include "analyzer/main/module1.h"
+#include "analyzer/main/driver_functions.h"
 #include "analyzer/main/panel_stack.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/tools/band_scanner_window.h"
 #include "analyzer/tools/tests/calibrated_driver.h"
 #include "platform/gui/chart_control.h"

@@ -1,7 +1,7 @@
 // The daily log analysis and its text mode over day files in a working folder.
-#include "analyzer/main/form1.h"
-#include "analyzer/main/form_d.h"
 #include "analyzer/main/panel_stack.h"
+#include "analyzer/main/tool_panel.h"
+#include "analyzer/main/top_panel.h"
 #include "analyzer/tools/daily_log.h"
 #include "analyzer/tools/daily_log_lists_window.h"
 #include "analyzer/tools/daily_log_preview.h"

@@ -1,8 +1,8 @@
 // The modulation-bandwidth window against the fake driver, after the
 // program's start-up has tuned 98.1 MHz.
-#include "analyzer/main/form_b.h"
-#include "analyzer/main/form_d1a_p.h"
+#include "analyzer/main/modulation_print_page.h"
 #include "analyzer/main/panel_stack.h"
+#include "analyzer/main/tuning_panel.h"
 #include "analyzer/tools/modulation_bandwidth_window.h"
 #include "analyzer/tools/tests/tool_fixture.h"
 #include "platform/gui/picture_box.h"

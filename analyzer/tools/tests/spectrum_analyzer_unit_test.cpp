@@ -1,9 +1,9 @@
 // The spectrum analyzer with the real driver library against the simulated
 // unit, which sweeps the band itself (version 1.7) with its tuned station at
 // 65 dBuV.
-#include "analyzer/main/declares.h"
-#include "analyzer/tools/tests/spectrum_analyzer_fixture.h"
+#include "analyzer/main/driver_functions.h"
 #include "analyzer/tools/tests/calibrated_driver.h"
+#include "analyzer/tools/tests/spectrum_analyzer_fixture.h"
 #include "unitsim/testing/sim_process.h"
 
 #include <QTest>

@@ -1,12 +1,12 @@
 // The tool panel's icons open the program's tools: the daily log analysis,
 // the band scanner, the modulation bandwidth and the spectrum analyzer.
-#include "analyzer/main/form1.h"
-#include "analyzer/main/form_b.h"
-#include "analyzer/main/form_c.h"
-#include "analyzer/main/form_d.h"
+#include "analyzer/main/stereo_panel.h"
 #include "analyzer/main/tests/fake_driver_control.h"
 #include "analyzer/main/tests/startup_fixture.h"
 #include "analyzer/main/tool_openers.h"
+#include "analyzer/main/tool_panel.h"
+#include "analyzer/main/top_panel.h"
+#include "analyzer/main/tuning_panel.h"
 #include "analyzer/tools/daily_log_preview.h"
 #include "analyzer/tools/daily_log_window.h"
 #include "analyzer/tools/tool_registry.h"

@@ -1,12 +1,12 @@
 // The zoom spectrum run and the modulation-bandwidth graph with the real
 // driver library against the simulated unit, opened as a user opens them.
-#include "analyzer/main/class1.h"
-#include "analyzer/main/declares.h"
-#include "analyzer/main/form1.h"
-#include "analyzer/main/form_d.h"
+#include "analyzer/main/driver_functions.h"
+#include "analyzer/main/graph_plotter.h"
 #include "analyzer/main/settings_files.h"
 #include "analyzer/main/tests/startup_fixture.h"
 #include "analyzer/main/tool_openers.h"
+#include "analyzer/main/tool_panel.h"
+#include "analyzer/main/top_panel.h"
 #include "analyzer/tools/modulation_bandwidth_window.h"
 #include "analyzer/tools/stored_spectrum_window.h"
 #include "analyzer/tools/tests/calibrated_driver.h"

@@ -1,9 +1,9 @@
 // The zoom spectrum run and the stored-spectrum view against the fake
 // driver, after the program's start-up has tuned the preset's station.
-#include "analyzer/main/form1.h"
-#include "analyzer/main/form6.h"
-#include "analyzer/main/form_b.h"
 #include "analyzer/main/panel_stack.h"
+#include "analyzer/main/spectrum_print_page.h"
+#include "analyzer/main/top_panel.h"
+#include "analyzer/main/tuning_panel.h"
 #include "analyzer/tools/modulation_bandwidth_window.h"
 #include "analyzer/tools/stored_spectrum_window.h"
 #include "analyzer/tools/tests/tool_fixture.h"

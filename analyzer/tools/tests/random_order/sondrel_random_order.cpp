@@ -2,7 +2,7 @@
 // simulated unit of hardware 1.5 (levels point by point) and 1.7 (the
 // hardware sweep), pressed in any order, at any time, also while a handler
 // waits for the unit.
-#include "analyzer/main/form_wait_load.h"
+#include "analyzer/main/splash_window.h"
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/presets_file.h"
 #include "analyzer/tools/tests/random_order/sondrel_files.h"

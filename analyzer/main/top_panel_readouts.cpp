@@ -1,16 +1,16 @@
 // The top panel's live readouts and the refresh timers that drive them and
 // the tuning panel's power meter.
-#include "analyzer/main/declares.h"
+#include "analyzer/main/driver_functions.h"
 #include "analyzer/main/driver_turn.h"
-#include "analyzer/main/form1.h"
-#include "analyzer/main/form_b.h"
-#include "analyzer/main/form_c.h"
-#include "analyzer/main/form_d.h"
-#include "analyzer/main/module1.h"
 #include "analyzer/main/panel_art.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/main/settings_files.h"
+#include "analyzer/main/stereo_panel.h"
+#include "analyzer/main/tool_panel.h"
+#include "analyzer/main/top_panel.h"
 #include "analyzer/main/top_panel_layout.h"
 #include "analyzer/main/top_panel_pictures.h"
+#include "analyzer/main/tuning_panel.h"
 #include "platform/gui/line_shape.h"
 #include "platform/gui/picture_button.h"
 #include "platform/gui/twips.h"
@@ -55,7 +55,7 @@ QLabel* readoutValue(QWidget* parent, const char* name, int column) {
 }
 
 bool inDemo() {
-    return Module1.station().DemoFlag == "si";
+    return Module1.station().isDemo();
 }
 
 } // namespace
@@ -134,7 +134,7 @@ void Form1::Timer4_Timer() {
     if (!turn)
         return;
     StationRecord& station = Module1.station();
-    if (SettingsLoaded != "1") {
+    if (SettingsLoaded != flag::On) {
         const std::vector<std::string> lines = settings::readQm40Dat();
         station.PresetNumber = std::to_string(settings::presetNumberOf(lines[settings::PresetLine - 1]));
         CorrectionLineText = lines[settings::FieldCorrectionLine - 1];
@@ -142,19 +142,10 @@ void Form1::Timer4_Timer() {
         const bool average = leadingNumber(lines[settings::AverageLine - 1]) == 1;
         Image_Average->setPicture(average ? "msA" : "msN");
         Image6->setPicture(average ? "PeakN" : "PeakA");
-        Form_B& tuning = stack().formB();
-        const bool sumAndDifference = leadingNumber(lines[settings::StereoModeLine - 1]) == 1;
-        if (sumAndDifference) {
-            tuning.Image2->setPicture("LRA");
-            tuning.Image1->setPicture("LyRN");
-        } else {
-            tuning.Image1->setPicture("LyRA");
-            tuning.Image2->setPicture("LRN");
-        }
-        // Through a temporary: GCC 12 warns falsely (-Wrestrict) on a literal here.
-        SettingsLoaded = std::string("1");
+        stack().formB().showStereoMode(leadingNumber(lines[settings::StereoModeLine - 1]) == 1);
+        SettingsLoaded = flag::On;
     }
-    if (station.CaptureState == "sisi") {
+    if (station.captureReferenceRead()) {
         Declares::DataOutputs o{};
         Declares::QM_Data(o);
         if (readouts::captureTriggered(o[5], o[6]))
@@ -180,11 +171,24 @@ void Form1::Timer1_Timer() {
     Declares::QM_Data(o);
     const double p = static_cast<double>(o[4] * 10.0f);
     Form_B& tuning = stack().formB();
-    const QLine design = tuning.LinePo->ends();
-    const readouts::Point end = readouts::moveNeedle(Needle, p, {design.x1(), design.y1()});
-    tuning.LinePo->setEnds(QLine(design.x1(), design.y1(), end.x, end.y));
+    tuning.movePowerNeedle(Needle, p);
     std::int16_t power = readouts::roundHalfEven(p);
     tuning.RefrescoPotencia(power);
+}
+
+void Form1::stopRefreshTimers() {
+    Timer1->stop();
+    Timer4->stop();
+}
+
+void Form1::startRefreshTimers() {
+    Timer1->start();
+    Timer4->start();
+}
+
+void Form1::wakePeakDecay() {
+    if (!Timer1->isActive())
+        Timer1->start();
 }
 
 void Form1::Timer5_Timer() {
@@ -193,11 +197,7 @@ void Form1::Timer5_Timer() {
 
 void Form1::fillHourSummary() {
     const settings::HourSummaryFields summary = settings::readHourSummary();
-    Form_D& toolPanel = stack().formD();
-    toolPanel.Text1->setText(QString::fromStdString(summary.radiatedPower));
-    toolPanel.Text2->setText(QString::fromStdString(summary.maxModulation));
-    toolPanel.Text3->setText(QString::fromStdString(summary.silences));
-    toolPanel.Text4->setText(QString::fromStdString(summary.inversions));
+    stack().formD().showHourSummary(summary);
 }
 
 void Form1::RefrescoIntensidadDeCampo() {

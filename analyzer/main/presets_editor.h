@@ -31,12 +31,10 @@ public:
     void Form_Load();
     void Form_Activate();
 
-    // Show the current preset; the preset-number display; its digit
-    // renderer; load the general options; paint the preset buttons; save
-    // the general options.
+    // Show the current preset; the preset-number display; load the general
+    // options; paint the preset buttons; save the general options.
     void Command1();
     void Command2();
-    void Command3();
     void Command4();
     void Command5();
     void advan();
@@ -52,7 +50,7 @@ public:
     void SSCheck1_Click();
     void SSCheck2_Click();
 
-    // The preset shown and acted on, as text; "cero" while a new preset is
+    // The preset shown and acted on, as text; flag::NoPreset while a new preset is
     // offered and no number is shown yet.
     std::string CurrentPreset;
     bool EmptyPresetShown = false;
@@ -65,8 +63,6 @@ public:
     int TuningChoice = 0;
     int TuningGuard = 1;
     QColor LitColor;
-    double DigitValue = 0;
-    double DigitPosition = 0;
 
     // SSCommand1 to SSCommand16 at index 1 to 16; index 0 is unused.
     std::array<QPushButton*, 17> PresetButtons{};

@@ -1,6 +1,6 @@
 // The graph plotter on a picture box: steps, the labels of each mode, bars,
 // cells and the loops and ranges that must not hang or divide by zero.
-#include "analyzer/main/class1.h"
+#include "analyzer/main/graph_plotter.h"
 #include "platform/gui/picture_box.h"
 
 #include <QLocale>

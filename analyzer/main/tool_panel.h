@@ -11,6 +11,9 @@
 #include <string>
 
 class Class1;
+namespace settings {
+struct HourSummaryFields;
+}
 class QLabel;
 namespace platform::gui {
 class PictureBox;
@@ -40,6 +43,11 @@ public:
     // The capture switch: arms an idle capture, or disarms an armed one and
     // reads the frequency response.
     void Image5_MouseUp();
+    // The capture lamp Image5, whose picture is also the switch's state:
+    // "OffA" armed, "OffN" idle.
+    void showCaptureLamp(bool armed);
+    // The hour summary of "normal.qm" in Text1 to Text4.
+    void showHourSummary(const settings::HourSummaryFields& summary);
     // The icons: each hides the four panels and opens its window.
     void Image1_MouseUp();
     void Image2_MouseUp();
@@ -55,7 +63,7 @@ public:
     QLabel* Label_MaxModulation;
     QLabel* Label_3secSilence;
     QLabel* Label_InvertedPhase;
-    // The hour-summary values, written by the top panel from "normal.qm".
+    // The hour-summary values from "normal.qm" (showHourSummary).
     QLabel* Text1;
     QLabel* Text2;
     QLabel* Text3;

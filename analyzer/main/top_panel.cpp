@@ -1,17 +1,17 @@
-#include "analyzer/main/form1.h"
+#include "analyzer/main/top_panel.h"
 
-#include "analyzer/main/declares.h"
-#include "analyzer/main/form3.h"
-#include "analyzer/main/form_b.h"
-#include "analyzer/main/form_c.h"
-#include "analyzer/main/form_d.h"
-#include "analyzer/main/form_modo_demo.h"
-#include "analyzer/main/module1.h"
+#include "analyzer/main/demo_mode_dialog.h"
+#include "analyzer/main/driver_functions.h"
 #include "analyzer/main/panel_art.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/main/settings_files.h"
 #include "analyzer/main/sondrel_pictures.h"
 #include "analyzer/main/startup_log.h"
+#include "analyzer/main/stereo_panel.h"
+#include "analyzer/main/tool_panel.h"
 #include "analyzer/main/top_panel_layout.h"
+#include "analyzer/main/tuning_panel.h"
+#include "analyzer/main/tuning_wait_notice.h"
 #include "platform/gui/language.h"
 #include "platform/gui/paint_cache.h"
 #include "platform/gui/picture_button.h"
@@ -226,7 +226,7 @@ void Form1::Form_Load() {
             platform::requestQuit(0);
             return;
         }
-        station.DemoFlag = "si";
+        station.DemoFlag = flag::Yes;
         Declares::QM_DemoMode();
     } else {
         Module1.HardwareVersion = version;
@@ -247,8 +247,8 @@ void Form1::Form_Load() {
     station.Band = "FM";
     station.ModulationPeak = 0.0f;
     station.FieldCorrection = "0";
-    station.CaptureState = "0";
-    station.ModulationText = "5";
+    station.CaptureState = flag::Off;
+    station.ModulationText = flag::BarRunning;
 
     fillHourSummary();
 
@@ -259,7 +259,7 @@ void Form1::Form_Load() {
 
     if (station.TunerModeSet.empty())
         Declares::QM_setSintoMode(0);
-    station.TunerModeSet = "1";
+    station.TunerModeSet = flag::On;
 
     if (Module1.BrandName == "Quibex")
         Label1->hide();

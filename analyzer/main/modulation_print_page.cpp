@@ -1,4 +1,4 @@
-#include "analyzer/main/form_d1a_p.h"
+#include "analyzer/main/modulation_print_page.h"
 
 #include "platform/gui/picture_box.h"
 #include "platform/gui/twips.h"

@@ -1,9 +1,9 @@
-#include "analyzer/main/form_wait_load.h"
+#include "analyzer/main/splash_window.h"
 
-#include "analyzer/main/declares.h"
-#include "analyzer/main/module1.h"
+#include "analyzer/main/driver_functions.h"
 #include "analyzer/main/panel_art.h"
 #include "analyzer/main/panel_stack.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/main/sondrel_pictures.h"
 #include "analyzer/main/startup_log.h"
 #include "platform/gui/language.h"

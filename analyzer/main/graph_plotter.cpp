@@ -1,4 +1,4 @@
-#include "analyzer/main/class1.h"
+#include "analyzer/main/graph_plotter.h"
 
 #include "platform/gui/picture_box.h"
 

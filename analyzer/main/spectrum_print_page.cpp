@@ -1,4 +1,4 @@
-#include "analyzer/main/form6.h"
+#include "analyzer/main/spectrum_print_page.h"
 
 #include "platform/gui/picture_box.h"
 #include "platform/gui/twips.h"

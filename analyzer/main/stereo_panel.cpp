@@ -1,15 +1,15 @@
-#include "analyzer/main/form_c.h"
+#include "analyzer/main/stereo_panel.h"
 
-#include "analyzer/main/declares.h"
 #include "analyzer/main/digit_displays.h"
 #include "analyzer/main/digit_panel.h"
+#include "analyzer/main/driver_functions.h"
 #include "analyzer/main/driver_turn.h"
-#include "analyzer/main/form_b.h"
-#include "analyzer/main/module1.h"
 #include "analyzer/main/panel_art.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/main/settings_files.h"
 #include "analyzer/main/sondrel_pictures.h"
 #include "analyzer/main/stereo_rules.h"
+#include "analyzer/main/tuning_panel.h"
 #include "platform/gui/language.h"
 #include "platform/gui/picture_button.h"
 #include "platform/gui/twips.h"
@@ -170,7 +170,7 @@ void Form_C::Command1() {
     Label_RDSLevel->setText(oneDecimal(rdsLevel));
 
     const StationRecord& station = Module1.station();
-    const bool demo = station.DemoFlag == "si";
+    const bool demo = station.isDemo();
     drawPair(*Command2_, 1, demo ? 45 : stereo_rules::separationValue(o[9], station.SeparationLeft));
     drawPair(*Command2_, 3, demo ? 45 : stereo_rules::separationValue(o[10], station.SeparationRight));
 }
@@ -180,16 +180,16 @@ void Form_C::Command4() {
     Declares::QM_Data(o);
     StationRecord& station = Module1.station();
     float v = 0.5f;
-    if (station.DemoFlag != "si") {
+    if (!station.isDemo()) {
         v = o[5];
-        if (station.CaptureState == "si") {
+        if (station.captureJustArmed()) {
             // A missing file or line reads "0".
             const settings::PilotReference reference = settings::readPilotReference();
             HeldPilotError = reference.pilotError;
             HeldPilotLevel = reference.pilotLevel;
-            station.CaptureState = "sisi";
+            station.CaptureState = flag::ReferenceRead;
         }
-        if (station.ReferenceShown == "si")
+        if (station.referenceShown())
             v = static_cast<float>(leadingNumber(HeldPilotError));
         else
             HeldPilotError = numberText(v);
@@ -206,9 +206,9 @@ void Form_C::Command6() {
     Declares::QM_Data(o);
     const StationRecord& station = Module1.station();
     float v = 10.0f;
-    if (station.DemoFlag != "si") {
+    if (!station.isDemo()) {
         v = o[6];
-        if (station.ReferenceShown == "si")
+        if (station.referenceShown())
             v = static_cast<float>(leadingNumber(HeldPilotLevel));
         else
             HeldPilotLevel = numberText(v);
@@ -220,7 +220,7 @@ void Form_C::Command11() {
     Declares::DataOutputs o{};
     Declares::QM_Data(o);
     const StationRecord& station = Module1.station();
-    const bool demo = station.DemoFlag == "si";
+    const bool demo = station.isDemo();
     const double left = demo ? 70 : stereo_rules::noiseValue(o[7], station.NoiseLeft);
     const double right = demo ? 72 : stereo_rules::noiseValue(o[8], station.NoiseRight);
     drawPair(*Command10_, 1, std::min(std::trunc(std::fabs(left)), 99.0));
@@ -231,7 +231,7 @@ void Form_C::Command13() {
     Declares::DataOutputs o{};
     Declares::QM_Data(o);
     const StationRecord& station = Module1.station();
-    double h = station.DemoFlag == "si" ? 127 : stereo_rules::distortionHundredths(o[11], station.Distortion);
+    double h = station.isDemo() ? 127 : stereo_rules::distortionHundredths(o[11], station.Distortion);
     // Ten per cent and more cannot be shown with one digit before the point:
     // the digits stop at 9.99 and the label tells the true value.
     h = std::min(h, 999.0);
@@ -251,13 +251,13 @@ void Form_C::resetMeasurement(platform::gui::PictureImage* button, int kind) {
         StationRecord& station = Module1.station();
         switch (kind) {
         case 1:
-            station.NoiseLeft = "xx";
-            station.NoiseRight = "xx";
+            station.NoiseLeft = flag::NoneStored;
+            station.NoiseRight = flag::NoneStored;
             break;
-        case 2: station.Distortion = "0"; break;
+        case 2: station.Distortion = flag::Off; break;
         default:
-            station.SeparationLeft = "0";
-            station.SeparationRight = "0";
+            station.SeparationLeft = flag::Off;
+            station.SeparationRight = flag::Off;
             break;
         }
         stack().formB().cambfre();

@@ -1,6 +1,6 @@
 // Binding the driver by name: what passes through each function, when a
 // missing library or function is found, and that nothing is looked up twice.
-#include "analyzer/main/declares.h"
+#include "analyzer/main/driver_functions.h"
 #include "analyzer/main/tests/fake_driver_control.h"
 
 #include <gtest/gtest.h>

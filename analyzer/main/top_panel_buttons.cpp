@@ -1,13 +1,13 @@
 // The top panel's title-strip buttons, its about box and the dragging of
 // the main screen by its background picture.
-#include "analyzer/main/declares.h"
+#include "analyzer/main/driver_functions.h"
 #include "analyzer/main/driver_turn.h"
-#include "analyzer/main/form1.h"
-#include "analyzer/main/form_b.h"
-#include "analyzer/main/form_c.h"
-#include "analyzer/main/form_d.h"
-#include "analyzer/main/module1.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/main/settings_files.h"
+#include "analyzer/main/stereo_panel.h"
+#include "analyzer/main/tool_panel.h"
+#include "analyzer/main/top_panel.h"
+#include "analyzer/main/tuning_panel.h"
 #include "platform/gui/picture_button.h"
 #include "platform/gui/twips.h"
 #include "platform/gui/window_drag.h"
@@ -35,7 +35,7 @@ void Form1::Image_Average_MouseDown() {
     DriverTurn::runWhenFree(this, [this] {
         Image_Average->setPicture("msA");
         Image6->setPicture("PeakN");
-        rewriteSettingsLine(settings::AverageLine, "1");
+        rewriteSettingsLine(settings::AverageLine, settings::switchText(true));
         Declares::QM_Parar();
         stack().formB().cambfre();
     });
@@ -45,7 +45,7 @@ void Form1::Image6_MouseDown() {
     DriverTurn::runWhenFree(this, [this] {
         Image6->setPicture("PeakA");
         Image_Average->setPicture("msN");
-        rewriteSettingsLine(settings::AverageLine, "0");
+        rewriteSettingsLine(settings::AverageLine, settings::switchText(false));
         stack().formB().cambfre();
     });
 }

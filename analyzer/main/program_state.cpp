@@ -1,4 +1,4 @@
-#include "analyzer/main/module1.h"
+#include "analyzer/main/program_state.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "analyzer/main/form_d.h"
+#include "analyzer/main/tool_panel.h"
 
-#include "analyzer/main/class1.h"
-#include "analyzer/main/declares.h"
+#include "analyzer/main/driver_functions.h"
 #include "analyzer/main/driver_turn.h"
-#include "analyzer/main/form_dd3.h"
-#include "analyzer/main/module1.h"
+#include "analyzer/main/graph_plotter.h"
 #include "analyzer/main/panel_art.h"
+#include "analyzer/main/program_state.h"
+#include "analyzer/main/response_chart_window.h"
 #include "analyzer/main/settings_files.h"
 #include "analyzer/main/sondrel_pictures.h"
 #include "analyzer/main/tool_openers.h"
@@ -130,6 +130,13 @@ void Form_D::Form_Load() {
     // The zoom spectrum dialog exists from here on, hidden; only the
     // stored-spectrum view shows it.
     tool_openers::open("Form_NewSpectro", stack());
+}
+
+void Form_D::showHourSummary(const settings::HourSummaryFields& summary) {
+    Text1->setText(QString::fromStdString(summary.radiatedPower));
+    Text2->setText(QString::fromStdString(summary.maxModulation));
+    Text3->setText(QString::fromStdString(summary.silences));
+    Text4->setText(QString::fromStdString(summary.inversions));
 }
 
 void Form_D::spect() {

@@ -1,13 +1,13 @@
-#include "analyzer/main/form_b_set_memories.h"
+#include "analyzer/main/presets_editor.h"
 
 #include "analyzer/main/digit_displays.h"
 #include "analyzer/main/digit_panel.h"
-#include "analyzer/main/form1.h"
-#include "analyzer/main/form_b.h"
-#include "analyzer/main/module1.h"
 #include "analyzer/main/panel_art.h"
 #include "analyzer/main/presets_file.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/main/settings_files.h"
+#include "analyzer/main/top_panel.h"
+#include "analyzer/main/tuning_panel.h"
 #include "platform/gui/twips.h"
 #include "platform/gui/window_drag.h"
 #include "platform/prompt.h"
@@ -185,7 +185,7 @@ void Form_bSetMemories::Form_Activate() {
     StationRecord& station = Module1.station();
     if (leadingNumber(station.NewPreset) == 1) {
         Text1->setText(QString::fromStdString(presets::tunedMhzText(station.SetFrequency)));
-        CurrentPreset = "cero";
+        CurrentPreset = flag::NoPreset;
         Command2();
         Text2->clear();
     } else {
@@ -201,26 +201,15 @@ int Form_bSetMemories::currentNumber() const {
 }
 
 void Form_bSetMemories::Command2() {
-    const auto draw = [this](double position, double value) {
-        DigitPosition = position;
-        DigitValue = value;
-        Command3();
-    };
-    if (CurrentPreset == "cero") {
-        CurrentPreset = "1";
-        draw(2, 0);
-        draw(3, 0);
+    if (CurrentPreset == flag::NoPreset) {
+        CurrentPreset = flag::On;
+        digits_->draw(2, 0);
+        digits_->draw(3, 0);
         return;
     }
     const int n = currentNumber();
-    draw(1, n % 10);
-    draw(2, n > 9 ? 1 : 0);
-}
-
-void Form_bSetMemories::Command3() {
-    digits_->DigitPosition = DigitPosition;
-    digits_->DigitValue = DigitValue;
-    (*digits_)();
+    digits_->draw(1, n % 10);
+    digits_->draw(2, n > 9 ? 1 : 0);
 }
 
 void Form_bSetMemories::Command1() {
@@ -235,7 +224,7 @@ void Form_bSetMemories::Command1() {
         Text1->clear();
     if (empty) {
         if (offered) {
-            station.NewPreset = "0";
+            station.NewPreset = flag::Off;
             SSCommand20_Click();
             Command5();
             Text2->clear();
@@ -247,7 +236,7 @@ void Form_bSetMemories::Command1() {
     }
     EmptyPresetShown = false;
     if (offered)
-        station.NewPreset = "0";
+        station.NewPreset = flag::Off;
     Text1->setText(QString::fromStdString(presets::presetMhzText(slot.field)));
     QString name = QString::fromStdString(slot.name);
     while (name.endsWith(' '))
@@ -379,9 +368,9 @@ void Form_bSetMemories::advan() {
     for (int line = settings::PresetLine; line < settings::ScanOffsetLine; ++line)
         replaced[line] = numberText(leadingNumber(lines[static_cast<std::size_t>(line - 1)]));
     replaced[settings::FieldCorrectionLine] = numberText(correction);
-    replaced[settings::OddFrequenciesLine] = SSCheck1->isChecked() ? "1" : "0";
-    replaced[settings::AllFrequenciesLine] = SSCheck2->isChecked() ? "1" : "0";
-    replaced[settings::DailyLogLine] = SSCheck3->isChecked() ? "1" : "0";
+    replaced[settings::OddFrequenciesLine] = settings::switchText(SSCheck1->isChecked());
+    replaced[settings::AllFrequenciesLine] = settings::switchText(SSCheck2->isChecked());
+    replaced[settings::DailyLogLine] = settings::switchText(SSCheck3->isChecked());
     settings::rewriteQm40Dat(replaced);
     // The top panel writes line 2 back as it last read it.
     stack_.form1().CorrectionLineText = replaced[settings::FieldCorrectionLine];

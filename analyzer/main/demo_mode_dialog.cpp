@@ -1,8 +1,8 @@
-#include "analyzer/main/form_modo_demo.h"
+#include "analyzer/main/demo_mode_dialog.h"
 
-#include "analyzer/main/declares.h"
-#include "analyzer/main/module1.h"
+#include "analyzer/main/driver_functions.h"
 #include "analyzer/main/panel_art.h"
+#include "analyzer/main/program_state.h"
 #include "platform/gui/twips.h"
 
 #include <QLabel>

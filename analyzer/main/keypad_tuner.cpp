@@ -1,12 +1,12 @@
-#include "analyzer/main/form_b_tuner.h"
+#include "analyzer/main/keypad_tuner.h"
 
-#include "analyzer/main/form1.h"
-#include "analyzer/main/form_b.h"
-#include "analyzer/main/form_c.h"
-#include "analyzer/main/form_d.h"
 #include "analyzer/main/keypad_code.h"
-#include "analyzer/main/module1.h"
 #include "analyzer/main/panel_art.h"
+#include "analyzer/main/program_state.h"
+#include "analyzer/main/stereo_panel.h"
+#include "analyzer/main/tool_panel.h"
+#include "analyzer/main/top_panel.h"
+#include "analyzer/main/tuning_panel.h"
 #include "platform/gui/twips.h"
 
 #include <QApplication>
@@ -125,16 +125,11 @@ void Form_bTuner::SSCommand10_Click() {
     if (!keyed)
         return;
     StationRecord& station = Module1.station();
-    station.HalfStep.assign(1, keyed->half ? '5' : '0');
+    station.setHalfStep(keyed->half);
     // Named before the tune: an Ok clicked inside this one's retune tunes
     // after it, and its name must not be written over by this one's.
     station.FrequencyText = numberText(keyed->whole + (keyed->half ? 0.5 : 0.0));
-    Form_B& tuning = stack_.formB();
-    const int position = keyed->whole - 875;
-    if (tuning.HScroll1->value() == position)
-        tuning.cambfre();
-    else
-        tuning.HScroll1->setValue(position);
+    stack_.formB().tuneTo(keyed->whole);
 }
 
 void Form_bTuner::SSCommand11_Click() {

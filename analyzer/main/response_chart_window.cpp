@@ -1,11 +1,11 @@
-#include "analyzer/main/form_dd3.h"
+#include "analyzer/main/response_chart_window.h"
 
-#include "analyzer/main/form7.h"
-#include "analyzer/main/module1.h"
 #include "analyzer/main/panel_art.h"
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/print_header.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/main/response_chart.h"
+#include "analyzer/main/response_print_page.h"
 #include "platform/gui/chart_control.h"
 #include "platform/gui/twips.h"
 #include "platform/gui/window_drag.h"
@@ -75,9 +75,8 @@ void Form_Dd3::Command3D2_Click() {
 void Form_Dd3::SSCommand1_Click() {
     const StationRecord& station = Module1.station();
     Form7& page = panels_.form7();
-    page.Label2->setText(printHeader(station, Today()));
     // The page may have been unloaded by a print since the last retune.
-    response_chart::copy(*Graph1, *page.Graph1);
+    page.showResponse(printHeader(station, Today()), *Graph1);
     page.show();
     page.raise();
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The driver's plain functions, bound by name from the driver library at
-// their first call and kept bound until the program ends. A library or
-// function that cannot be bound stops the program at that call: the
-// system's error text is shown in a message box and the program exits with
-// DriverMissingExitCode. The results are the driver's status codes.
+// Declares, the program's module of the driver's plain functions, bound by
+// name from the driver library at their first call and kept bound until the
+// program ends. A library or function that cannot be bound stops the
+// program at that call: the system's error text is shown in a message box
+// and the program exits with DriverMissingExitCode. The results are the
+// driver's status codes.
 #include <array>
 #include <cstdint>
 #include <functional>

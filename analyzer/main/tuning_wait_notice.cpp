@@ -1,4 +1,4 @@
-#include "analyzer/main/form3.h"
+#include "analyzer/main/tuning_wait_notice.h"
 
 #include "analyzer/main/panel_art.h"
 

@@ -1,8 +1,9 @@
 #pragma once
-// The graph plotter: clears a picture box and draws a grid with the axes
-// and labels of its graph mode, then bars and cells one point at a time in
-// whole steps. It keeps no plotted values; the drawing lives in the picture.
-// All lengths are in the picture's scale units.
+// The graph plotter Class1 of the main screen and the tools: clears a
+// picture box and draws a grid with the axes and labels of its graph mode,
+// then bars and cells one point at a time in whole steps. It keeps no
+// plotted values; the drawing lives in the picture. All lengths are in the
+// picture's scale units.
 #include <QColor>
 #include <QString>
 

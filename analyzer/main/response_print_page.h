@@ -12,6 +12,9 @@ class Form7 : public PrintPage {
 public:
     Form7();
 
+    // The page of a chart: its header in Label2 and a copy of `chart`.
+    void showResponse(const QString& header, const platform::gui::ChartControl& chart);
+
     QWidget* Picture1;
     platform::gui::ChartControl* Graph1;
     QLabel* Label4;

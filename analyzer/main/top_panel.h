@@ -32,6 +32,11 @@ public:
     // power needle and the held peak's fall, Timer5 the hour summary.
     void Timer4_Timer();
     void Timer1_Timer();
+    // A retune holds Timer1 and Timer4 around its driver calls.
+    void stopRefreshTimers();
+    void startRefreshTimers();
+    // A new modulation peak: Timer1 lets it fall (a running Timer1 keeps its count).
+    void wakePeakDecay();
     void Timer5_Timer();
 
     void ActualizarModulacion();
@@ -69,7 +74,7 @@ public:
     readouts::BarMarkers Markers;
     readouts::Needle Needle;
     readouts::PeakDecay PeakDecay;
-    // "1" once the first Timer4 tick has read the settings.
+    // flag::On once the first Timer4 tick has read the settings.
     std::string SettingsLoaded;
 
     QTimer* Timer1;

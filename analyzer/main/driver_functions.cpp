@@ -1,4 +1,4 @@
-#include "analyzer/main/declares.h"
+#include "analyzer/main/driver_functions.h"
 
 #include "platform/gui/language.h"
 #include "platform/prompt.h"

@@ -7,6 +7,7 @@
 // panel's Timer1 drives.
 #include "analyzer/main/demo_random.h"
 #include "analyzer/main/panel_stack.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/main/readout_rules.h"
 #include "platform/gui/paint_cache.h"
 
@@ -46,6 +47,9 @@ public:
     // Retune to the frequency of the scroll position and the half step, and
     // restart measuring with the stored settings.
     void cambfre();
+    // Tunes `whole` tenths of MHz: HScroll1 holds the tuned frequency, and
+    // its change retunes; at the same position the retune runs at once.
+    void tuneTo(int whole);
     // The scroll position's change: cambfre, with the first tune's work,
     // the capture disarmed from the second change on, and a tune that is
     // not a recall marked manual.
@@ -55,7 +59,6 @@ public:
     void Command13();
     void Command1();
     void Command5();
-    void Command4();
 
     // Preset recall: slot PresetIndex, the preset StationRecord.PresetNumber,
     // the start-up recall, next and previous.
@@ -67,6 +70,7 @@ public:
 
     // Stereo modes: shown on the two buttons and kept in line 7 of
     // "qm-40.dat"; the buttons also restart measuring in the new mode.
+    void showStereoMode(bool sumAndDifference);
     void GuardoModo_LR();
     void GuardoModo_LmasR_LmenosR();
     void Image1_MouseDown();
@@ -86,12 +90,12 @@ public:
     // Frequency in tenths of MHz, whole or with .5 for the half step.
     double TunedFrequency = 875;
     int PresetIndex = 1;
-    // "cero" while the tuned frequency is not a recalled preset.
-    std::string PresetDisplayMark = "cero";
+    // flag::NoPreset while the tuned frequency is not a recalled preset.
+    std::string PresetDisplayMark{flag::NoPreset};
     std::string RadioNameText;
     int ManualTuneFlag = 0;
     int ChangedSinceRecall = 0;
-    // "1": the next retune hides the panel around its driver calls.
+    // flag::On: the next retune hides the panel around its driver calls.
     std::string HideDuringRetune;
     int FirstTuneDone = 0;
     int ResetCaptureOnChange = 0;
@@ -133,18 +137,11 @@ public:
     QWidget* Picture14;
     DigitPanel* Picture12;
 
-    // Inputs of Command4: the digit and its position (1 units, 2 leading
-    // one, 3 units dark).
-    double DigitValue = 0;
-    double DigitPosition = 0;
-
     // The power readout, `power` in tenths: held, then drawn.
     void RefrescoPotencia(std::int16_t& power);
-    // Draws position PowerDigitPosition of the power readout with
-    // PowerDigitValue.
-    void Command_DibujoLCD_Potencia();
-    double PowerDigitValue = 0;
-    double PowerDigitPosition = 0;
+    // The needle LinePo from its designed foot to where `needle` moves for
+    // `power` (0.1 of the meter's unit).
+    void movePowerNeedle(readouts::Needle& needle, double power);
     readouts::PowerHold Power;
     // The meter with its needle LinePo and the readout's panel SSPanel26.
     PowerMeter* Picture13;
@@ -152,6 +149,7 @@ public:
 
     // The memory number's digit cell and leading one.
     DigitPanel* SSPanel10;
+    // Hidden: holds the tuned frequency, in 100 kHz above 87.5 MHz (tuneTo).
     QScrollBar* HScroll1;
     QTimer* Timer2;
     QTimer* Timer3;

@@ -1,4 +1,4 @@
-#include "analyzer/main/form7.h"
+#include "analyzer/main/response_print_page.h"
 
 #include "analyzer/main/response_chart.h"
 #include "platform/gui/fonts.h"
@@ -50,4 +50,9 @@ Form7::Form7() : PrintPage(Design) {
     Graph1 = response_chart::make(frame, frame->rect().adjusted(2, 2, -2, -2));
     Label4 = axisLabel(SSPanel1, "Label4", "dB", QRect(1560, 2520, 420, 255));
     Label5 = axisLabel(SSPanel1, "Label5", "hz", QRect(9780, 6840, 420, 255));
+}
+
+void Form7::showResponse(const QString& header, const platform::gui::ChartControl& chart) {
+    Label2->setText(header);
+    response_chart::copy(chart, *Graph1);
 }

@@ -1,17 +1,17 @@
-#include "analyzer/main/form_b.h"
+#include "analyzer/main/tuning_panel.h"
 
-#include "analyzer/main/declares.h"
 #include "analyzer/main/digit_displays.h"
 #include "analyzer/main/digit_panel.h"
-#include "analyzer/main/form1.h"
-#include "analyzer/main/form_b_set_memories.h"
-#include "analyzer/main/form_b_tuner.h"
-#include "analyzer/main/form_c.h"
-#include "analyzer/main/form_d.h"
-#include "analyzer/main/module1.h"
+#include "analyzer/main/driver_functions.h"
+#include "analyzer/main/keypad_tuner.h"
 #include "analyzer/main/panel_art.h"
 #include "analyzer/main/power_meter.h"
+#include "analyzer/main/presets_editor.h"
+#include "analyzer/main/program_state.h"
 #include "analyzer/main/sondrel_pictures.h"
+#include "analyzer/main/stereo_panel.h"
+#include "analyzer/main/tool_panel.h"
+#include "analyzer/main/top_panel.h"
 #include "platform/gui/language.h"
 #include "platform/gui/picture_button.h"
 #include "platform/gui/twips.h"
@@ -141,10 +141,10 @@ void Form_B::Form_Load() {
     LitColor = QColor(255, 47, 47);
     memoryDigits_->setLitColor(LitColor);
     phaseDigits_->setLitColor(LitColor);
-    Module1.station().HalfStep = "0";
+    Module1.station().setHalfStep(false);
     TunedFrequency = 875;
     PresetIndex = 1;
-    PresetDisplayMark = "cero";
+    PresetDisplayMark = flag::NoPreset;
     // No station name until a preset is recalled: the design's placeholder
     // would read as one.
     RadioNameText.clear();
@@ -169,26 +169,15 @@ void Form_B::Command1() {
 
 void Form_B::Command5() {
     Label_MemoryNumber->setText(QString::number(PresetIndex));
-    const auto draw = [this](double position, double value) {
-        DigitPosition = position;
-        DigitValue = value;
-        Command4();
-    };
-    if (PresetDisplayMark == "cero") {
-        draw(2, 0);
-        draw(3, 0);
+    if (PresetDisplayMark == flag::NoPreset) {
+        memoryDigits_->draw(2, 0);
+        memoryDigits_->draw(3, 0);
         return;
     }
     const std::string s = std::to_string(PresetIndex);
     const bool twoDigits = leadingNumber(s.substr(0, 2)) > 9;
-    draw(1, s[twoDigits ? 1 : 0] - '0');
-    draw(2, twoDigits ? 1 : 0);
-}
-
-void Form_B::Command4() {
-    memoryDigits_->DigitPosition = DigitPosition;
-    memoryDigits_->DigitValue = DigitValue;
-    (*memoryDigits_)();
+    memoryDigits_->draw(1, s[twoDigits ? 1 : 0] - '0');
+    memoryDigits_->draw(2, twoDigits ? 1 : 0);
 }
 
 void Form_B::Image3_MouseUp() {
@@ -198,10 +187,10 @@ void Form_B::Image3_MouseUp() {
     const QPoint centre = panels.geometry().center();
     panels.hideMainPanels();
     if (ManualTuneFlag == 1) {
-        station.NewPreset = "1";
+        station.NewPreset = flag::On;
         PresetDisplayMark.clear();
     } else {
-        station.NewPreset = "0";
+        station.NewPreset = flag::Off;
     }
     if (!Memories) {
         Memories = new Form_bSetMemories(panels, PresetIndex);
@@ -228,16 +217,8 @@ void Form_B::Image4_MouseUp() {
 void Form_B::RefrescoPotencia(std::int16_t& power) {
     readouts::holdPower(Power, power);
     const int tens = Power.HeldPower / 10;
-    PowerDigitPosition = 1;
-    PowerDigitValue = tens;
-    Command_DibujoLCD_Potencia();
-    PowerDigitPosition = 2;
-    PowerDigitValue = Power.HeldPower - 10 * tens;
-    Command_DibujoLCD_Potencia();
-}
-
-void Form_B::Command_DibujoLCD_Potencia() {
-    powerDigits_->draw(PowerDigitPosition, PowerDigitValue);
+    powerDigits_->draw(1, tens);
+    powerDigits_->draw(2, Power.HeldPower - 10 * tens);
 }
 
 void Form_B::paintEvent(QPaintEvent* event) {
