@@ -15,8 +15,7 @@ seed=$(sed -n 's/^QM_SHUFFLE_SEED:STRING=//p' "$root/build/CMakeCache.txt")
 echo "The shuffled runs of the test programs use the seed $seed."
 
 status=0
-# Twice as many tests as cores: most of them wait on timers and the simulated unit in real time.
-(cd "$root/build" && dbus-run-session -- ctest --output-on-failure -j "$(( 2 * $(nproc) ))" --timeout 300) || status=1
+(cd "$root/build" && dbus-run-session -- ctest --output-on-failure -j "$(nproc)" --timeout 300) || status=1
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
