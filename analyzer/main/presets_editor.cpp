@@ -8,6 +8,7 @@
 #include "analyzer/main/settings_files.h"
 #include "analyzer/main/top_panel.h"
 #include "analyzer/main/tuning_panel.h"
+#include "platform/gui/form_controls.h"
 #include "platform/gui/twips.h"
 #include "platform/gui/window_drag.h"
 #include "platform/prompt.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QValidator>
 
+using platform::gui::setPaletteColour;
 using platform::gui::twipsRect;
 
 namespace {
@@ -62,9 +64,7 @@ QCheckBox* optionBox(QWidget* parent, const char* name, const char* text, int to
     QFont font("DejaVu Sans Condensed");
     font.setPixelSize(10);
     box->setFont(font);
-    QPalette p = box->palette();
-    p.setColor(QPalette::WindowText, panel_art::CaptionColor);
-    box->setPalette(p);
+    setPaletteColour(box, QPalette::WindowText, panel_art::CaptionColor);
     return box;
 }
 
@@ -265,9 +265,7 @@ void Form_bSetMemories::Command5() {
     for (int k = 1; k <= presets::PresetCount; ++k) {
         const bool empty = presets::presetSlotOf(block, k).field == std::string(5, ' ');
         QPushButton* button = PresetButtons[static_cast<std::size_t>(k)];
-        QPalette p = button->palette();
-        p.setColor(QPalette::ButtonText, empty ? EmptyPresetColor : normal);
-        button->setPalette(p);
+        setPaletteColour(button, QPalette::ButtonText, empty ? EmptyPresetColor : normal);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "analyzer/main/program_state.h"
 #include "analyzer/main/sondrel_pictures.h"
 #include "platform/gui/fonts.h"
+#include "platform/gui/form_controls.h"
 #include "platform/gui/picture_box.h"
 #include "platform/gui/pictures.h"
 #include "platform/gui/print_target.h"
@@ -19,6 +20,8 @@
 
 #include <algorithm>
 
+using platform::gui::fillBackground;
+using platform::gui::setPaletteColour;
 using platform::gui::twipsRect;
 
 namespace {
@@ -59,21 +62,15 @@ PrintPage::PrintPage(const PrintPageDesign& design)
     SSPanel1 = new QWidget(this);
     SSPanel1->setObjectName("SSPanel1");
     SSPanel1->setGeometry(rect());
-    SSPanel1->setAutoFillBackground(true);
-    QPalette grey = SSPanel1->palette();
-    grey.setColor(QPalette::Window, PanelGrey);
-    SSPanel1->setPalette(grey);
+    fillBackground(SSPanel1, PanelGrey);
     platform::gui::WindowDrag::attach(SSPanel1);
 
     // Below every other control of the panel, as a design label lies.
     Label1 = new QLabel(SSPanel1);
     Label1->setObjectName("Label1");
     Label1->setGeometry(SSPanel1->rect());
-    Label1->setAutoFillBackground(true);
-    QPalette white = Label1->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::white);
-    Label1->setPalette(white);
+    fillBackground(Label1, Qt::white);
+    setPaletteColour(Label1, QPalette::WindowText, Qt::white);
     Label1->hide();
 
     if (design.scratch) {
@@ -115,9 +112,7 @@ PrintPage::PrintPage(const PrintPageDesign& design)
     for (QLineEdit* box : {Text1, Text2})
         box->setFont(platform::gui::designFont("MS Sans Serif", 9.75));
     // The comment is printed on the white page, not on a text box.
-    QPalette plain = Text2->palette();
-    plain.setColor(QPalette::Base, Qt::white);
-    Text2->setPalette(plain);
+    setPaletteColour(Text2, QPalette::Base, Qt::white);
 
     SSCommand2 = new QPushButton("Print", SSPanel1);
     SSCommand2->setObjectName("SSCommand2");

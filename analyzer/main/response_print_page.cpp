@@ -2,11 +2,13 @@
 
 #include "analyzer/main/response_chart.h"
 #include "platform/gui/fonts.h"
+#include "platform/gui/form_controls.h"
 #include "platform/gui/twips.h"
 
 #include <QFrame>
 #include <QLabel>
 
+using platform::gui::fillBackground;
 using platform::gui::twipsRect;
 
 namespace {
@@ -41,10 +43,7 @@ Form7::Form7() : PrintPage(Design) {
     frame->setObjectName("Picture1");
     frame->setFrameShape(QFrame::Box);
     frame->setGeometry(twipsRect(2040, 2520, 7695, 4530));
-    frame->setAutoFillBackground(true);
-    QPalette white = frame->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    frame->setPalette(white);
+    fillBackground(frame, Qt::white);
     Picture1 = frame;
     addBorderedWhilePrinting(frame);
     Graph1 = response_chart::make(frame, frame->rect().adjusted(2, 2, -2, -2));

@@ -12,6 +12,7 @@
 #include "analyzer/main/stereo_panel.h"
 #include "analyzer/main/tool_panel.h"
 #include "analyzer/main/top_panel.h"
+#include "platform/gui/form_controls.h"
 #include "platform/gui/language.h"
 #include "platform/gui/picture_button.h"
 #include "platform/gui/twips.h"
@@ -26,6 +27,7 @@
 
 #include <cmath>
 
+using platform::gui::setPaletteColour;
 using platform::gui::twipsRect;
 
 namespace {
@@ -48,9 +50,7 @@ QLabel* tuningReadout(QWidget* parent, const char* name, const char* text, QRect
     font.setPixelSize(19);
     label->setFont(font);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, panel_art::Cyan);
-    label->setPalette(p);
+    setPaletteColour(label, QPalette::WindowText, panel_art::Cyan);
     return label;
 }
 
