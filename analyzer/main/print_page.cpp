@@ -21,6 +21,9 @@
 #include <algorithm>
 
 using platform::gui::fillBackground;
+using platform::gui::formButton;
+using platform::gui::formControl;
+using platform::gui::formLabel;
 using platform::gui::setPaletteColour;
 using platform::gui::twipsRect;
 
@@ -31,9 +34,7 @@ constexpr int CaptionMargin = 120;
 const QColor PanelGrey(192, 192, 192);
 
 QLabel* logoBox(QWidget* parent, const char* name, const char* picture, QPoint at) {
-    auto* box = new QLabel(parent);
-    box->setObjectName(name);
-    box->setGeometry(twipsRect(QRect(at, LogoTwips)));
+    auto* box = formControl<QLabel>(parent, name, QRect(at, LogoTwips));
     box->setFrameShape(QFrame::Box);
     box->setAlignment(Qt::AlignCenter);
     box->setPixmap(platform::gui::Pictures::pixmap(picture).scaled(
@@ -43,11 +44,7 @@ QLabel* logoBox(QWidget* parent, const char* name, const char* picture, QPoint a
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& twips, double points,
               bool bold) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(twipsRect(twips));
-    l->setFont(platform::gui::designFont("Arial", points, bold));
-    return l;
+    return formLabel(parent, name, text, twips, {.font = platform::gui::designFont("Arial", points, bold)});
 }
 
 } // namespace
@@ -100,12 +97,8 @@ PrintPage::PrintPage(const PrintPageDesign& design)
         condensed.setFamily("DejaVu Sans Condensed");
         Label9->setFont(condensed);
     }
-    Text1 = new QLineEdit(SSPanel1);
-    Text1->setObjectName("Text1");
-    Text1->setGeometry(twipsRect(c));
-    Text2 = new QLineEdit(SSPanel1);
-    Text2->setObjectName("Text2");
-    Text2->setGeometry(twipsRect(c));
+    Text1 = formControl<QLineEdit>(SSPanel1, "Text1", c);
+    Text2 = formControl<QLineEdit>(SSPanel1, "Text2", c);
     Text2->setFrame(false);
     Text2->setReadOnly(true);
     Text2->hide();
@@ -114,12 +107,8 @@ PrintPage::PrintPage(const PrintPageDesign& design)
     // The comment is printed on the white page, not on a text box.
     setPaletteColour(Text2, QPalette::Base, Qt::white);
 
-    SSCommand2 = new QPushButton("Print", SSPanel1);
-    SSCommand2->setObjectName("SSCommand2");
-    SSCommand2->setGeometry(twipsRect(design.print));
-    SSCommand1 = new QPushButton("Cancel", SSPanel1);
-    SSCommand1->setObjectName("SSCommand1");
-    SSCommand1->setGeometry(twipsRect(design.cancel));
+    SSCommand2 = formButton(SSPanel1, "SSCommand2", "Print", design.print);
+    SSCommand1 = formButton(SSPanel1, "SSCommand1", "Cancel", design.cancel);
     connect(SSCommand2, &QPushButton::clicked, this, [this] { SSCommand2_Click(); });
     connect(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });
 

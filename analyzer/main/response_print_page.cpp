@@ -9,7 +9,8 @@
 #include <QLabel>
 
 using platform::gui::fillBackground;
-using platform::gui::twipsRect;
+using platform::gui::formControl;
+using platform::gui::formLabel;
 
 namespace {
 
@@ -29,20 +30,14 @@ const PrintPageDesign Design{"Form7",
                              false};
 
 QLabel* axisLabel(QWidget* parent, const char* name, const char* text, QRect twips) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(twipsRect(twips));
-    label->setFont(platform::gui::designFont("Arial", 8.25, true));
-    return label;
+    return formLabel(parent, name, text, twips, {.font = platform::gui::designFont("Arial", 8.25, true)});
 }
 
 } // namespace
 
 Form7::Form7() : PrintPage(Design) {
-    auto* frame = new QFrame(SSPanel1);
-    frame->setObjectName("Picture1");
+    auto* frame = formControl<QFrame>(SSPanel1, "Picture1", QRect(2040, 2520, 7695, 4530));
     frame->setFrameShape(QFrame::Box);
-    frame->setGeometry(twipsRect(2040, 2520, 7695, 4530));
     fillBackground(frame, Qt::white);
     Picture1 = frame;
     addBorderedWhilePrinting(frame);

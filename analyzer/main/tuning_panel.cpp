@@ -27,6 +27,8 @@
 
 #include <cmath>
 
+using platform::gui::formButton;
+using platform::gui::formLabel;
 using platform::gui::setPaletteColour;
 using platform::gui::twipsRect;
 
@@ -40,24 +42,17 @@ constexpr int StepTop = 660;
 constexpr int ModeLeft = 12150;
 
 QLabel* tuningReadout(QWidget* parent, const char* name, const char* text, QRect twips) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(twipsRect(twips));
-    panel_art::keepSize(*label);
     // Verdana's place is taken by DejaVu Sans, whose digits are wider: the
     // condensed face keeps "108.05" inside the designed box.
     QFont font("DejaVu Sans Condensed");
     font.setPixelSize(19);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    setPaletteColour(label, QPalette::WindowText, panel_art::Cyan);
+    auto* label = formLabel(parent, name, text, twips, {.font = font, .colour = panel_art::Cyan});
+    panel_art::keepSize(*label);
     return label;
 }
 
 QPushButton* stepButton(QWidget* parent, const char* name, const QString& glyph, int left) {
-    auto* button = new QPushButton(glyph, parent);
-    button->setObjectName(name);
-    button->setGeometry(twipsRect(left, StepTop, 270, 330));
+    auto* button = formButton(parent, name, glyph, QRect(left, StepTop, 270, 330));
     button->setFont(panel_art::verdana(10, true));
     button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet(panel_art::KeyButtonStyle);
