@@ -111,11 +111,11 @@ void TKordelDlgClient::SetupWindow() {
 }
 
 void TKordelDlgClient::openSocket() {
-    const std::string portText = platform::readAlertPortText(platform::kAlertSettingsFile);
+    const std::string portText = platform::readAlertPortText(platform::AlertSettingsFile);
     // The box says which port failed and where it was set, so that it can be mended.
     const auto fail = [&portText](const char* what, const QString& reason) {
         platform::MessageBox(std::string(what) + "\n\n" + reason.toStdString() + "\n\nUDP port \"" +
-                                 portText + "\", " + platform::alertPortSource(platform::kAlertSettingsFile) +
+                                 portText + "\", " + platform::alertPortSource(platform::AlertSettingsFile) +
                                  ".",
                              "Error");
     };

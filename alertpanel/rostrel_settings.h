@@ -7,8 +7,8 @@
 
 namespace rostrel {
 
-inline constexpr const char* SettingsFile = platform::kAlertSettingsFile;
-inline constexpr const char* SettingsSection = platform::kAlertSettingsSection;
+inline constexpr const char* SettingsFile = platform::AlertSettingsFile;
+inline constexpr const char* SettingsSection = platform::AlertSettingsSection;
 inline constexpr const char* SmsServersSection = "smsServers";
 
 struct KindKeys {

@@ -1,6 +1,7 @@
 #include "driver/data_files.h"
 
 #include "driver/date_time.h"
+#include "driver/unit_frame.h"
 #include "platform/files.h"
 
 #include <charconv>
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr char LineEnd[] = "\r\n";
-constexpr std::int32_t AmMode = 1;
 
 // The vector's slots a per-frequency file carries, in file order (6 is never written).
 constexpr std::array<std::size_t, 16> FileSlots{0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
@@ -100,7 +100,7 @@ std::int32_t truncateToInt32(float value) {
 std::string frequencyFileName(const std::string& dataDir, std::uint32_t frequencyKHz,
                               std::int32_t tunerMode) {
     char name[32];
-    if (tunerMode == AmMode)
+    if (tunerMode == TunerAM)
         std::snprintf(name, sizeof name, "A%04u.dat", frequencyKHz);
     else if (frequencyKHz % 100 == 0)
         std::snprintf(name, sizeof name, "%04u.dat", frequencyKHz / 100);
@@ -112,13 +112,13 @@ std::string frequencyFileName(const std::string& dataDir, std::uint32_t frequenc
 std::string dailyLogName(const std::string& dataDir, std::int32_t dateCode, std::int32_t tunerMode) {
     char name[40];
     std::snprintf(name, sizeof name, "%04d%02d%02d.%s", dateCode / 372, dateCode / 31 % 12 + 1,
-                  dateCode % 31 + 1, tunerMode == AmMode ? "lga" : "log");
+                  dateCode % 31 + 1, tunerMode == TunerAM ? "lga" : "log");
     return dataDir + name;
 }
 
 std::array<float, 9> hourSummary(const HourStatistics& s, std::int32_t tunerMode) {
     const auto mean = [&](float sum) { return s[0] == 0.0f ? 0.0f : sum / s[0]; };
-    const bool am = tunerMode == AmMode;
+    const bool am = tunerMode == TunerAM;
     return {s[1],
             am ? s[3] : mean(s[2]),
             am ? s[3] : mean(s[3]),

@@ -1,6 +1,7 @@
 #include "driver/hour_statistics.h"
 
 #include "driver/data_files.h"
+#include "driver/unit_frame.h"
 #include "platform/bus_broadcast.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr std::int32_t AmMode = 1;
 constexpr float SilenceLevel = -30.0f;      // dB, both channels below it
 constexpr std::uint32_t CountedSilence = 3; // seconds a silence must exceed to count
 constexpr float InversionPhase = 155.0f;    // degrees
@@ -68,7 +68,7 @@ void raiseAlarm(DriverState& state, AlarmKind kind, std::int32_t value, std::int
 void statisticsStep(DriverState& state) {
     MeasurementVector& v = state.measurementVector;
     HourStatistics& s = state.hourStatistics;
-    addSample(s, v, state.tunerModeCopy == AmMode, state.umbralDeSobreModulacion);
+    addSample(s, v, state.tunerModeCopy == TunerAM, state.umbralDeSobreModulacion);
 
     // One reading of each clock: the hour, the date and the second agree even at midnight.
     platform::Clock& clock = platform::clock();

@@ -5,13 +5,11 @@
 
 namespace {
 
-constexpr std::int32_t amMode = 1;
-constexpr std::uint32_t amHoldMs = 15000;
-constexpr double separationLimitDb = 92.0;
+constexpr double SeparationLimitDb = 92.0;
 
 // Deviation codes the unit sends for an off-scale carrier.
-constexpr std::uint8_t deviationLow = 254;
-constexpr std::uint8_t deviationHigh = 253;
+constexpr std::uint8_t DeviationLow = 254;
+constexpr std::uint8_t DeviationHigh = 253;
 
 // The version is compared as the float the unit reported, widened to double:
 // 1.6f and 1.7f lie just above their decimals, so a reported 1.6 is above 1.6
@@ -37,18 +35,18 @@ void computeResetSlots(const RawPacket& packet, MeasurementVector& vector, const
     const double s10 = packet[10] * 0.5;
     const double s11 = packet[11] * 0.5;
     const auto& distortion =
-        context.tunerMode == amMode ? context.tables.DistorsionAM : context.tables.Distorsion;
+        context.tunerMode == TunerAM ? context.tables.DistorsionAM : context.tables.Distorsion;
     vector[12] = distortion[packet[12]];
 
     // Codes above 184 are not separations the unit can measure: keep the
     // last good value rather than show a spike.
-    if (s10 > separationLimitDb) {
+    if (s10 > SeparationLimitDb) {
         if (context.debugLog)
             std::fputs("Debug: filtrado valor invalido datos[10]\n", context.debugLog);
     } else {
         vector[10] = stored(s10);
     }
-    if (s11 > separationLimitDb) {
+    if (s11 > SeparationLimitDb) {
         if (context.debugLog)
             std::fputs("Debug: filtrado valor invalido datos[11]\n", context.debugLog);
     } else {
@@ -57,7 +55,7 @@ void computeResetSlots(const RawPacket& packet, MeasurementVector& vector, const
 }
 
 void convertModulation(const RawPacket& packet, MeasurementVector& vector, const ConversionContext& context) {
-    if (context.tunerMode != amMode) {
+    if (context.tunerMode != TunerAM) {
         const float x = stored(packet[0] * 167.0 / 255.0);
         vector[0] = stored(std::trunc((x + 0.25) * 2.0) * 0.5);
         vector[1] = stored(packet[1] * 0.5 - 64.0);
@@ -69,7 +67,7 @@ void convertModulation(const RawPacket& packet, MeasurementVector& vector, const
     vector[2] = stored(packet[2] * 100.0 / 152.0);
     // A hold mark further ahead than one hold can reach is stale (the tick
     // counter wrapped): drop it instead of freezing the readouts.
-    if (context.amHoldUntil > context.tickCount + amHoldMs)
+    if (context.amHoldUntil > context.tickCount + AmHoldMs)
         context.amHoldUntil = 0;
     // The unit's AM levels settle only some seconds after a tune.
     if (context.tickCount < context.amHoldUntil) {
@@ -104,9 +102,9 @@ float phase(std::uint8_t b3, float modulation, Version version) {
 }
 
 float amDeviation(std::uint8_t code, DeviationHistory& history) {
-    if (code == deviationLow)
+    if (code == DeviationLow)
         return -1000.0f;
-    if (code == deviationHigh)
+    if (code == DeviationHigh)
         return 1000.0f;
     history.add(code);
     const std::int32_t deviation = 128 - history.sum / history.count;
@@ -120,9 +118,9 @@ float amDeviation(std::uint8_t code, DeviationHistory& history) {
 float fmDeviation(std::uint8_t code, Version version) {
     if (!version.atLeast(1.5))
         return stored((code - 128) * 0.5);
-    if (code == deviationLow)
+    if (code == DeviationLow)
         return -100.0f;
-    if (code == deviationHigh)
+    if (code == DeviationHigh)
         return 100.0f;
     const double v = stored((code - 127) * 64 * 0.01);
     return stored(v >= 0.0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5));
@@ -179,7 +177,7 @@ void DeviationHistory::add(std::int32_t code) {
 void convertMeasurement(const RawPacket& packet, MeasurementVector& vector,
                         const ConversionContext& context) {
     const Version version{context.hardwareVersion};
-    const bool am = context.tunerMode == amMode;
+    const bool am = context.tunerMode == TunerAM;
 
     convertModulation(packet, vector, context);
     vector[3] = phase(packet[3], vector[0], version);
@@ -227,7 +225,7 @@ void fillTestPattern(std::int32_t& testCounter, std::int32_t tunerMode, Measurem
                                             15, 16,  0,   7,  25, 7.5f, 8, -100,  5};
     const std::int32_t c = testCounter;
     const bool useSetA = c % 50 != 0;
-    const bool am = tunerMode == amMode;
+    const bool am = tunerMode == TunerAM;
 
     vector = useSetA ? setA : setB;
     vector[0] = static_cast<float>(c / 100 + 90);

@@ -3,6 +3,7 @@
 // of the driver sees. Pure functions: the module state they read or change is
 // handed in through ConversionContext, so they run the same in tests.
 #include "driver/calibration.h"
+#include "driver/unit_frame.h"
 
 #include <array>
 #include <cstdint>
@@ -30,6 +31,10 @@ struct DeviationHistory {
     // Appends a code, dropping the oldest when the history is full.
     void add(std::int32_t code);
 };
+
+// How long after an AM tune the levels are held, in ms: the unit's AM levels
+// settle only some seconds after it.
+inline constexpr std::uint32_t AmHoldMs = 15000;
 
 // Everything the conversion reads or changes besides the packet and the
 // vector. The references point at the driver's module state.

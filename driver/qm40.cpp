@@ -79,7 +79,7 @@ int QM40::portNumber() const {
 
 void QM40::readAlarmSettings() {
     DriverState& s = driverState();
-    platform::Profile settings(platform::kAlertSettingsSection, platform::kAlertSettingsFile);
+    platform::Profile settings(platform::AlertSettingsSection, platform::AlertSettingsFile);
     auto number = [&](const char* key, const char* def) {
         return platform::leadingInt(settings.GetString(key, def, 255));
     };

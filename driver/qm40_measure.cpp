@@ -3,6 +3,7 @@
 
 #include "driver/collector.h"
 #include "driver/data_files.h"
+#include "driver/measurement_conversion.h"
 #include "driver/serial_port.h"
 #include "driver/services.h"
 #include "platform/clock.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr std::uint32_t AmHoldMs = 15000;
 constexpr std::uint32_t TransmitTimeoutMs = 8500;
 
 } // namespace

@@ -16,14 +16,14 @@ std::optional<std::uint16_t> alertPortFromText(const std::string& text) {
 }
 
 std::string readAlertPortText(const std::string& settingsPath) {
-    return Profile(kAlertSettingsSection, settingsPath).GetString("port", kAlertPortDefault, 7);
+    return Profile(AlertSettingsSection, settingsPath).GetString("port", AlertPortDefault, 7);
 }
 
 std::string alertPortSource(const std::string& settingsPath) {
     const std::string file = resolvePath(settingsPath);
     std::error_code error;
     const std::string shown = std::filesystem::absolute(file, error).string();
-    if (Profile(kAlertSettingsSection, settingsPath).read("port"))
+    if (Profile(AlertSettingsSection, settingsPath).read("port"))
         return "[Settings] port of " + shown;
     if (std::filesystem::exists(file, error))
         return "the default: " + shown + " has no [Settings] port";

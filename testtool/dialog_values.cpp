@@ -1,5 +1,7 @@
 #include "testtool/dialog_values.h"
 
+#include "driver/unit_frame.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -7,8 +9,6 @@
 
 namespace qm40test {
 namespace {
-
-constexpr int TunerAM = 1;
 
 std::int64_t truncated(float v) {
     return static_cast<std::int64_t>(v);

@@ -9,6 +9,7 @@
 #include "analyzer/main/top_panel.h"
 #include "analyzer/main/tuning_panel.h"
 #include "analyzer/main/tuning_wait_notice.h"
+#include "platform/gui/form_controls.h"
 #include "platform/gui/twips.h"
 #include "platform/pump.h"
 
@@ -16,6 +17,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 
+using platform::gui::fillBackground;
 using platform::gui::twipsToPixels;
 
 namespace {
@@ -48,10 +50,7 @@ void StackedPanel::showPanel() {
 PanelStack::PanelStack() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName("PanelStack");
     setWindowTitle("Sondrel");
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::black);
-    setPalette(p);
-    setAutoFillBackground(true);
+    fillBackground(this, Qt::black);
     form3_ = new Form3(*this);
     formD_ = new Form_D(*this);
     formC_ = new Form_C(*this);

@@ -8,6 +8,7 @@
 #include "analyzer/main/settings_files.h"
 #include "analyzer/main/top_panel.h"
 #include "analyzer/main/tuning_panel.h"
+#include "platform/gui/form_controls.h"
 #include "platform/gui/twips.h"
 #include "platform/gui/window_drag.h"
 #include "platform/prompt.h"
@@ -22,6 +23,9 @@
 #include <QPushButton>
 #include <QValidator>
 
+using platform::gui::formButton;
+using platform::gui::formControl;
+using platform::gui::setPaletteColour;
 using platform::gui::twipsRect;
 
 namespace {
@@ -45,10 +49,8 @@ constexpr char PresetButtonStyle[] = "QPushButton { border: 1px solid rgb(20, 24
                                      " stop:0 rgb(226, 229, 234), stop:1 rgb(170, 176, 185)); }"
                                      "QPushButton:pressed { background: rgb(160, 166, 175); }";
 
-QPushButton* keyButton(QWidget* parent, const char* name, const QString& text, QRect place) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setGeometry(place);
+QPushButton* keyButton(QWidget* parent, const char* name, const QString& text, const QRect& twips) {
+    auto* button = formButton(parent, name, text, twips);
     button->setFont(panel_art::verdana(10, true));
     button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet(panel_art::KeyButtonStyle);
@@ -56,15 +58,11 @@ QPushButton* keyButton(QWidget* parent, const char* name, const QString& text, Q
 }
 
 QCheckBox* optionBox(QWidget* parent, const char* name, const char* text, int top) {
-    auto* box = new QCheckBox(text, parent);
-    box->setObjectName(name);
-    box->setGeometry(twipsRect(OptionsLeft, top, 3075, 315));
+    auto* box = formControl<QCheckBox>(parent, name, QRect(OptionsLeft, top, 3075, 315), text);
     QFont font("DejaVu Sans Condensed");
     font.setPixelSize(10);
     box->setFont(font);
-    QPalette p = box->palette();
-    p.setColor(QPalette::WindowText, panel_art::CaptionColor);
-    box->setPalette(p);
+    setPaletteColour(box, QPalette::WindowText, panel_art::CaptionColor);
     return box;
 }
 
@@ -109,23 +107,18 @@ Form_bSetMemories::Form_bSetMemories(PanelStack& stack, int currentPreset)
     digits_ = std::make_unique<DigitRenderer>(
         digit_displays::makeRenderer(u"Form_bSetMemories", u"Command3", this));
 
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName("Text1");
-    Text1->setGeometry(twipsRect(600, 510, 1275, 345));
+    Text1 = formControl<QLineEdit>(this, "Text1", QRect(600, 510, 1275, 345));
     Text1->setMaxLength(6);
-    Text2 = new QLineEdit(this);
-    Text2->setObjectName("Text2");
-    Text2->setGeometry(twipsRect(1995, 510, 2295, 345));
+    Text2 = formControl<QLineEdit>(this, "Text2", QRect(1995, 510, 2295, 345));
     Text2->setMaxLength(9);
     Text2->setValidator(new UpperCase(Text2));
     for (QLineEdit* box : {Text1, Text2})
         box->setFont(panel_art::verdana(12, true));
 
     for (int k = 1; k <= presets::PresetCount; ++k) {
-        auto* button = new QPushButton(QString::number(k), this);
-        button->setObjectName(QStringLiteral("SSCommand%1").arg(k));
-        button->setGeometry(
-            twipsRect(PresetLeft + (k - 1) % 8 * PresetPitch, PresetRows[(k - 1) / 8], 465, 390));
+        auto* button =
+            formButton(this, QStringLiteral("SSCommand%1").arg(k), QString::number(k),
+                       QRect(PresetLeft + (k - 1) % 8 * PresetPitch, PresetRows[(k - 1) / 8], 465, 390));
         button->setFont(panel_art::verdana(11, true));
         button->setFocusPolicy(Qt::NoFocus);
         button->setStyleSheet(PresetButtonStyle);
@@ -133,21 +126,19 @@ Form_bSetMemories::Form_bSetMemories(PanelStack& stack, int currentPreset)
         connect(button, &QPushButton::clicked, this, [this, k] { presetClicked(k); });
     }
 
-    SSCommand20 = keyButton(this, "SSCommand20", "Save", twipsRect(165, 2040, 1305, 390));
-    SSCommand22 = keyButton(this, "SSCommand22", "Delet", twipsRect(1575, 2040, 1305, 390));
-    SSCommand19 = keyButton(this, "SSCommand19", "Advanced >>", twipsRect(2985, 2040, 1305, 390));
-    SSCommand17 = keyButton(this, "SSCommand17", "Ok", twipsRect(165, 2700, 1995, 480));
-    SSCommand18 = keyButton(this, "SSCommand18", "Cancel", twipsRect(2295, 2700, 1995, 480));
+    SSCommand20 = keyButton(this, "SSCommand20", "Save", QRect(165, 2040, 1305, 390));
+    SSCommand22 = keyButton(this, "SSCommand22", "Delet", QRect(1575, 2040, 1305, 390));
+    SSCommand19 = keyButton(this, "SSCommand19", "Advanced >>", QRect(2985, 2040, 1305, 390));
+    SSCommand17 = keyButton(this, "SSCommand17", "Ok", QRect(165, 2700, 1995, 480));
+    SSCommand18 = keyButton(this, "SSCommand18", "Cancel", QRect(2295, 2700, 1995, 480));
 
     Label1 = panel_art::caption(this, "Label1", "General Options", QRect(OptionsLeft, 480, 3000, 330), 12);
     Label2 =
         panel_art::caption(this, "Label2", "dB Field correction", QRect(OptionsLeft, 960, 1800, 300), 10);
-    label_dbCorrection = new QLineEdit(this);
-    label_dbCorrection->setObjectName("label_dbCorrection");
-    label_dbCorrection->setGeometry(twipsRect(6420, 930, 690, 345));
+    label_dbCorrection = formControl<QLineEdit>(this, "label_dbCorrection", QRect(6420, 930, 690, 345));
     label_dbCorrection->setMaxLength(4);
     label_dbCorrection->installEventFilter(this);
-    SSCommand21 = keyButton(this, "SSCommand21", "Modify", twipsRect(6420, 1350, 1155, 345));
+    SSCommand21 = keyButton(this, "SSCommand21", "Modify", QRect(6420, 1350, 1155, 345));
     SSCheck1 = optionBox(this, "SSCheck1", "Tune only odd Frequencies", 1830);
     SSCheck2 = optionBox(this, "SSCheck2", "Tune all Frequencies", 2220);
     SSCheck3 = optionBox(this, "SSCheck3", "Make Log Files of the actual Preset", 2610);
@@ -265,9 +256,7 @@ void Form_bSetMemories::Command5() {
     for (int k = 1; k <= presets::PresetCount; ++k) {
         const bool empty = presets::presetSlotOf(block, k).field == std::string(5, ' ');
         QPushButton* button = PresetButtons[static_cast<std::size_t>(k)];
-        QPalette p = button->palette();
-        p.setColor(QPalette::ButtonText, empty ? EmptyPresetColor : normal);
-        button->setPalette(p);
+        setPaletteColour(button, QPalette::ButtonText, empty ? EmptyPresetColor : normal);
     }
 }
 

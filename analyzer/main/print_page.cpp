@@ -3,6 +3,7 @@
 #include "analyzer/main/program_state.h"
 #include "analyzer/main/sondrel_pictures.h"
 #include "platform/gui/fonts.h"
+#include "platform/gui/form_controls.h"
 #include "platform/gui/picture_box.h"
 #include "platform/gui/pictures.h"
 #include "platform/gui/print_target.h"
@@ -19,6 +20,11 @@
 
 #include <algorithm>
 
+using platform::gui::fillBackground;
+using platform::gui::formButton;
+using platform::gui::formControl;
+using platform::gui::formLabel;
+using platform::gui::setPaletteColour;
 using platform::gui::twipsRect;
 
 namespace {
@@ -28,9 +34,7 @@ constexpr int CaptionMargin = 120;
 const QColor PanelGrey(192, 192, 192);
 
 QLabel* logoBox(QWidget* parent, const char* name, const char* picture, QPoint at) {
-    auto* box = new QLabel(parent);
-    box->setObjectName(name);
-    box->setGeometry(twipsRect(QRect(at, LogoTwips)));
+    auto* box = formControl<QLabel>(parent, name, QRect(at, LogoTwips));
     box->setFrameShape(QFrame::Box);
     box->setAlignment(Qt::AlignCenter);
     box->setPixmap(platform::gui::Pictures::pixmap(picture).scaled(
@@ -40,11 +44,7 @@ QLabel* logoBox(QWidget* parent, const char* name, const char* picture, QPoint a
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& twips, double points,
               bool bold) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(twipsRect(twips));
-    l->setFont(platform::gui::designFont("Arial", points, bold));
-    return l;
+    return formLabel(parent, name, text, twips, {.font = platform::gui::designFont("Arial", points, bold)});
 }
 
 } // namespace
@@ -59,21 +59,15 @@ PrintPage::PrintPage(const PrintPageDesign& design)
     SSPanel1 = new QWidget(this);
     SSPanel1->setObjectName("SSPanel1");
     SSPanel1->setGeometry(rect());
-    SSPanel1->setAutoFillBackground(true);
-    QPalette grey = SSPanel1->palette();
-    grey.setColor(QPalette::Window, PanelGrey);
-    SSPanel1->setPalette(grey);
+    fillBackground(SSPanel1, PanelGrey);
     platform::gui::WindowDrag::attach(SSPanel1);
 
     // Below every other control of the panel, as a design label lies.
     Label1 = new QLabel(SSPanel1);
     Label1->setObjectName("Label1");
     Label1->setGeometry(SSPanel1->rect());
-    Label1->setAutoFillBackground(true);
-    QPalette white = Label1->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::white);
-    Label1->setPalette(white);
+    fillBackground(Label1, Qt::white);
+    setPaletteColour(Label1, QPalette::WindowText, Qt::white);
     Label1->hide();
 
     if (design.scratch) {
@@ -103,28 +97,18 @@ PrintPage::PrintPage(const PrintPageDesign& design)
         condensed.setFamily("DejaVu Sans Condensed");
         Label9->setFont(condensed);
     }
-    Text1 = new QLineEdit(SSPanel1);
-    Text1->setObjectName("Text1");
-    Text1->setGeometry(twipsRect(c));
-    Text2 = new QLineEdit(SSPanel1);
-    Text2->setObjectName("Text2");
-    Text2->setGeometry(twipsRect(c));
+    Text1 = formControl<QLineEdit>(SSPanel1, "Text1", c);
+    Text2 = formControl<QLineEdit>(SSPanel1, "Text2", c);
     Text2->setFrame(false);
     Text2->setReadOnly(true);
     Text2->hide();
     for (QLineEdit* box : {Text1, Text2})
         box->setFont(platform::gui::designFont("MS Sans Serif", 9.75));
     // The comment is printed on the white page, not on a text box.
-    QPalette plain = Text2->palette();
-    plain.setColor(QPalette::Base, Qt::white);
-    Text2->setPalette(plain);
+    setPaletteColour(Text2, QPalette::Base, Qt::white);
 
-    SSCommand2 = new QPushButton("Print", SSPanel1);
-    SSCommand2->setObjectName("SSCommand2");
-    SSCommand2->setGeometry(twipsRect(design.print));
-    SSCommand1 = new QPushButton("Cancel", SSPanel1);
-    SSCommand1->setObjectName("SSCommand1");
-    SSCommand1->setGeometry(twipsRect(design.cancel));
+    SSCommand2 = formButton(SSPanel1, "SSCommand2", "Print", design.print);
+    SSCommand1 = formButton(SSPanel1, "SSCommand1", "Cancel", design.cancel);
     connect(SSCommand2, &QPushButton::clicked, this, [this] { SSCommand2_Click(); });
     connect(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });
 

@@ -7,6 +7,7 @@
 #include "analyzer/main/response_chart.h"
 #include "analyzer/main/response_print_page.h"
 #include "platform/gui/chart_control.h"
+#include "platform/gui/form_controls.h"
 #include "platform/gui/twips.h"
 #include "platform/gui/window_drag.h"
 
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+using platform::gui::fillBackground;
 using platform::gui::twipsRect;
 
 namespace {
@@ -55,10 +57,7 @@ Form_Dd3::Form_Dd3(PanelStack& panels)
     auto* well = new QWidget(this);
     well->setObjectName("Picture1");
     well->setGeometry(twipsRect(240, 660, WindowWidth - 480, 4860));
-    well->setAutoFillBackground(true);
-    QPalette white = well->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    well->setPalette(white);
+    fillBackground(well, Qt::white);
     Graph1 = response_chart::make(well, well->rect().adjusted(6, 6, -6, -4));
 
     SSCommand1 = button(this, "SSCommand1", "Print Form", 240);

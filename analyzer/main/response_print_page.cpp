@@ -2,12 +2,15 @@
 
 #include "analyzer/main/response_chart.h"
 #include "platform/gui/fonts.h"
+#include "platform/gui/form_controls.h"
 #include "platform/gui/twips.h"
 
 #include <QFrame>
 #include <QLabel>
 
-using platform::gui::twipsRect;
+using platform::gui::fillBackground;
+using platform::gui::formControl;
+using platform::gui::formLabel;
 
 namespace {
 
@@ -27,24 +30,15 @@ const PrintPageDesign Design{"Form7",
                              false};
 
 QLabel* axisLabel(QWidget* parent, const char* name, const char* text, QRect twips) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(twipsRect(twips));
-    label->setFont(platform::gui::designFont("Arial", 8.25, true));
-    return label;
+    return formLabel(parent, name, text, twips, {.font = platform::gui::designFont("Arial", 8.25, true)});
 }
 
 } // namespace
 
 Form7::Form7() : PrintPage(Design) {
-    auto* frame = new QFrame(SSPanel1);
-    frame->setObjectName("Picture1");
+    auto* frame = formControl<QFrame>(SSPanel1, "Picture1", QRect(2040, 2520, 7695, 4530));
     frame->setFrameShape(QFrame::Box);
-    frame->setGeometry(twipsRect(2040, 2520, 7695, 4530));
-    frame->setAutoFillBackground(true);
-    QPalette white = frame->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    frame->setPalette(white);
+    fillBackground(frame, Qt::white);
     Picture1 = frame;
     addBorderedWhilePrinting(frame);
     Graph1 = response_chart::make(frame, frame->rect().adjusted(2, 2, -2, -2));

@@ -1,10 +1,12 @@
 #include "analyzer/main/spectrum_print_page.h"
 
+#include "platform/gui/form_controls.h"
 #include "platform/gui/picture_box.h"
 #include "platform/gui/twips.h"
 
 #include <QFrame>
 
+using platform::gui::formControl;
 using platform::gui::twipsRect;
 
 namespace {
@@ -35,10 +37,8 @@ platform::gui::PictureBox* whitePicture(QWidget* parent, const char* name, QRect
 } // namespace
 
 Form6::Form6() : PrintPage(Design) {
-    auto* panel = new QFrame(SSPanel1);
-    panel->setObjectName("Panel3D1");
+    auto* panel = formControl<QFrame>(SSPanel1, "Panel3D1", QRect(120, 1200, 10605, 6255));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->setGeometry(twipsRect(120, 1200, 10605, 6255));
     Panel3D1 = panel;
     Picture1 = whitePicture(panel, "Picture1", QRect(60, 60, 9285, 6130));
     Picture1B = whitePicture(panel, "Picture1B", QRect(9600, 60, 840, 6135));

@@ -6,6 +6,7 @@
 #include "analyzer/main/program_state.h"
 #include "analyzer/main/sondrel_pictures.h"
 #include "analyzer/main/startup_log.h"
+#include "platform/gui/form_controls.h"
 #include "platform/gui/language.h"
 #include "platform/gui/line_shape.h"
 #include "platform/gui/picture_button.h"
@@ -20,6 +21,7 @@
 #include <QScreen>
 #include <QTimer>
 
+using platform::gui::setPaletteColour;
 using platform::gui::twipsRect;
 
 namespace {
@@ -33,9 +35,7 @@ QLabel* waitText(QWidget* parent, const char* name, const char* text, int top) {
     label->setGeometry(twipsRect(0, top, 4695, 360));
     label->setAlignment(Qt::AlignCenter);
     label->setFont(panel_art::verdana(15, true));
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, SpinnerDark);
-    label->setPalette(p);
+    setPaletteColour(label, QPalette::WindowText, SpinnerDark);
     return label;
 }
 
@@ -46,9 +46,7 @@ Form_WaitLoad::Form_WaitLoad(PanelStack& stack) : QWidget(nullptr), stack_(stack
     setObjectName("Form_WaitLoad");
     setWindowTitle("Sondrel");
     setFixedSize(platform::gui::twipsSize(4695, 3375));
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(246, 247, 250));
-    setPalette(p);
+    setPaletteColour(this, QPalette::Window, QColor(246, 247, 250));
 
     Label1 = waitText(this, "Label1", "Please wait,", 1560);
     Label2 = waitText(this, "Label2", "connecting to device...", 1920);

@@ -11,6 +11,7 @@
 #include "analyzer/main/top_panel_layout.h"
 #include "analyzer/main/top_panel_pictures.h"
 #include "analyzer/main/tuning_panel.h"
+#include "platform/gui/form_controls.h"
 #include "platform/gui/line_shape.h"
 #include "platform/gui/picture_button.h"
 #include "platform/gui/twips.h"
@@ -19,6 +20,8 @@
 #include <QLocale>
 #include <QTimer>
 
+using platform::gui::fillBackground;
+using platform::gui::setPaletteColour;
 using platform::gui::twipsRect;
 using namespace top_panel_layout;
 
@@ -34,9 +37,7 @@ QString oneDecimal(double value) {
 }
 
 void setForeColor(QLabel* label, QColor color) {
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, color);
-    label->setPalette(p);
+    setPaletteColour(label, QPalette::WindowText, color);
 }
 
 QColor foreColor(const QLabel* label) {
@@ -81,10 +82,7 @@ void Form1::buildReadouts() {
     Label10->setObjectName("Label10");
     // A plain fill rather than a style sheet: the block moves every 30 ms,
     // and a style sheet's painting costs many times more.
-    Label10->setAutoFillBackground(true);
-    QPalette block = Label10->palette();
-    block.setColor(QPalette::Window, QColor(158, 158, 158));
-    Label10->setPalette(block);
+    fillBackground(Label10, QColor(158, 158, 158));
     Picture1 = new platform::gui::PictureImage(this, "Picture1");
     Picture1->setPicture("MarkerTop");
     Picture2 = new platform::gui::PictureImage(this, "Picture2");

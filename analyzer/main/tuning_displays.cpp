@@ -11,6 +11,7 @@
 #include "analyzer/main/program_state.h"
 #include "analyzer/main/top_panel.h"
 #include "analyzer/main/tuning_panel.h"
+#include "platform/gui/form_controls.h"
 #include "platform/gui/line_shape.h"
 #include "platform/gui/twips.h"
 
@@ -22,7 +23,9 @@
 #include <limits>
 #include <string>
 
+using platform::gui::fillBackground;
 using platform::gui::LineShape;
+using platform::gui::setPaletteColour;
 using platform::gui::twipsRect;
 
 namespace {
@@ -81,18 +84,9 @@ QLabel* levelLabel(QWidget* parent, const char* name, int top) {
     font.setBold(true);
     label->setFont(font);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setAutoFillBackground(true);
-    QPalette p = label->palette();
-    p.setColor(QPalette::Window, QColor(192, 192, 192));
-    p.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(p);
+    fillBackground(label, QColor(192, 192, 192));
+    setPaletteColour(label, QPalette::WindowText, Qt::black);
     return label;
-}
-
-void setTextColor(QLabel& label, QColor color) {
-    QPalette p = label.palette();
-    p.setColor(QPalette::WindowText, color);
-    label.setPalette(p);
 }
 
 // A level bar's panel: the bar fills it.
@@ -145,7 +139,7 @@ void Form_B::levelTick(float output, double& level, std::int16_t& maxLevel, doub
 
     if (LevelLabelTicks == 5) {
         const int t = maxLevel - 64;
-        setTextColor(label, t > 0 ? LabelRed : QColor(Qt::black));
+        setPaletteColour(&label, QPalette::WindowText, t > 0 ? LabelRed : QColor(Qt::black));
         label.setText(QString::number(t));
         maxLevel = 0;
         if (lastOfTick)

@@ -12,6 +12,7 @@
 #include "analyzer/main/stereo_panel.h"
 #include "analyzer/main/tool_panel.h"
 #include "analyzer/main/top_panel.h"
+#include "platform/gui/form_controls.h"
 #include "platform/gui/language.h"
 #include "platform/gui/picture_button.h"
 #include "platform/gui/twips.h"
@@ -26,6 +27,9 @@
 
 #include <cmath>
 
+using platform::gui::formButton;
+using platform::gui::formLabel;
+using platform::gui::setPaletteColour;
 using platform::gui::twipsRect;
 
 namespace {
@@ -38,26 +42,17 @@ constexpr int StepTop = 660;
 constexpr int ModeLeft = 12150;
 
 QLabel* tuningReadout(QWidget* parent, const char* name, const char* text, QRect twips) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(twipsRect(twips));
-    panel_art::keepSize(*label);
     // Verdana's place is taken by DejaVu Sans, whose digits are wider: the
     // condensed face keeps "108.05" inside the designed box.
     QFont font("DejaVu Sans Condensed");
     font.setPixelSize(19);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, panel_art::Cyan);
-    label->setPalette(p);
+    auto* label = formLabel(parent, name, text, twips, {.font = font, .colour = panel_art::Cyan});
+    panel_art::keepSize(*label);
     return label;
 }
 
 QPushButton* stepButton(QWidget* parent, const char* name, const QString& glyph, int left) {
-    auto* button = new QPushButton(glyph, parent);
-    button->setObjectName(name);
-    button->setGeometry(twipsRect(left, StepTop, 270, 330));
+    auto* button = formButton(parent, name, glyph, QRect(left, StepTop, 270, 330));
     button->setFont(panel_art::verdana(10, true));
     button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet(panel_art::KeyButtonStyle);

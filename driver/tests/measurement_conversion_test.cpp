@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr std::int32_t fmMode = 0;
-constexpr std::int32_t amMode = 1;
-
 // The driver's module state around one conversion; FM on hardware 1.0 with
 // empty tables unless a test says otherwise.
 struct Scenario {
@@ -23,7 +20,7 @@ struct Scenario {
     DeviationHistory history;
     std::uint32_t amHoldUntil = 0;
     std::uint32_t tickCount = 100000;
-    std::int32_t tunerMode = fmMode;
+    std::int32_t tunerMode = TunerFM;
     float hardwareVersion = 1.0f;
     FILE* debugLog = nullptr;
 
@@ -91,7 +88,7 @@ const std::vector<ConversionCase> conversionCases = {
     {"FmAudioBottom", [](Scenario&) {}, {{1, -64.0f}, {2, -64.0f}}},
     {"AmModulationAndAudioInPercent",
      [](Scenario& s) {
-         s.tunerMode = amMode;
+         s.tunerMode = TunerAM;
          s.packet[0] = 152;
          s.packet[1] = 76;
          s.packet[2] = 38;
@@ -204,7 +201,7 @@ const std::vector<ConversionCase> conversionCases = {
      {{12, 0.25f}}},
     {"AmDistortionTable",
      [](Scenario& s) {
-         s.tunerMode = amMode;
+         s.tunerMode = TunerAM;
          s.packet[12] = 3;
          s.tables.Distorsion[3] = 0.25f;
          s.tables.DistorsionAM[3] = 0.75f;
@@ -245,43 +242,43 @@ const std::vector<ConversionCase> conversionCases = {
      {{13, 100.0f}}},
     {"AmDeviationFirstCode",
      [](Scenario& s) {
-         s.tunerMode = amMode;
+         s.tunerMode = TunerAM;
          s.packet[13] = 100;
      },
      {{13, 28.0f}}},
     {"AmDeviationLargestShown",
      [](Scenario& s) {
-         s.tunerMode = amMode;
+         s.tunerMode = TunerAM;
          s.packet[13] = 29;
      },
      {{13, 99.0f}}},
     {"AmDeviationAbove99",
      [](Scenario& s) {
-         s.tunerMode = amMode;
+         s.tunerMode = TunerAM;
          s.packet[13] = 20;
      },
      {{13, 1000.0f}}},
     {"AmDeviationSmallestShown",
      [](Scenario& s) {
-         s.tunerMode = amMode;
+         s.tunerMode = TunerAM;
          s.packet[13] = 227;
      },
      {{13, -99.0f}}},
     {"AmDeviationBelowMinus99",
      [](Scenario& s) {
-         s.tunerMode = amMode;
+         s.tunerMode = TunerAM;
          s.packet[13] = 240;
      },
      {{13, -1000.0f}}},
     {"AmDeviationOffScaleLow",
      [](Scenario& s) {
-         s.tunerMode = amMode;
+         s.tunerMode = TunerAM;
          s.packet[13] = 254;
      },
      {{13, -1000.0f}}},
     {"AmDeviationOffScaleHigh",
      [](Scenario& s) {
-         s.tunerMode = amMode;
+         s.tunerMode = TunerAM;
          s.packet[13] = 253;
      },
      {{13, 1000.0f}}},
@@ -324,7 +321,7 @@ const std::vector<ConversionCase> conversionCases = {
     {"RdsKeptInAm",
      [](Scenario& s) {
          priorRds(s);
-         s.tunerMode = amMode;
+         s.tunerMode = TunerAM;
          s.hardwareVersion = 1.7f;
      },
      {{17, 3.0f}, {18, 4.0f}}},
@@ -344,7 +341,7 @@ const std::vector<ConversionCase> conversionCases = {
     {"FieldTableInAm",
      [](Scenario& s) {
          distinctFieldTables(s);
-         s.tunerMode = amMode;
+         s.tunerMode = TunerAM;
          s.hardwareVersion = 1.7f;
      },
      {{14, 63.0f}}},
@@ -380,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(MeasurementConversion, ConversionTable, testing::Values
 
 TEST(AmDeviationHistory, AveragesTheLastHundredCodes) {
     Scenario s;
-    s.tunerMode = amMode;
+    s.tunerMode = TunerAM;
     for (int code = 1; code <= 100; ++code) {
         s.packet[13] = static_cast<std::uint8_t>(code);
         s.convert();
@@ -407,7 +404,7 @@ TEST(AmDeviationHistory, AveragesTheLastHundredCodes) {
 
 TEST(AmDeviationHistory, ClearStartsANewMean) {
     Scenario s;
-    s.tunerMode = amMode;
+    s.tunerMode = TunerAM;
     s.packet[13] = 20;
     s.convert();
     s.history.clear();
@@ -420,7 +417,7 @@ TEST(AmDeviationHistory, ClearStartsANewMean) {
 class AmHold : public testing::Test {
 protected:
     void SetUp() override {
-        s.tunerMode = amMode;
+        s.tunerMode = TunerAM;
         s.packet = {152, 76, 38};
         s.amHoldUntil = tuneTick + 15000;
     }
@@ -544,25 +541,25 @@ TEST(TestPattern, AlternatesSetsAndRampsModulation) {
     std::int32_t testCounter = 0;
     MeasurementVector v{};
 
-    fillTestPattern(testCounter, fmMode, v);
+    fillTestPattern(testCounter, TunerFM, v);
     expectVector(v, testSetB);
-    fillTestPattern(testCounter, fmMode, v);
+    fillTestPattern(testCounter, TunerFM, v);
     expectVector(v, testSetA);
 
     for (int call = 3; call <= 50; ++call) {
-        fillTestPattern(testCounter, fmMode, v);
+        fillTestPattern(testCounter, TunerFM, v);
         ASSERT_FLOAT_EQ(v[1], -10.0f) << "call " << call;
     }
-    fillTestPattern(testCounter, fmMode, v);
+    fillTestPattern(testCounter, TunerFM, v);
     EXPECT_FLOAT_EQ(v[1], -20.0f) << "call 51";
     EXPECT_EQ(testCounter, 51);
 
     for (int call = 52; call <= 7100; ++call)
-        fillTestPattern(testCounter, fmMode, v);
+        fillTestPattern(testCounter, TunerFM, v);
     EXPECT_FLOAT_EQ(v[0], 160.0f);
     EXPECT_EQ(testCounter, 0);
 
-    fillTestPattern(testCounter, fmMode, v);
+    fillTestPattern(testCounter, TunerFM, v);
     EXPECT_FLOAT_EQ(v[0], 90.0f);
     EXPECT_EQ(testCounter, 1);
 }
@@ -570,18 +567,18 @@ TEST(TestPattern, AlternatesSetsAndRampsModulation) {
 TEST(TestPattern, ModulationClimbsEveryHundredCalls) {
     std::int32_t testCounter = 199;
     MeasurementVector v{};
-    fillTestPattern(testCounter, fmMode, v);
+    fillTestPattern(testCounter, TunerFM, v);
     EXPECT_FLOAT_EQ(v[0], 91.0f);
-    fillTestPattern(testCounter, fmMode, v);
+    fillTestPattern(testCounter, TunerFM, v);
     EXPECT_FLOAT_EQ(v[0], 92.0f);
 }
 
 TEST(TestPattern, AmDistortion) {
     std::int32_t testCounter = 0;
     MeasurementVector v{};
-    fillTestPattern(testCounter, amMode, v);
+    fillTestPattern(testCounter, TunerAM, v);
     EXPECT_FLOAT_EQ(v[12], 0.5f);
-    fillTestPattern(testCounter, amMode, v);
+    fillTestPattern(testCounter, TunerAM, v);
     EXPECT_FLOAT_EQ(v[12], 0.99f);
 }
 

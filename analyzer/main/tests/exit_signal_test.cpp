@@ -42,9 +42,7 @@ class SondrelSignal : public ::testing::Test {
 protected:
     void start(SimProcess& unit) {
         ASSERT_TRUE(unit.started());
-        dir.write("serial.ini", "[devices]\r\nCOM2=" + unit.devicePath() + "\r\n");
-        dir.write("qm-40.dat", "5\r\n0\r\n0\r\n1\r\n0\r\n1\r\n0\r\n0\r\n");
-        dir.write("virtual.dat", virtualDat({{5, {"RADIO UNO", "981"}}}));
+        writeUnitFolder(dir, unit.devicePath());
         ASSERT_TRUE(startProgram(sondrel, dir.path()));
     }
 

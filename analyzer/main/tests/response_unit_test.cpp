@@ -18,10 +18,8 @@ protected:
     void SetUp() override {
         StartupFixture::SetUp();
         ASSERT_TRUE(sim.started());
-        dir.write("serial.ini", "[devices]\r\nCOM2=" + sim.devicePath() + "\r\n");
-        dir.write("qm-40.dat", "5\r\n0\r\n0\r\n1\r\n0\r\n1\r\n0\r\n0\r\n");
+        writeUnitFolder(dir, sim.devicePath());
         dir.write("Qm-res.dat", "0\r\n0\r\n0\r\n");
-        dir.write("virtual.dat", virtualDat({{5, {"RADIO UNO", "981"}}}));
         setenv("QM40_DRIVER", REAL_DRIVER_PATH, 1);
     }
     void TearDown() override {

@@ -40,6 +40,15 @@ inline std::string virtualDat(const std::map<int, std::pair<std::string, std::st
     return block;
 }
 
+// A working folder whose program finds the unit at `devicePath` as COM2 (the
+// driver looks for its port's device in the folder's serial.ini) and starts
+// on preset 5, "RADIO UNO" on 98.1 MHz.
+inline void writeUnitFolder(const platform::testing::TempDir& dir, const std::string& devicePath) {
+    dir.write("serial.ini", "[devices]\r\nCOM2=" + devicePath + "\r\n");
+    dir.write("qm-40.dat", "5\r\n0\r\n0\r\n1\r\n0\r\n1\r\n0\r\n0\r\n");
+    dir.write("virtual.dat", virtualDat({{5, {"RADIO UNO", "981"}}}));
+}
+
 class StartupFixture : public ::testing::Test {
 protected:
     void SetUp() override {

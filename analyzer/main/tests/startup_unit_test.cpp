@@ -46,10 +46,7 @@ protected:
     void SetUp() override {
         StartupFixture::SetUp();
         ASSERT_TRUE(sim.started());
-        // The driver looks for its port's device in the working folder's serial.ini.
-        dir.write("serial.ini", "[devices]\r\nCOM2=" + sim.devicePath() + "\r\n");
-        dir.write("qm-40.dat", "5\r\n0\r\n0\r\n1\r\n0\r\n1\r\n0\r\n0\r\n");
-        dir.write("virtual.dat", virtualDat({{5, {"RADIO UNO", "981"}}}));
+        writeUnitFolder(dir, sim.devicePath());
         // A unit that answers too late reads as absent, and the not-present
         // dialog would then wait for a click for good: fail at once instead.
         QObject::connect(&modalWatch, &QTimer::timeout, [] {
