@@ -62,8 +62,43 @@ bool fileReport(DriverState& s, const std::uint8_t* frame) {
     return true;
 }
 
+void tick(bool woken);
+
 void timerTick() {
-    collectorStep();
+    tick(false);
+}
+
+void wake() {
+    DriverState& s = driverState();
+    if (s.collectorParkedPort < 0)
+        return;
+    s.collectorParkedPort = -1;
+    s.collectorTimer = platform::pump().startTimer(1, timerTick);
+    // Inside a driver call or a unit command the bytes may be the command's answer: there the
+    // timer takes them up as it always did.
+    if (s.collectorTimer != 0 && !driverCallRunning() && s.busyFlag == 0)
+        tick(true);
+}
+
+// Stops the 1 ms ticks until the port has input: a quiet line costs no wake-ups.
+void park(DriverState& s) {
+    if (s.collectorTimer == 0 || s.collectorParkedPort >= 0 || !s.collectorPort)
+        return;
+    const int port = s.collectorPort->port;
+    if (!platform::serialWatchInput(port, wake))
+        return;
+    if (!platform::pump().killTimer(s.collectorTimer)) {
+        platform::serialUnwatchInput(port);
+        return;
+    }
+    s.collectorParkedPort = port;
+}
+
+void tick(bool woken) {
+    // A wake-up that finds nothing (a descriptor readable for another reason) ticks on once
+    // before parking again, so such a descriptor cannot spin the loop.
+    if (collectorStep() == CollectorStep::Quiet && !woken)
+        park(driverState());
 }
 
 } // namespace
@@ -123,6 +158,8 @@ CollectorStep collectorStep() {
         s.collectorReopenTry = platform::GetTickCount();
         return CollectorStep::LineLost;
     }
+    if (queued == 0)
+        return CollectorStep::Quiet;
     if (queued < MinQueued)
         return CollectorStep::Idle;
     if (s.spectrumMode) {
@@ -176,6 +213,12 @@ int QM40::stopCollect() {
     // Stopped at the shut-down; a timer now running belongs to a newer object.
     if (shutDown_)
         return StatusOk;
+    if (s.collectorParkedPort >= 0) {
+        platform::serialUnwatchInput(s.collectorParkedPort);
+        s.collectorParkedPort = -1;
+        s.collectorTimer = 0;
+        return StatusOk;
+    }
     if (s.collectorTimer != 0 && platform::pump().killTimer(s.collectorTimer))
         s.collectorTimer = 0;
     return s.collectorTimer != 0 ? StatusNoTimer : StatusOk;

@@ -1,7 +1,8 @@
 #pragma once
 // The collector: a 1 ms timer that reads the frames the unit streams once a
 // measurement or sweep runs, files them, and converts each into the
-// measurement and the hour's statistics.
+// measurement and the hour's statistics. While the line is quiet the timer
+// is parked and input at the port starts it again.
 #include "driver/driver_state.h"
 
 #include <cstdint>
@@ -13,9 +14,10 @@ ConversionContext conversionContext(DriverState& s);
 // the hour's statistics on the result.
 void processPacket();
 
-// What one step did with the receive queue. LineLost: the line hung up or
-// failed and the port was let go; later steps open it again.
-enum class CollectorStep { Idle, Filed, BadRead, PortReopened, LineLost };
+// What one step did with the receive queue. Quiet: nothing at all waits at
+// the port. LineLost: the line hung up or failed and the port was let go;
+// later steps open it again.
+enum class CollectorStep { Idle, Quiet, Filed, BadRead, PortReopened, LineLost };
 
 // One timer tick: reads at most one frame and files it.
 CollectorStep collectorStep();

@@ -75,6 +75,9 @@ struct DriverState {
     // The collector (collector.h): its timer, its port and whom it tells.
     std::uint32_t collectorTimer = 0;     // pump timer id; 0 while the collector is stopped
     TSerialPort* collectorPort = nullptr; // the port it reads: the driver object's; null once that is gone
+    // While the line is quiet the timer is parked: killed, its id kept, and the
+    // collector waits for input on this port instead; -1 while the timer runs.
+    std::int32_t collectorParkedPort = -1;
     // Receiver of "QM_ESPECTRODATA" and "QM_NEWFREC": the owner's window, or
     // setClient's; null broadcasts the sweep data and tells nobody of a new frequency.
     platform::HWND clientWindow = platform::NullWindow;

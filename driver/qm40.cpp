@@ -37,6 +37,7 @@ QM40::QM40(TWindow* ownerWindow) : owner(ownerWindow) {
     s.collectorPort = port;
     s.rawPacket.fill(0);
     s.collectorTimer = 0;
+    s.collectorParkedPort = -1;
     s.spectrumMode = 0;
     s.hourStatistics.fill(0.0f);
     s.measurementVector.fill(0.0f);

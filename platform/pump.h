@@ -23,6 +23,11 @@ public:
     // A repeating timer on this thread; 0 when none can be made.
     virtual std::uint32_t startTimer(std::uint32_t ms, std::function<void()> fn) = 0;
     virtual bool killTimer(std::uint32_t id) = 0;
+    // Runs `fn` once, from a later pump, when descriptor `fd` turns readable
+    // or hangs up; a new watch on the descriptor replaces the old one. False
+    // when there is no loop to watch from.
+    virtual bool watchReadable(int fd, std::function<void()> fn) = 0;
+    virtual void unwatchReadable(int fd) = 0;
     // The descriptor is about to be closed: drop any watch on it.
     virtual void forgetDescriptor(int fd) { (void)fd; }
 };

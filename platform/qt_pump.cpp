@@ -53,24 +53,67 @@ void QtPump::waitForInput(int fd, std::uint32_t ms) {
             return;
         }
     }
-    Watch* watch = nullptr;
+    Watch* waiting = nullptr;
     if (fd >= 0) {
-        watch = &watches_[fd];
-        if (!watch->notifier)
-            watch->notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
-        if (watch->depth++ == 0)
-            watch->notifier->setEnabled(true);
+        waiting = &watch(fd);
+        ++waiting->depth;
+        enableAsNeeded(*waiting);
     }
     QTimer wake;
     wake.setTimerType(Qt::PreciseTimer);
     wake.setSingleShot(true);
     wake.start(static_cast<int>(ms));
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (watch) {
+    if (waiting) {
         auto it = watches_.find(fd);
-        if (it != watches_.end() && --it->second.depth == 0)
-            it->second.notifier->setEnabled(false);
+        if (it != watches_.end()) {
+            --it->second.depth;
+            enableAsNeeded(it->second);
+        }
     }
+}
+
+QtPump::Watch& QtPump::watch(int fd) {
+    Watch& w = watches_[fd];
+    if (!w.notifier) {
+        w.notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
+        w.notifier->setEnabled(false);
+        QObject::connect(w.notifier, &QSocketNotifier::activated, [this, fd] { readable(fd); });
+    }
+    return w;
+}
+
+void QtPump::enableAsNeeded(Watch& w) {
+    w.notifier->setEnabled(w.depth > 0 || w.onReadable);
+}
+
+void QtPump::readable(int fd) {
+    auto it = watches_.find(fd);
+    if (it == watches_.end() || !it->second.onReadable)
+        return;
+    // Off before the handler runs: a descriptor that stays readable must not fire again, and the
+    // handler may watch it anew or close it.
+    auto fn = std::move(it->second.onReadable);
+    it->second.onReadable = nullptr;
+    enableAsNeeded(it->second);
+    fn();
+}
+
+bool QtPump::watchReadable(int fd, std::function<void()> fn) {
+    if (fd < 0 || !fn || !haveLoop())
+        return false;
+    Watch& w = watch(fd);
+    w.onReadable = std::move(fn);
+    enableAsNeeded(w);
+    return true;
+}
+
+void QtPump::unwatchReadable(int fd) {
+    auto it = watches_.find(fd);
+    if (it == watches_.end())
+        return;
+    it->second.onReadable = nullptr;
+    enableAsNeeded(it->second);
 }
 
 bool QtPump::post(std::function<void()> fn) {

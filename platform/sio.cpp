@@ -20,7 +20,8 @@ constexpr int MaxPorts = 256;
 
 struct PortState {
     int fd = -1;
-    std::deque<unsigned char> rx; // bytes read from the device, not yet taken
+    std::deque<unsigned char> rx;     // bytes read from the device, not yet taken
+    std::function<void()> inputWatch; // serialWatchInput's; empty when none
 };
 
 std::map<int, PortState>& ports() {
@@ -38,6 +39,24 @@ int lastSystemError = 0;
 PortState* openPort(int port) {
     auto it = ports().find(port);
     return it == ports().end() || it->second.fd < 0 ? nullptr : &it->second;
+}
+
+// Hands the port's input watch to the pump: it runs once the caller's read is over.
+void releaseInputWatch(PortState& p) {
+    if (!p.inputWatch)
+        return;
+    platform::pump().unwatchReadable(p.fd);
+    platform::pump().post(std::move(p.inputWatch));
+    p.inputWatch = nullptr;
+}
+
+void runInputWatch(int port) {
+    PortState* p = openPort(port);
+    if (!p || !p->inputWatch)
+        return;
+    auto fn = std::move(p->inputWatch);
+    p->inputWatch = nullptr;
+    fn();
 }
 
 int systemError(int err) {
@@ -138,6 +157,24 @@ int serialDescriptor(int port) {
     return p ? p->fd : -1;
 }
 
+bool serialWatchInput(int port, std::function<void()> fn) {
+    PortState* p = openPort(port);
+    if (!p || !p->rx.empty() || !fn)
+        return false;
+    if (!pump().watchReadable(p->fd, [port] { runInputWatch(port); }))
+        return false;
+    p->inputWatch = std::move(fn);
+    return true;
+}
+
+void serialUnwatchInput(int port) {
+    PortState* p = openPort(port);
+    if (!p || !p->inputWatch)
+        return;
+    p->inputWatch = nullptr;
+    pump().unwatchReadable(p->fd);
+}
+
 void serialWaitInput(int port, unsigned ms) {
     PortState* p = openPort(port);
     if (!p || !p->rx.empty())
@@ -184,7 +221,7 @@ int SioReset(int port, int, int) {
     t.c_cc[VMIN] = 0;
     t.c_cc[VTIME] = 0;
     tcsetattr(fd, TCSANOW, &t);
-    ports()[port] = PortState{fd, {}};
+    ports()[port] = PortState{fd, {}, {}};
     return 0;
 }
 
@@ -264,6 +301,7 @@ int SioDone(int port) {
     PortState* p = openPort(port);
     if (!p)
         return IE_BADID;
+    releaseInputWatch(*p);
     platform::pump().forgetDescriptor(p->fd);
     // Exclusive mode outlives this descriptor while another one (a simulated unit's) stays open.
     ioctl(p->fd, TIOCNXCL);
@@ -327,6 +365,9 @@ int SioGetc(int port) {
     }
     const unsigned char b = p->rx.front();
     p->rx.pop_front();
+    // The device is drained now and will not wake a watcher of what is left.
+    if (!p->rx.empty())
+        releaseInputWatch(*p);
     return b;
 }
 

@@ -9,6 +9,7 @@
 //
 // An open port is this process's alone: SioReset of a device that another
 // program holds gives IE_NOPEN, with EBUSY as SioWinError.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,12 @@ void setSerialConfigFiles(std::vector<std::string> files);
 std::string serialDevicePath(int port);
 // The descriptor of an open port, for waiting on input; -1 when closed.
 int serialDescriptor(int port);
+// Runs `fn` once, from a later pump, when the open port has input for its
+// reader: the device turns readable or hangs up, a read leaves bytes in the
+// port's queue, or the port is closed. False when the port is closed, already
+// holds input, or cannot be watched. One watch per port; a new one replaces it.
+bool serialWatchInput(int port, std::function<void()> fn);
+void serialUnwatchInput(int port);
 // Waits up to `ms` for input on the port without running any handler.
 void serialWaitInput(int port, unsigned ms);
 // True when `result` (of a read, write or queue call) comes from a line that

@@ -240,3 +240,87 @@ TEST_F(CollectorTest, StartingTwiceKeepsOneTimerAndStopForgetsIt) {
     pump.timersAvailable = false;
     EXPECT_EQ(qm->startCollect(), 2);
 }
+
+// The timer stops while nothing at all waits at the port; input starts it
+// again and the frame is filed at once.
+TEST_F(CollectorTest, AQuietLineParksTheTimerUntilInputArrives) {
+    const DriverState& s = driverState();
+    ASSERT_EQ(qm->startCollect(), 0);
+    // Part of a frame: the rest is on its way, so the ticks go on.
+    feed({0x01, 0x44, 0x01});
+    pump.fireTimers();
+    EXPECT_EQ(pump.timers.size(), 1u);
+    EXPECT_TRUE(pump.watches.empty());
+    ASSERT_TRUE(qm->port->clearQueue(true));
+    pump.fireTimers();
+    EXPECT_TRUE(pump.timers.empty());
+    EXPECT_EQ(pump.watches.size(), 1u);
+    EXPECT_NE(s.collectorTimer, 0u);
+    EXPECT_EQ(qm->startCollect(), 0);
+    EXPECT_TRUE(pump.timers.empty());
+
+    Bytes frame = dataFrame('D', 19);
+    frame[2] = 100;
+    feed(frame);
+    pump.fireReadable();
+    EXPECT_EQ(s.rawPacket[0], 100);
+    ASSERT_EQ(pump.timers.size(), 1u);
+    EXPECT_EQ(s.collectorTimer, pump.timers.begin()->first);
+    EXPECT_TRUE(pump.watches.empty());
+
+    // Quiet again, and stopped while parked: later input is left alone.
+    pump.fireTimers();
+    ASSERT_TRUE(pump.timers.empty());
+    EXPECT_EQ(qm->stopCollect(), 0);
+    EXPECT_EQ(s.collectorTimer, 0u);
+    EXPECT_TRUE(pump.watches.empty());
+    feed(dataFrame('D', 19, 0x22));
+    pump.fireReadable();
+    pump.fireTimers();
+    while (!pump.queue.empty())
+        pump.processPending();
+    EXPECT_EQ(s.rawPacket[0], 100);
+    EXPECT_TRUE(pump.timers.empty());
+}
+
+// A read that drains the device can leave a frame in the port's queue, and
+// the device will not tell of it: the read itself wakes the collector.
+TEST_F(CollectorTest, AFrameLeftBehindByAnotherReadWakesAParkedCollector) {
+    const DriverState& s = driverState();
+    ASSERT_EQ(qm->startCollect(), 0);
+    pump.fireTimers();
+    ASSERT_TRUE(pump.timers.empty());
+    Bytes bytes{0x01, 'A', 0x00, 0x00, 0x00, 0xFF};
+    Bytes frame = dataFrame('D', 19);
+    frame[2] = 100;
+    bytes.insert(bytes.end(), frame.begin(), frame.end());
+    feed(bytes);
+    unsigned char answer[MaxFrameSearch];
+    ASSERT_EQ(qm->port->receiveFrame(answer, MaxFrameSearch, 100), 6);
+    pump.fireReadable();
+    while (!pump.queue.empty())
+        pump.processPending();
+    EXPECT_EQ(s.rawPacket[0], 100);
+    EXPECT_EQ(pump.timers.size(), 1u);
+}
+
+// A port closed under a parked collector, and a line that hung up, leave the
+// timer running: its ticks open the device again.
+TEST_F(CollectorTest, ALostOrClosedLineKeepsTheTimerRunning) {
+    ASSERT_EQ(qm->startCollect(), 0);
+    pump.fireTimers();
+    ASSERT_TRUE(pump.timers.empty());
+    ASSERT_TRUE(qm->port->closePort());
+    while (!pump.queue.empty())
+        pump.processPending();
+    EXPECT_EQ(pump.timers.size(), 1u);
+    EXPECT_TRUE(pump.watches.empty());
+
+    ASSERT_TRUE(qm->port->openPort());
+    pty.closeAll();
+    pump.fireTimers();
+    pump.fireTimers();
+    EXPECT_EQ(pump.timers.size(), 1u);
+    EXPECT_TRUE(pump.watches.empty());
+    EXPECT_NE(driverState().collectorTimer, 0u);
+}

@@ -1,7 +1,7 @@
 #pragma once
 // A pump for unit tests: handlers are queued by the test (or posted by the
-// code under test) and run one per pump; timers fire only when the test
-// says so.
+// code under test) and run one per pump; timers and descriptor watches fire
+// only when the test says so.
 #include "platform/pump.h"
 
 #include <poll.h>
@@ -49,12 +49,35 @@ public:
 
     bool killTimer(std::uint32_t id) override { return timers.erase(id) != 0; }
 
+    bool watchReadable(int fd, std::function<void()> fn) override {
+        if (fd < 0 || !watchesAvailable)
+            return false;
+        watches[fd] = std::move(fn);
+        return true;
+    }
+
+    void unwatchReadable(int fd) override { watches.erase(fd); }
+
+    void forgetDescriptor(int fd) override { watches.erase(fd); }
+
     // Runs every timer's handler once.
     void fireTimers() {
         auto copy = timers;
         for (auto& [id, t] : copy)
             if (timers.count(id))
                 t.fn();
+    }
+
+    // Runs, once, the watch of every descriptor that is readable now.
+    void fireReadable() {
+        auto copy = watches;
+        for (auto& [fd, fn] : copy) {
+            pollfd p{fd, POLLIN, 0};
+            if (watches.count(fd) && poll(&p, 1, 0) > 0) {
+                watches.erase(fd);
+                fn();
+            }
+        }
     }
 
     struct Timer {
@@ -66,6 +89,8 @@ public:
     std::map<std::uint32_t, Timer> timers;
     std::uint32_t nextId = 1;
     bool timersAvailable = true;
+    std::map<int, std::function<void()>> watches;
+    bool watchesAvailable = true;
     int pumps = 0;
     int waits = 0;
 };

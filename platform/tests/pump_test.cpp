@@ -1,12 +1,15 @@
 #include "platform/clock.h"
 #include "platform/pump.h"
 #include "platform/testing/fake_pump.h"
+#include "platform/testing/pump_until.h"
 #include "platform/windows.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <vector>
 
@@ -44,6 +47,40 @@ TEST(QtPump, DelayRunsTimersAndPostedMessagesAndLastsItsTime) {
     const int before = ticks;
     platform::PumpDelay(20);
     EXPECT_EQ(ticks, before);
+}
+
+// One run per watch, however long the descriptor stays readable; a wait on
+// the same descriptor neither takes the watch away nor fires a withdrawn one.
+TEST(QtPump, AReadableWatchRunsOnceAndCanBeWithdrawnOrForgotten) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    int runs = 0;
+    auto count = [&] { ++runs; };
+    platform::MessagePump& pump = platform::pump();
+    ASSERT_TRUE(pump.watchReadable(fds[0], count));
+    platform::PumpDelay(20);
+    EXPECT_EQ(runs, 0);
+    ASSERT_EQ(write(fds[1], "x", 1), 1);
+    ASSERT_TRUE(platform::testing::pumpUntil([&] { return runs > 0; }));
+    platform::PumpDelay(20);
+    EXPECT_EQ(runs, 1);
+
+    ASSERT_TRUE(pump.watchReadable(fds[0], count));
+    pump.unwatchReadable(fds[0]);
+    EXPECT_TRUE(platform::PumpWaitInput(fds[0], 20));
+    platform::PumpDelay(20);
+    EXPECT_EQ(runs, 1);
+    ASSERT_TRUE(pump.watchReadable(fds[0], count));
+    EXPECT_TRUE(platform::PumpWaitInput(fds[0], 20));
+    ASSERT_TRUE(platform::testing::pumpUntil([&] { return runs > 1; }));
+    EXPECT_EQ(runs, 2);
+
+    ASSERT_TRUE(pump.watchReadable(fds[0], count));
+    pump.forgetDescriptor(fds[0]);
+    platform::PumpDelay(20);
+    EXPECT_EQ(runs, 2);
+    close(fds[0]);
+    close(fds[1]);
 }
 
 TEST(QtPump, AQuitRequestedDuringAWaitEndsItAndTheApplicationLoop) {
