@@ -108,6 +108,11 @@ TEST(TKordelApp, ShowsAHiddenWindowAndLeavesAMinimisedOneMinimised) {
 TEST(Beltower, AnExitSignalClosesItAsItsCloseButtonDoes) {
     for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
         ReceiverFolder folder;
+        // A bus of its own: on a shared bus another test's receiver is the
+        // first copy, and this one would only show it and end.
+        const PrivateSessionBus bus;
+        ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon (package dbus-daemon) is needed";
+        folder.env = bus.environment(folder.env);
         ChildProgram receiver = folder.start();
         ASSERT_TRUE(receiver.waitFor("ready\n")) << receiver.out();
         ASSERT_TRUE(receiver.sendSignal(signalNumber));
