@@ -4,6 +4,7 @@
 #include "alarmreceiver/balloon.h"
 #include "alarmreceiver/receiver_dialog.h"
 #include "alarmreceiver/receiver_window.h"
+#include "platform/gui/tray_host.h"
 #include "platform/prompt.h"
 #include "platform/testing/fixed_local_time.h"
 #include "platform/testing/free_udp_port.h"
@@ -234,6 +235,9 @@ TEST_F(Receiver, NoDescriptorLeftForTheSocketGivesTheCreateBox) {
     writePort(std::to_string(port));
     frame = std::make_unique<TSDIDecFrame>("Beltower");
     frame.reset();
+    // The first start left the tray's watch for a later tray; the next start
+    // looks at it through its pointer, a type check of its own.
+    platform::gui::announceTrayHostWhenItComes();
     platform::MessageBox("", "");
     prompts.seen.clear();
     rlimit previous{};
