@@ -15,6 +15,7 @@
 #include "platform/pump.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -112,6 +113,11 @@ void Form_WaitLoad::Timer2_Timer() {
         return;
     hide();
     deleteLater();
+}
+
+void Form_WaitLoad::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    stack_.requestClose();
 }
 
 void Form_WaitLoad::paintEvent(QPaintEvent*) {

@@ -38,6 +38,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A close from the window manager asks the program to end as the main
+    // window's close does, once the start-up has come that far.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     PanelStack& stack_;

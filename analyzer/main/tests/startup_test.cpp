@@ -198,6 +198,27 @@ TEST_F(Startup, UnitPresentLoadsTheSettingsAndStacksThePanels) {
     EXPECT_EQ(files(), before);
 }
 
+// The splash closed from the window manager while the driver starts: the
+// program does not just vanish with the unit running, it switches off as the
+// main window's close does once the main screen is up.
+TEST_F(Startup, ClosingTheSplashDuringTheDriversStartSwitchesOffOnceTheScreenIsUp) {
+    dir.write("qm-40.dat", Settings);
+    fake.setHardwareVersion(1.7f);
+    fake.inside("QM_Init", 1, [this] { splash->close(); });
+
+    start();
+
+    ASSERT_TRUE(platform::quitRequested());
+    EXPECT_EQ(platform::quitExitCode(), 0);
+    const std::vector<std::string> commands = fake.commands();
+    ASSERT_GE(commands.size(), 3u);
+    EXPECT_EQ(commands.front(), "QM_Init()");
+    EXPECT_EQ(std::vector<std::string>(commands.end() - 2, commands.end()),
+              (std::vector<std::string>{"QM_Parar()", "QM_Terminate()"}));
+    // The switch-off's preset line: no preset was recalled, the tuning position's.
+    EXPECT_EQ(dir.read("qm-40.dat").substr(0, 3), "1\r\n");
+}
+
 TEST_F(Startup, StartsWithoutItsFilesAndCreatesNone) {
     fake.setHardwareVersion(1.5f);
 
