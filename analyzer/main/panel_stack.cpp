@@ -59,6 +59,10 @@ PanelStack::PanelStack() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint
     for (QWidget* panel : std::initializer_list<QWidget*>{form1_, formB_, formC_, formD_, form3_})
         panel->installEventFilter(this);
     move(twipsToPixels(ScreenLeft), twipsToPixels(ScreenTop));
+    // The program ends only by its switch-off, which stops the unit and
+    // frees the driver. A tool hides the panels before its own window is up,
+    // so another window closing meanwhile may be the last one shown.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
 }
 
 PanelStack::~PanelStack() {

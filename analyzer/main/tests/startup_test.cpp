@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 const char* const Settings = "17\r\n2.5\r\n0\r\n1\r\n1\r\n0\r\n0\r\n3\r\n";
@@ -217,6 +219,27 @@ TEST_F(Startup, ClosingTheSplashDuringTheDriversStartSwitchesOffOnceTheScreenIsU
               (std::vector<std::string>{"QM_Parar()", "QM_Terminate()"}));
     // The switch-off's preset line: no preset was recalled, the tuning position's.
     EXPECT_EQ(dir.read("qm-40.dat").substr(0, 3), "1\r\n");
+}
+
+// A tool hides the panels before its window is up; a print preview closed
+// in that moment was the last window shown, and Qt ended the program there
+// without its switch-off.
+TEST_F(Startup, TheLastShownWindowClosingWhileAToolOpensDoesNotEndTheProgram) {
+    fake.setHardwareVersion(1.7f);
+    start();
+    ASSERT_TRUE(firstTuneDone());
+    auto* preview = new QWidget(nullptr, Qt::Window);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->show();
+    panels->hideMainPanels();
+    ASSERT_TRUE(panels->isHidden());
+
+    QTimer::singleShot(0, preview, [preview] { preview->close(); });
+    QTimer::singleShot(300, [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(QCoreApplication::exec(), 7);
+    EXPECT_FALSE(platform::quitRequested());
+    const std::vector<std::string> commands = fake.commands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "QM_Terminate()"), 0);
 }
 
 TEST_F(Startup, StartsWithoutItsFilesAndCreatesNone) {
