@@ -66,6 +66,9 @@ PanelStack::PanelStack() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint
 }
 
 PanelStack::~PanelStack() {
+    // A tool deletes the windows it made itself: those are gone by their turn.
+    for (const QPointer<QWidget>& window : std::vector(adopted_))
+        delete window.data();
     for (QWidget* panel : std::initializer_list<QWidget*>{form1_, formB_, formC_, formD_, form3_})
         panel->removeEventFilter(this);
     delete formDd3_.data();
@@ -106,6 +109,11 @@ void PanelStack::hideMainPanels() {
 void PanelStack::showMainPanels() {
     for (StackedPanel* panel : std::initializer_list<StackedPanel*>{form1_, formB_, formC_, formD_})
         panel->showPanel();
+}
+
+void PanelStack::adoptWindow(QWidget* window) {
+    std::erase_if(adopted_, [](const QPointer<QWidget>& w) { return w.isNull(); });
+    adopted_.emplace_back(window);
 }
 
 void PanelStack::showForm1() {

@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include <vector>
+
 class Form1;
 class Form_B;
 class Form_C;
@@ -73,6 +75,11 @@ public:
     void hideMainPanels();
     void showMainPanels();
 
+    // A window that works on the panels (a tool): the stack deletes those
+    // still there, shown or hidden, before it goes, so that none outlives
+    // the panels it refers to.
+    void adoptWindow(QWidget* window);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -92,6 +99,7 @@ private:
     QPointer<Form6> form6_;
     QPointer<Form7> form7_;
     QPointer<FormD1aP> formD1aP_;
+    std::vector<QPointer<QWidget>> adopted_;
     bool form1Loaded_ = false;
     bool mainScreenUp_ = false;
     bool closeRequested_ = false;

@@ -18,6 +18,7 @@ ToolWindow::ToolWindow(PanelStack& panels, const char* name, const QString& capt
     background_->setGeometry(rect());
     platform::gui::fillBackground(background_, ToolBackGrey);
     platform::gui::WindowDrag::attach(background_);
+    panels.adoptWindow(this);
 }
 
 void ToolWindow::showMainPanels() {

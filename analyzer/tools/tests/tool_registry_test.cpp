@@ -105,6 +105,28 @@ TEST_F(ToolRegistry, TheSpectrumAnalyzerShowsThePanelsBeforeItRetunes) {
     EXPECT_EQ(fake.newCommands(), (std::vector<std::string>{"QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)"}));
 }
 
+// The program ends with tools still made: the daily log hidden behind its
+// day view, the band scanner shown, the zoom dialog loaded hidden. They go
+// with the panels they refer to, not left behind at the end.
+TEST_F(ToolRegistry, TheToolsStillMadeGoWithTheMainPanels) {
+    std::vector<QPointer<QWidget>> tools;
+    for (const char* name : {"Form_D4A", "Form_BandSCanner"})
+        tool_openers::open(name, *panels);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (dynamic_cast<ToolWindow*>(w))
+            tools.emplace_back(w);
+    ASSERT_NE(shown("Form_BandSCanner"), nullptr);
+    ASSERT_NE(Form_NewSpectro::loaded(), nullptr);
+    ASSERT_EQ(tools.size(), 3u);
+    ASSERT_NE(shown("Form_D4A"), nullptr);
+    shown("Form_D4A")->hide();
+
+    panels.reset();
+
+    for (const QPointer<QWidget>& tool : tools)
+        EXPECT_TRUE(tool.isNull());
+}
+
 TEST_F(ToolRegistry, TheToolPanelsLoadMakesTheZoomDialogExistHidden) {
     Form_NewSpectro* dialog = Form_NewSpectro::loaded();
     ASSERT_NE(dialog, nullptr);
