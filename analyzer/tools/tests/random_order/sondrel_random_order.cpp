@@ -35,6 +35,12 @@ constexpr std::int64_t LongestWithoutWindowNs = 3'000'000'000;
 
 // The tool panel's frequency-response capture, armed: it reads the unit's response when the pilot triggers
 // it.
+// A press on the capture's switch: disarming reads the unit's response once more before the handler
+// returns, after the lamp has gone out.
+bool capturePress(const random_order::Step& step) {
+    return step.window == "PanelStack" && (step.control == "Image5" || step.control == "Form_D.Image5");
+}
+
 bool captureArmed() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* capture = w->findChild<platform::gui::PictureImage*>("Image5");
@@ -89,8 +95,14 @@ public:
         splash->show();
     }
 
-    void stepStarting(const random_order::Step& step) override { acquisitions_.stepStarting(step); }
+    void stepStarting(const random_order::Step& step) override {
+        acquisitions_.stepStarting(step);
+        if (capturePress(step))
+            ++capturePressesUnderWay_;
+    }
     bool stepDone(const random_order::Step& step, bool performed) override {
+        if (capturePress(step))
+            --capturePressesUnderWay_;
         return acquisitions_.stepDone(step, performed);
     }
 
@@ -122,7 +134,7 @@ public:
             return broken;
         if (phase == Phase::Ended || platform::quitRequested())
             return {};
-        if (std::string broken = watch_->check(acquisitions_.open() || captureArmed()); !broken.empty())
+        if (std::string broken = watch_->check(acquisitions_.open() || captureArmed() || capturePressesUnderWay_ > 0); !broken.empty())
             return broken;
         return windowRule();
     }
@@ -146,6 +158,7 @@ private:
     std::optional<random_order::AcquisitionWatch> watch_;
     random_order::AcquisitionWindows acquisitions_ = acquisitionWindows();
     std::optional<std::int64_t> withoutWindowSince_;
+    int capturePressesUnderWay_ = 0;
     std::unique_ptr<platform::gui::MessageBoxPrompts> prompts_;
     std::unique_ptr<PanelStack> panels_;
 };
