@@ -28,6 +28,10 @@ bool readRunning = false;
 
 } // namespace
 
+bool Form1::responseReadRunning() {
+    return readRunning;
+}
+
 void Form1::respolee() {
     if (readRunning)
         return;

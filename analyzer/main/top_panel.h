@@ -46,6 +46,9 @@ public:
     void RefrescoIntensidadDeCampo();
     // The frequency-response capture, run by the armed trigger.
     void respolee();
+    // A capture's read of the unit is under way (the trigger's, or the one
+    // that ends a disarmed capture after its lamp has gone out).
+    static bool responseReadRunning();
 
     // Title-strip buttons and the background picture.
     void Image_Average_MouseDown();

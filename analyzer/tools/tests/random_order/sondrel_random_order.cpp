@@ -2,9 +2,10 @@
 // simulated unit of hardware 1.5 (levels point by point) and 1.7 (the
 // hardware sweep), pressed in any order, at any time, also while a handler
 // waits for the unit.
-#include "analyzer/main/splash_window.h"
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/presets_file.h"
+#include "analyzer/main/splash_window.h"
+#include "analyzer/main/top_panel.h"
 #include "analyzer/tools/tests/random_order/sondrel_files.h"
 #include "analyzer/tools/tool_registry.h"
 #include "platform/gui/message_box_prompts.h"
@@ -34,13 +35,7 @@ using random_order::steadyNowNs;
 constexpr std::int64_t LongestWithoutWindowNs = 3'000'000'000;
 
 // The tool panel's frequency-response capture, armed: it reads the unit's response when the pilot triggers
-// it.
-// A press on the capture's switch: disarming reads the unit's response once more before the handler
-// returns, after the lamp has gone out.
-bool capturePress(const random_order::Step& step) {
-    return step.window == "PanelStack" && (step.control == "Image5" || step.control == "Form_D.Image5");
-}
-
+// it. Disarming reads it once more after the lamp has gone out (Form1::responseReadRunning).
 bool captureArmed() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* capture = w->findChild<platform::gui::PictureImage*>("Image5");
@@ -95,14 +90,8 @@ public:
         splash->show();
     }
 
-    void stepStarting(const random_order::Step& step) override {
-        acquisitions_.stepStarting(step);
-        if (capturePress(step))
-            ++capturePressesUnderWay_;
-    }
+    void stepStarting(const random_order::Step& step) override { acquisitions_.stepStarting(step); }
     bool stepDone(const random_order::Step& step, bool performed) override {
-        if (capturePress(step))
-            --capturePressesUnderWay_;
         return acquisitions_.stepDone(step, performed);
     }
 
@@ -134,7 +123,9 @@ public:
             return broken;
         if (phase == Phase::Ended || platform::quitRequested())
             return {};
-        if (std::string broken = watch_->check(acquisitions_.open() || captureArmed() || capturePressesUnderWay_ > 0); !broken.empty())
+        if (std::string broken =
+                watch_->check(acquisitions_.open() || captureArmed() || Form1::responseReadRunning());
+            !broken.empty())
             return broken;
         return windowRule();
     }
@@ -158,7 +149,6 @@ private:
     std::optional<random_order::AcquisitionWatch> watch_;
     random_order::AcquisitionWindows acquisitions_ = acquisitionWindows();
     std::optional<std::int64_t> withoutWindowSince_;
-    int capturePressesUnderWay_ = 0;
     std::unique_ptr<platform::gui::MessageBoxPrompts> prompts_;
     std::unique_ptr<PanelStack> panels_;
 };
