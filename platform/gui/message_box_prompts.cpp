@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
 
@@ -83,19 +84,23 @@ MessageBoxPrompts::~MessageBoxPrompts() {
 
 int MessageBoxPrompts::ask(const Prompt& prompt) {
     const std::vector<Choice> choices = choicesOf(prompt.buttons);
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(prompt.caption.empty() ? QApplication::applicationName()
-                                              : QString::fromStdString(prompt.caption));
-    box.setText(displayedText(prompt.text));
-    box.setIcon(iconOf(prompt.icon));
+    // The window it stands over may go while the box waits (a handler run
+    // inside the wait closes it), and takes its children with it.
+    QPointer<QMessageBox> box = new QMessageBox(QApplication::activeWindow());
+    box->setWindowTitle(prompt.caption.empty() ? QApplication::applicationName()
+                                               : QString::fromStdString(prompt.caption));
+    box->setText(displayedText(prompt.text));
+    box->setIcon(iconOf(prompt.icon));
     QMessageBox::StandardButtons buttons;
     for (const Choice& c : choices)
         buttons |= c.button;
-    box.setStandardButtons(buttons);
+    box->setStandardButtons(buttons);
     for (const Choice& c : choices)
         if (c.answer == prompt.defaultAnswer)
-            box.setDefaultButton(c.button);
-    const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+            box->setDefaultButton(c.button);
+    const int result = box->exec();
+    const auto pressed = box ? static_cast<QMessageBox::StandardButton>(result) : QMessageBox::NoButton;
+    delete box.data();
     for (const Choice& c : choices)
         if (c.button == pressed)
             return c.answer;

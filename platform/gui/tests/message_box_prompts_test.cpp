@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -51,6 +52,28 @@ TEST(MessageBoxPrompts, ShowsTextCaptionAndButtonsAndReturnsTheAnswer) {
     EXPECT_EQ(seen.text, "Hang up?");
     EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(seen.defaultButton, QMessageBox::Yes);
+}
+
+// A handler run while the box waits closes the window the box stands over:
+// the box goes with it, and the question counts as closed without a button.
+TEST(MessageBoxPrompts, TheWindowUnderTheBoxGoingWhileItWaitsEndsTheQuestion) {
+    platform::gui::MessageBoxPrompts prompts;
+    auto* window = new QWidget;
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    bool boxOverWindow = false;
+    QTimer::singleShot(50, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        boxOverWindow = box && box->parentWidget() == window;
+        delete window;
+    });
+
+    const int answer = platform::MessageBox("Save?", "Presets", platform::Buttons::YesNo, platform::IDYES);
+
+    EXPECT_TRUE(boxOverWindow);
+    EXPECT_EQ(answer, platform::IDNO);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST(MessageBoxPrompts, BreaksLinesAtCarriageReturnsAsWindowsDoes) {
