@@ -141,8 +141,13 @@ private:
             withoutWindowSince_ = now;
         if (now - *withoutWindowSince_ < LongestWithoutWindowNs)
             return {};
+        std::string windows;
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            if (!w->objectName().isEmpty())
+                windows += " " + w->objectName().toStdString() + (w->isMinimized() ? "(minimised)" : "");
         return "no window of the program is shown\nthe main panels did not come back, and nothing else is "
-               "open";
+               "open\nthe windows made, all hidden:" +
+               windows;
     }
 
     std::string folder_;
