@@ -304,6 +304,27 @@ TEST_F(QM40testDialog, AWindowCloseDuringACommandWaitsForItsEnd) {
     EXPECT_TRUE(contains(dir.read("msg.txt"), " Normal NOK\n"));
 }
 
+TEST_F(QM40testDialog, ACloseInsideNormalsStopStartsNoMeasurement) {
+    startStreamingUnit({});
+    auto* client = new QM40testDlgClient;
+    TSDIDecFrame frame(nullptr, "QM40test", client);
+    frame.show();
+    client->SetupWindow();
+    client->control<QAbstractButton>(101)->click();
+    ASSERT_TRUE(client->driver()->isRunning());
+    std::fflush(client->driver()->log);
+    const std::size_t mark = dir.read("msg.txt").size();
+    // Lands in Normal's first wait for the unit, its stop.
+    QTimer::singleShot(0, &frame, [&] { frame.close(); });
+    client->control<QAbstractButton>(101)->click();
+    ASSERT_TRUE(waitFor([&] { return !frame.isVisible(); }));
+    EXPECT_EQ(client->driver(), nullptr);
+    const std::string after = dir.read("msg.txt").substr(mark);
+    EXPECT_TRUE(contains(after, " Stop ")) << after;
+    EXPECT_FALSE(contains(after, " Normal ")) << after;
+    EXPECT_TRUE(prompts.seen.empty());
+}
+
 TEST_F(QM40testDialog, AWindowCloseDuringSetUpWaitsForItThenClosesOnce) {
     startUnit({"--power-up-stream", "am"});
     auto* client = new QM40testDlgClient;
