@@ -12,7 +12,7 @@
 #   bash scripts/random-order.sh --replay random-order-sondrel-1234-shortest.steps --only SondrelOnHardware15
 #
 # --only takes part of a case's name: SondrelOnHardware15, SondrelOnHardware17,
-# Qm40test, Rostrel, Beltower. The programs must be built (scripts/build.sh).
+# Qm40testOnHardware15, Qm40testOnHardware17, Rostrel, Beltower. The programs must be built (scripts/build.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 

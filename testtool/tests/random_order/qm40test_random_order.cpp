@@ -77,10 +77,21 @@ void prepare(const random_order::TrialPlace& place, bool first) {
         << "[devices]\r\nCOM2=" + place.unitDevice + "\r\n";
 }
 
-TEST(RandomOrder, Qm40test) {
-    random_order::expectNothingBreaks(
-        {"qm40test on hardware 1.7", "qm40test", true, {"--power-up-stream", "fm"}, prepare},
-        random_order::SecondsInTests::Qm40test);
+// Spectrum sweeps point by point on hardware 1.5 and by the unit's own sweep on 1.7.
+random_order::TrialCase onHardware(const std::string& version) {
+    return {"qm40test on hardware " + version,
+            "qm40test",
+            true,
+            {"--power-up-stream", "fm", "--version", version},
+            prepare};
+}
+
+TEST(RandomOrder, Qm40testOnHardware15) {
+    random_order::expectNothingBreaks(onHardware("1.5"), random_order::SecondsInTests::Qm40testOnEachHardware);
+}
+
+TEST(RandomOrder, Qm40testOnHardware17) {
+    random_order::expectNothingBreaks(onHardware("1.7"), random_order::SecondsInTests::Qm40testOnEachHardware);
 }
 
 } // namespace

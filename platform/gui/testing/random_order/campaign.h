@@ -47,7 +47,7 @@ RunResult runRandomOrder(const TrialCase& trialCase, const RunSettings& settings
 // busiest, and runs on both hardware versions.
 struct SecondsInTests {
     static constexpr int SondrelOnEachHardware = 20;
-    static constexpr int Qm40test = 8;
+    static constexpr int Qm40testOnEachHardware = 5;
     static constexpr int Rostrel = 6;
     static constexpr int Beltower = 6;
 };
