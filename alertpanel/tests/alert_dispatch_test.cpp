@@ -186,7 +186,10 @@ TEST_F(AlertDispatch, MailerPastTheTimeLimitIsStoppedWhileThePanelRuns) {
     for (const auto& box : prompts.seen) {
         EXPECT_EQ(box.caption, "Send Failed");
         EXPECT_NE(box.text.find("did not end within 0.4 s"), std::string::npos) << box.text;
+        EXPECT_NE(box.text.find("The mail to "), std::string::npos) << box.text;
+        EXPECT_NE(box.text.find(Line), std::string::npos) << box.text;
     }
+    EXPECT_NE(prompts.seen[0].text.find("ops@example.test"), std::string::npos) << prompts.seen[0].text;
     EXPECT_FALSE(recordedArguments(dir, 2).empty());
     EXPECT_TRUE(pumpUntil([&] { return !dialog().mailSender().queue().busy(); }));
     EXPECT_EQ(dialog().cursor().shape(), Qt::ArrowCursor);

@@ -149,6 +149,9 @@ TEST_F(DatagramSender, LookupPastItsTimeLimitIsReportedAndTheNextSends) {
     EXPECT_EQ(prompts.seen[0].caption, "Error");
     EXPECT_NE(prompts.seen[0].text.find("did not end within 0.2 seconds"), std::string::npos)
         << prompts.seen[0].text;
+    EXPECT_NE(prompts.seen[0].text.find("The alert was not sent to slow.example.test"), std::string::npos)
+        << prompts.seen[0].text;
+    EXPECT_NE(prompts.seen[0].text.find("lost"), std::string::npos) << prompts.seen[0].text;
 }
 
 // The system's socket behind scripted failures of its first writes.
