@@ -65,6 +65,9 @@ void Form_B::Command9() {
 void Form_B::Command11() {
     PresetIndex = presetIndexOf(Module1.station().PresetNumber);
     ManualTuneFlag = 0;
+    // The recalled preset is the tuned station now, also when none was found at start-up.
+    if (holdsPreset(presets::readPresetBlock(), PresetIndex))
+        PresetDisplayMark.clear();
     Command5();
     Command9();
 }

@@ -247,6 +247,14 @@ TEST_P(TuningPanelWithoutPresets, TheStationNameIsBlankAndTheMemoryDigitsDark) {
     EXPECT_EQ(tuning().Label_RadioName->text(), "");
     EXPECT_EQ(tuning().PresetDisplayMark, "cero");
     EXPECT_EQ(memoryDigit(), -1);
+
+    // A preset stored and recalled in the editor makes the tuned station a preset.
+    dir.write("virtual.dat", virtualDat({{2, {"CLASSIC", "981"}}}));
+    Module1.station().PresetNumber = "2";
+    tuning().Command11();
+    EXPECT_EQ(tuning().Label_RadioName->text().trimmed(), "CLASSIC");
+    EXPECT_EQ(tuning().PresetDisplayMark, "");
+    EXPECT_EQ(memoryDigit(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Start, TuningPanelWithoutPresets,
