@@ -335,19 +335,27 @@ void TRostrelDlgClient::CmConfigure() {
         events_->setFocus();
     } else {
         configure_->setText("Configure>>");
-        resizeFrame(CollapsedSize);
+        resizeFrame(CollapsedSize, configurationLeft());
         SaveSettings();
     }
 }
 
-void TRostrelDlgClient::resizeFrame(QSize outer) {
+void TRostrelDlgClient::resizeFrame(QSize outer, int widthLimit) {
     QWidget* frame = window();
     // What the window manager adds around the client: none before it has framed the window.
     const QSize decoration = frame->frameGeometry().size() - frame->size();
     const QSize client = outer - decoration;
     // Under a taller caption than Windows' the dialog is cut, as there;
-    // under a lower one no empty band stands below it.
-    frame->resize(client.width(), std::min(client.height(), templateSize().height()));
+    // under a lower one no empty band stands below it. Likewise a thinner
+    // frame shows no edge of the configuration beside the list.
+    frame->resize(std::min(client.width(), widthLimit), std::min(client.height(), templateSize().height()));
+}
+
+int TRostrelDlgClient::configurationLeft() const {
+    int left = width();
+    for (const QGroupBox* group : findChildren<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly))
+        left = std::min(left, group->geometry().left());
+    return left;
 }
 
 void TRostrelDlgClient::CmMinimize() {

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -75,7 +76,11 @@ private:
     void makeTrayMenu();
     // Gives the main window the outer size `outer`, the window manager's
     // frame included, but no taller than the dialog.
-    void resizeFrame(QSize outer);
+    // Sizes the window to `outer`, its frame included, with a client at most
+    // `widthLimit` wide.
+    void resizeFrame(QSize outer, int widthLimit = std::numeric_limits<int>::max());
+    // Where the configuration's groups begin, right of the list.
+    int configurationLeft() const;
     // A page step (a QAbstractSlider action) or a drag of a limit slider
     // writes its position into the limit edit; line steps (arrow keys, the
     // wheel) leave the edit as it is.

@@ -192,8 +192,12 @@ TEST_F(SettingsDialog, CollapseSavesAndNarrowsExpandWidens) {
     EXPECT_FALSE(dialog().configuring());
     EXPECT_EQ(control<QPushButton>(140)->text(), "Configure>>");
     // The Part's sizes are the window's, its frame included: the dialog
-    // fills the client down to its bottom edge.
-    EXPECT_EQ(frame->frameGeometry().width(), 340);
+    // fills the client down to its bottom edge, and no edge of the
+    // configuration shows beside the list and its buttons.
+    EXPECT_LE(frame->frameGeometry().width(), 340);
+    EXPECT_GE(frame->width(), control<QPushButton>(140)->geometry().right() + 12);
+    for (const QGroupBox* group : frame->findChildren<QGroupBox*>())
+        EXPECT_GE(group->mapTo(frame.get(), QPoint(0, 0)).x(), frame->width()) << group->title().toStdString();
     EXPECT_LE(frame->frameGeometry().height(), 640);
     EXPECT_EQ(frame->height(), TRostrelDlgClient::templateSize().height());
     EXPECT_EQ(saved("SMTPServer"), "smtp.example.test:25");
