@@ -7,6 +7,7 @@
 #include "analyzer/main/tool_panel.h"
 #include "analyzer/main/top_panel.h"
 #include "analyzer/main/tuning_panel.h"
+#include "platform/gui/form_controls.h"
 #include "platform/gui/twips.h"
 
 #include <QApplication>
@@ -68,12 +69,8 @@ Form_bTuner::Form_bTuner(PanelStack& stack) : QWidget(nullptr, Qt::Window), stac
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(platform::gui::twipsSize(2415, 3615));
 
-    auto* close = new QPushButton(QString(QChar(0x2715)), this);
-    close->setObjectName("SSCommand12");
-    close->setGeometry(twipsRect(120, 120, 375, 325));
-    close->setFont(panel_art::verdana(12, true));
-    close->setFocusPolicy(Qt::NoFocus);
-    close->setStyleSheet(panel_art::KeyButtonStyle);
+    auto* close =
+        panel_art::keyButton(this, "SSCommand12", QString(QChar(0x2715)), QRect(120, 120, 375, 325), 12);
     SSCommand[12] = close;
     connect(close, &QPushButton::clicked, this, [this] { SSCommand12_Click(); });
 
@@ -91,18 +88,11 @@ Form_bTuner::Form_bTuner(PanelStack& stack) : QWidget(nullptr, Qt::Window), stac
     Text1->setStyleSheet("QLineEdit { color: rgb(0, 255, 255); background: rgb(6, 9, 12); border: none; }");
     Text1->installEventFilter(this);
 
-    auto* keys = new QWidget(this);
-    keys->setObjectName("KeyPanel");
-    keys->setGeometry(twipsRect(KeyPanel));
-    for (const KeyPlace& k : Keys) {
-        auto* key = new QPushButton(k.caption, keys);
-        key->setObjectName(QString("SSCommand%1").arg(k.index));
-        key->setGeometry(twipsRect(KeyColumns[k.column], KeyRows[k.row], 495, 375));
-        key->setFont(panel_art::verdana(13, true));
-        key->setFocusPolicy(Qt::NoFocus);
-        key->setStyleSheet(panel_art::KeyButtonStyle);
-        SSCommand[static_cast<std::size_t>(k.index)] = key;
-    }
+    auto* keys = platform::gui::formControl<QWidget>(this, "KeyPanel", KeyPanel);
+    for (const KeyPlace& k : Keys)
+        SSCommand[static_cast<std::size_t>(k.index)] =
+            panel_art::keyButton(keys, QString("SSCommand%1").arg(k.index), k.caption,
+                                 QRect(KeyColumns[k.column], KeyRows[k.row], 495, 375), 13);
     for (int i = 1; i <= 9; ++i)
         connect(SSCommand[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
                 [this, i] { digitClicked(static_cast<char>('0' + i)); });

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPushButton>
 
 namespace panel_art {
 
@@ -51,11 +52,22 @@ QLabel* caption(QWidget* parent, const char* name, const QString& text, QRect tw
                                     {verdana(pixelSize, true), alignment, CaptionColor, true});
 }
 
-QLabel* value(QWidget* parent, const char* name, const QString& text, QRect twips, const QFont& font) {
-    QLabel* label = platform::gui::formLabel(parent, name, text, twips,
-                                             {font, Qt::AlignLeft | Qt::AlignVCenter, Cyan});
+QLabel* readout(QWidget* parent, const char* name, const QString& text, QRect twips,
+                const platform::gui::LabelStyle& style) {
+    QLabel* label = platform::gui::formLabel(parent, name, text, twips, style);
     keepSize(*label);
     return label;
+}
+
+QLabel* value(QWidget* parent, const char* name, const QString& text, QRect twips, const QFont& font,
+              Qt::Alignment alignment) {
+    return readout(parent, name, text, twips, {font, alignment, Cyan});
+}
+
+QPushButton* keyButton(QWidget* parent, const QString& name, const QString& text, QRect twips,
+                       int pixelSize) {
+    return platform::gui::formButton(parent, name, text, twips,
+                                     {verdana(pixelSize, true), Qt::NoFocus, KeyButtonStyle});
 }
 
 void keepSize(QWidget& readout) {

@@ -1,6 +1,8 @@
 #pragma once
 // The look the panels share: a dark instrument front with bevelled edges,
 // recessed wells where the readouts stand, and light captions.
+#include "platform/gui/form_controls.h"
+
 #include <QColor>
 #include <QFont>
 #include <QRect>
@@ -8,6 +10,7 @@
 
 class QLabel;
 class QPainter;
+class QPushButton;
 class QWidget;
 
 namespace panel_art {
@@ -36,8 +39,18 @@ QFont verdana(int pixelSize, bool bold);
 QLabel* caption(QWidget* parent, const char* name, const QString& text, QRect twips, int pixelSize,
                 Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 
-// A cyan value label of a form, placed by its designed box in twips.
-QLabel* value(QWidget* parent, const char* name, const QString& text, QRect twips, const QFont& font);
+// A readout label of a form, placed by its designed box in twips; it keeps
+// its size (see keepSize).
+QLabel* readout(QWidget* parent, const char* name, const QString& text, QRect twips,
+                const platform::gui::LabelStyle& style);
+
+// A cyan value label of a form, a readout.
+QLabel* value(QWidget* parent, const char* name, const QString& text, QRect twips, const QFont& font,
+              Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+
+// A key of the panels (KeyButtonStyle) in bold Verdana, out of the focus
+// chain, placed by its designed box in twips.
+QPushButton* keyButton(QWidget* parent, const QString& name, const QString& text, QRect twips, int pixelSize);
 
 // Fixes a readout's size where it stands: a label of fixed size repaints
 // for a new text without asking its panel to lay out again.

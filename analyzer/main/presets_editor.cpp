@@ -49,14 +49,6 @@ constexpr char PresetButtonStyle[] = "QPushButton { border: 1px solid rgb(20, 24
                                      " stop:0 rgb(226, 229, 234), stop:1 rgb(170, 176, 185)); }"
                                      "QPushButton:pressed { background: rgb(160, 166, 175); }";
 
-QPushButton* keyButton(QWidget* parent, const char* name, const QString& text, const QRect& twips) {
-    auto* button = formButton(parent, name, text, twips);
-    button->setFont(panel_art::verdana(10, true));
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(panel_art::KeyButtonStyle);
-    return button;
-}
-
 QCheckBox* optionBox(QWidget* parent, const char* name, const char* text, int top) {
     auto* box = formControl<QCheckBox>(parent, name, QRect(OptionsLeft, top, 3075, 315), text);
     QFont font("DejaVu Sans Condensed");
@@ -66,10 +58,8 @@ QCheckBox* optionBox(QWidget* parent, const char* name, const char* text, int to
     return box;
 }
 
-QWidget* titleStrip(QWidget* parent, const char* name, QRect place) {
-    auto* strip = new QWidget(parent);
-    strip->setObjectName(name);
-    strip->setGeometry(place);
+QWidget* titleStrip(QWidget* parent, const char* name, const QRect& twips) {
+    auto* strip = formControl<QWidget>(parent, name, twips);
     strip->setStyleSheet("background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
                          " stop:0 rgb(70, 82, 100), stop:1 rgb(34, 40, 50));");
     strip->setAttribute(Qt::WA_StyledBackground);
@@ -96,11 +86,11 @@ Form_bSetMemories::Form_bSetMemories(PanelStack& stack, int currentPreset)
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(platform::gui::twipsSize(WideWidth, DesignHeight));
 
-    SSPanel1 = titleStrip(this, "SSPanel1", twipsRect(0, 0, NarrowWidth, TitleHeight));
+    SSPanel1 = titleStrip(this, "SSPanel1", QRect(0, 0, NarrowWidth, TitleHeight));
     auto* title =
         panel_art::caption(SSPanel1, "Caption1", "Memory Presets", QRect(120, 0, 3000, TitleHeight), 11);
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    SSPanel9 = titleStrip(this, "SSPanel9", twipsRect(NarrowWidth, 0, WideWidth - NarrowWidth, TitleHeight));
+    SSPanel9 = titleStrip(this, "SSPanel9", QRect(NarrowWidth, 0, WideWidth - NarrowWidth, TitleHeight));
 
     MemoryNumber = digit_displays::makePanel(this, u"Form_bSetMemories", u"MemoryNumber");
     MemoryNumber->move(twipsRect(165, 540, 0, 0).topLeft());
@@ -118,19 +108,17 @@ Form_bSetMemories::Form_bSetMemories(PanelStack& stack, int currentPreset)
     for (int k = 1; k <= presets::PresetCount; ++k) {
         auto* button =
             formButton(this, QStringLiteral("SSCommand%1").arg(k), QString::number(k),
-                       QRect(PresetLeft + (k - 1) % 8 * PresetPitch, PresetRows[(k - 1) / 8], 465, 390));
-        button->setFont(panel_art::verdana(11, true));
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setStyleSheet(PresetButtonStyle);
+                       QRect(PresetLeft + (k - 1) % 8 * PresetPitch, PresetRows[(k - 1) / 8], 465, 390),
+                       {panel_art::verdana(11, true), Qt::NoFocus, PresetButtonStyle});
         PresetButtons[static_cast<std::size_t>(k)] = button;
         connect(button, &QPushButton::clicked, this, [this, k] { presetClicked(k); });
     }
 
-    SSCommand20 = keyButton(this, "SSCommand20", "Save", QRect(165, 2040, 1305, 390));
-    SSCommand22 = keyButton(this, "SSCommand22", "Delet", QRect(1575, 2040, 1305, 390));
-    SSCommand19 = keyButton(this, "SSCommand19", "Advanced >>", QRect(2985, 2040, 1305, 390));
-    SSCommand17 = keyButton(this, "SSCommand17", "Ok", QRect(165, 2700, 1995, 480));
-    SSCommand18 = keyButton(this, "SSCommand18", "Cancel", QRect(2295, 2700, 1995, 480));
+    SSCommand20 = panel_art::keyButton(this, "SSCommand20", "Save", QRect(165, 2040, 1305, 390), 10);
+    SSCommand22 = panel_art::keyButton(this, "SSCommand22", "Delet", QRect(1575, 2040, 1305, 390), 10);
+    SSCommand19 = panel_art::keyButton(this, "SSCommand19", "Advanced >>", QRect(2985, 2040, 1305, 390), 10);
+    SSCommand17 = panel_art::keyButton(this, "SSCommand17", "Ok", QRect(165, 2700, 1995, 480), 10);
+    SSCommand18 = panel_art::keyButton(this, "SSCommand18", "Cancel", QRect(2295, 2700, 1995, 480), 10);
 
     Label1 = panel_art::caption(this, "Label1", "General Options", QRect(OptionsLeft, 480, 3000, 330), 12);
     Label2 =
@@ -138,7 +126,7 @@ Form_bSetMemories::Form_bSetMemories(PanelStack& stack, int currentPreset)
     label_dbCorrection = formControl<QLineEdit>(this, "label_dbCorrection", QRect(6420, 930, 690, 345));
     label_dbCorrection->setMaxLength(4);
     label_dbCorrection->installEventFilter(this);
-    SSCommand21 = keyButton(this, "SSCommand21", "Modify", QRect(6420, 1350, 1155, 345));
+    SSCommand21 = panel_art::keyButton(this, "SSCommand21", "Modify", QRect(6420, 1350, 1155, 345), 10);
     SSCheck1 = optionBox(this, "SSCheck1", "Tune only odd Frequencies", 1830);
     SSCheck2 = optionBox(this, "SSCheck2", "Tune all Frequencies", 2220);
     SSCheck3 = optionBox(this, "SSCheck3", "Make Log Files of the actual Preset", 2610);

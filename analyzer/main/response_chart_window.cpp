@@ -17,8 +17,8 @@
 #include <QPainter>
 #include <QPushButton>
 
-using platform::gui::fillBackground;
-using platform::gui::twipsRect;
+using platform::gui::formControl;
+using platform::gui::formPanel;
 
 namespace {
 
@@ -26,16 +26,6 @@ constexpr int WindowWidth = 8700;
 constexpr int WindowHeight = 6360;
 constexpr int TitleHeight = 480;
 constexpr int ButtonTop = 5700;
-
-QPushButton* button(QWidget* parent, const char* name, const char* text, int left) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setGeometry(twipsRect(left, ButtonTop, 1500, 420));
-    b->setFont(panel_art::verdana(11, true));
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setStyleSheet(panel_art::KeyButtonStyle);
-    return b;
-}
 
 } // namespace
 
@@ -45,23 +35,19 @@ Form_Dd3::Form_Dd3(PanelStack& panels)
     setWindowTitle("Frecuency response");
     setFixedSize(platform::gui::twipsSize(WindowWidth, WindowHeight));
 
-    Panel3D1 = new QWidget(this);
-    Panel3D1->setObjectName("Panel3D1");
-    Panel3D1->setGeometry(twipsRect(0, 0, WindowWidth, TitleHeight));
+    Panel3D1 = formControl<QWidget>(this, "Panel3D1", QRect(0, 0, WindowWidth, TitleHeight));
     platform::gui::WindowDrag::attach(Panel3D1);
     Label1 = panel_art::caption(Panel3D1, "Label1", "Frecuency Response",
                                 QRect(0, 0, WindowWidth, TitleHeight), 13, Qt::AlignCenter);
     // The title passes the mouse to the panel under it, which drags.
     Label1->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    auto* well = new QWidget(this);
-    well->setObjectName("Picture1");
-    well->setGeometry(twipsRect(240, 660, WindowWidth - 480, 4860));
-    fillBackground(well, Qt::white);
+    QWidget* well = formPanel(this, "Picture1", QRect(240, 660, WindowWidth - 480, 4860), Qt::white);
     Graph1 = response_chart::make(well, well->rect().adjusted(6, 6, -6, -4));
 
-    SSCommand1 = button(this, "SSCommand1", "Print Form", 240);
-    Command3D2 = button(this, "Command3D2", "Ok", WindowWidth - 240 - 1500);
+    SSCommand1 = panel_art::keyButton(this, "SSCommand1", "Print Form", QRect(240, ButtonTop, 1500, 420), 11);
+    Command3D2 = panel_art::keyButton(this, "Command3D2", "Ok",
+                                      QRect(WindowWidth - 240 - 1500, ButtonTop, 1500, 420), 11);
     connect(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });
     connect(Command3D2, &QPushButton::clicked, this, [this] { Command3D2_Click(); });
 }

@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QTimer>
 
+using platform::gui::formLabel;
 using platform::gui::setPaletteColour;
 using platform::gui::twipsRect;
 
@@ -29,16 +30,6 @@ namespace {
 
 const QColor SpinnerDark(13, 1, 156);
 const QColor SpinnerLit(0, 0, 255);
-
-QLabel* waitText(QWidget* parent, const char* name, const char* text, int top) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(twipsRect(0, top, 4695, 360));
-    label->setAlignment(Qt::AlignCenter);
-    label->setFont(panel_art::verdana(15, true));
-    setPaletteColour(label, QPalette::WindowText, SpinnerDark);
-    return label;
-}
 
 } // namespace
 
@@ -49,8 +40,9 @@ Form_WaitLoad::Form_WaitLoad(PanelStack& stack) : QWidget(nullptr), stack_(stack
     setFixedSize(platform::gui::twipsSize(4695, 3375));
     setPaletteColour(this, QPalette::Window, QColor(246, 247, 250));
 
-    Label1 = waitText(this, "Label1", "Please wait,", 1560);
-    Label2 = waitText(this, "Label2", "connecting to device...", 1920);
+    const platform::gui::LabelStyle waitText{panel_art::verdana(15, true), Qt::AlignCenter, SpinnerDark};
+    Label1 = formLabel(this, "Label1", "Please wait,", QRect(0, 1560, 4695, 360), waitText);
+    Label2 = formLabel(this, "Label2", "connecting to device...", QRect(0, 1920, 4695, 360), waitText);
     Check1 = new QCheckBox(this);
     Check1->setObjectName("Check1");
     Check1->setChecked(true);

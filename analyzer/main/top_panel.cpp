@@ -12,6 +12,7 @@
 #include "analyzer/main/top_panel_layout.h"
 #include "analyzer/main/tuning_panel.h"
 #include "analyzer/main/tuning_wait_notice.h"
+#include "platform/gui/form_controls.h"
 #include "platform/gui/language.h"
 #include "platform/gui/paint_cache.h"
 #include "platform/gui/picture_button.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+using platform::gui::formLabel;
 using platform::gui::twipsRect;
 using platform::gui::twipsToPixels;
 
@@ -147,20 +149,16 @@ Form1::Form1(PanelStack& stack) : StackedPanel(stack, "Form1", QRect(45, 90, 153
     Label_DesviacionDePortadora =
         readoutCaption(this, "Label_DesviacionDePortadora", "Desviacion de portadora [KHz]", 4);
 
-    Label_Bad_CarrierDev = new QLabel("BAD", this);
-    Label_Bad_CarrierDev->setObjectName("Label_Bad_CarrierDev");
-    Label_Bad_CarrierDev->setGeometry(twipsRect(readoutColumn(4) + 390, BadTop, 600, 285));
-    Label_Bad_CarrierDev->setAlignment(Qt::AlignCenter);
-    Label_Bad_CarrierDev->setFont(panel_art::verdana(12, true));
-    Label_Bad_CarrierDev->setStyleSheet("color: rgb(255, 0, 0); background: rgb(192, 192, 192);");
+    Label_Bad_CarrierDev =
+        formLabel(this, "Label_Bad_CarrierDev", "BAD", QRect(readoutColumn(4) + 390, BadTop, 600, 285),
+                  {.font = panel_art::verdana(12, true),
+                   .alignment = Qt::AlignCenter,
+                   .styleSheet = "color: rgb(255, 0, 0); background: rgb(192, 192, 192);"});
 
-    Label1 = new QLabel("Pellar", this);
-    Label1->setObjectName("Label1");
-    Label1->setGeometry(twipsRect(3120, 3240, 2535, 525));
     QFont arial("Arial");
     arial.setPixelSize(24);
-    Label1->setFont(arial);
-    Label1->setStyleSheet("color: white;");
+    Label1 = formLabel(this, "Label1", "Pellar", QRect(3120, 3240, 2535, 525),
+                       {.font = arial, .styleSheet = "color: white;"});
 
     Image_Average = new platform::gui::PictureImage(this, "Image_Average");
     Image_Average->move(twipsRect(11190, ButtonTop, 0, 0).topLeft());
@@ -174,12 +172,7 @@ Form1::Form1(PanelStack& stack) : StackedPanel(stack, "Form1", QRect(45, 90, 153
     Image_Power = new platform::gui::PictureButton(this, "Image_Power", "PowerN", "PowerA");
     Image_Power->move(twipsRect(14520, ButtonTop, 0, 0).topLeft());
 
-    SSbAMmode = new QPushButton("AM", this);
-    SSbAMmode->setObjectName("SSbAMmode");
-    SSbAMmode->setGeometry(twipsRect(12450, ButtonTop, 540, 330));
-    SSbAMmode->setFont(panel_art::verdana(10, true));
-    SSbAMmode->setFocusPolicy(Qt::NoFocus);
-    SSbAMmode->setStyleSheet(panel_art::KeyButtonStyle);
+    SSbAMmode = panel_art::keyButton(this, "SSbAMmode", "AM", QRect(12450, ButtonTop, 540, 330), 10);
 
     buildReadouts();
     connect(Image_Average, &platform::gui::PictureImage::mouseDown, this,

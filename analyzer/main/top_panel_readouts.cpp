@@ -21,6 +21,8 @@
 #include <QTimer>
 
 using platform::gui::fillBackground;
+using platform::gui::formControl;
+using platform::gui::formLabel;
 using platform::gui::setPaletteColour;
 using platform::gui::twipsRect;
 using namespace top_panel_layout;
@@ -44,15 +46,11 @@ QColor foreColor(const QLabel* label) {
     return label->palette().color(QPalette::WindowText);
 }
 
+// A readout in its well, `column` from the left.
 QLabel* readoutValue(QWidget* parent, const char* name, int column) {
-    auto* label = new QLabel("0", parent);
-    label->setObjectName(name);
-    label->setGeometry(twipsRect(readoutColumn(column), WellTop, ReadoutWidth, WellHeight));
-    panel_art::keepSize(*label);
-    label->setFont(panel_art::verdana(24, true));
-    label->setAlignment(Qt::AlignCenter);
-    setForeColor(label, panel_art::Cyan);
-    return label;
+    return panel_art::value(parent, name, "0",
+                            QRect(readoutColumn(column), WellTop, ReadoutWidth, WellHeight),
+                            panel_art::verdana(24, true), Qt::AlignCenter);
 }
 
 bool inDemo() {
@@ -70,16 +68,13 @@ void Form1::buildReadouts() {
     Label_CarrierDeviation = readoutValue(this, "Label_CarrierDeviation", 4);
 
     // Designed below the panel's client area, where it was never seen.
-    Label_OVER = new QLabel("Over", this);
-    Label_OVER->setObjectName("Label_OVER");
-    Label_OVER->setGeometry(twipsRect(OverLeft, OverTop, OverWidth, OverHeight));
-    Label_OVER->setAlignment(Qt::AlignCenter);
-    Label_OVER->setFont(panel_art::verdana(12, true));
-    Label_OVER->setStyleSheet("color: rgb(255, 47, 47); background: rgb(64, 64, 64);");
+    Label_OVER = formLabel(this, "Label_OVER", "Over", QRect(OverLeft, OverTop, OverWidth, OverHeight),
+                           {.font = panel_art::verdana(12, true),
+                            .alignment = Qt::AlignCenter,
+                            .styleSheet = "color: rgb(255, 47, 47); background: rgb(64, 64, 64);"});
     Label_OVER->hide();
 
-    Label10 = new QLabel(this);
-    Label10->setObjectName("Label10");
+    Label10 = formControl<QLabel>(this, "Label10", QRect(-40, BlockTop, BlockWidth, BlockHeight));
     // A plain fill rather than a style sheet: the block moves every 30 ms,
     // and a style sheet's painting costs many times more.
     fillBackground(Label10, QColor(158, 158, 158));
@@ -91,16 +86,12 @@ void Form1::buildReadouts() {
                                          QColor(255, 255, 255));
     for (QWidget* w : std::initializer_list<QWidget*>{Label10, Picture1, Picture2})
         w->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Label10->setGeometry(twipsRect(-40, BlockTop, BlockWidth, BlockHeight));
     Picture1->move(twipsRect(200, MarkerTopY, 0, 0).topLeft());
     Picture2->move(twipsRect(180, MarkerBottomY, 0, 0).topLeft());
 
-    multygood = new QLabel("GOOD", this);
-    multygood->setObjectName("multygood");
-    multygood->setGeometry(twipsRect(GoodLeft, MultipathTop, GoodWidth, MultipathHeight));
-    multygood->setFont(panel_art::verdana(12, true));
-    multygood->setAlignment(Qt::AlignCenter);
-    setForeColor(multygood, GoodBright);
+    multygood =
+        formLabel(this, "multygood", "GOOD", QRect(GoodLeft, MultipathTop, GoodWidth, MultipathHeight),
+                  {panel_art::verdana(12, true), Qt::AlignCenter, GoodBright});
     for (std::size_t k = 0; k < multypath.size(); ++k) {
         multypath[k] = new platform::gui::PictureImage(this, QString("multypath%1").arg(k));
         multypath[k]->setPicture("multyon");

@@ -23,7 +23,7 @@
 #include <limits>
 #include <string>
 
-using platform::gui::fillBackground;
+using platform::gui::formControl;
 using platform::gui::LineShape;
 using platform::gui::setPaletteColour;
 using platform::gui::twipsRect;
@@ -74,26 +74,21 @@ QLine phaseLine(double phase, double pi) {
                  static_cast<int>(std::lround(Pivot.y() - VectorLength * std::cos(angle))));
 }
 
+// The level beside a bar: black on grey.
 QLabel* levelLabel(QWidget* parent, const char* name, int top) {
-    auto* label = new QLabel("-00", parent);
-    label->setObjectName(name);
-    label->setGeometry(twipsRect(LabelLeft, top, LabelWidth, 255));
-    panel_art::keepSize(*label);
     QFont font("DejaVu Sans");
     font.setPixelSize(11);
     font.setBold(true);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    fillBackground(label, QColor(192, 192, 192));
-    setPaletteColour(label, QPalette::WindowText, Qt::black);
-    return label;
+    return panel_art::readout(parent, name, "-00", QRect(LabelLeft, top, LabelWidth, 255),
+                              {.font = font,
+                               .alignment = Qt::AlignRight | Qt::AlignVCenter,
+                               .colour = Qt::black,
+                               .background = QColor(192, 192, 192)});
 }
 
 // A level bar's panel: the bar fills it.
 LevelBar* levelBar(QWidget* parent, QWidget*& panel, const char* panelName, const char* barName, int top) {
-    panel = new QWidget(parent);
-    panel->setObjectName(panelName);
-    panel->setGeometry(twipsRect(BarLeft, top, BarWidth, BarHeight));
+    panel = formControl<QWidget>(parent, panelName, QRect(BarLeft, top, BarWidth, BarHeight));
     auto* bar = new LevelBar(panel, barName, 0);
     bar->setGeometry(panel->rect());
     return bar;
@@ -120,9 +115,7 @@ void Form_B::buildDisplays() {
     Line1->drawnByParent();
     for (LineShape* line : TrailLines)
         line->drawnByParent();
-    Picture14 = new QWidget(Picture10);
-    Picture14->setObjectName("Picture14");
-    Picture14->setGeometry(twipsRect(960, 1110, 615, 350));
+    Picture14 = formControl<QWidget>(Picture10, "Picture14", QRect(960, 1110, 615, 350));
     Picture12 = digit_displays::makePanel(Picture14, u"Form_B", u"Picture12");
     phaseDigits_ =
         std::make_unique<DigitRenderer>(digit_displays::makeRenderer(u"Form_B", u"RefrescoFase", this));

@@ -27,9 +27,7 @@
 
 #include <cmath>
 
-using platform::gui::formButton;
-using platform::gui::formLabel;
-using platform::gui::setPaletteColour;
+using platform::gui::formControl;
 using platform::gui::twipsRect;
 
 namespace {
@@ -46,17 +44,7 @@ QLabel* tuningReadout(QWidget* parent, const char* name, const char* text, QRect
     // condensed face keeps "108.05" inside the designed box.
     QFont font("DejaVu Sans Condensed");
     font.setPixelSize(19);
-    auto* label = formLabel(parent, name, text, twips, {.font = font, .colour = panel_art::Cyan});
-    panel_art::keepSize(*label);
-    return label;
-}
-
-QPushButton* stepButton(QWidget* parent, const char* name, const QString& glyph, int left) {
-    auto* button = formButton(parent, name, glyph, QRect(left, StepTop, 270, 330));
-    button->setFont(panel_art::verdana(10, true));
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(panel_art::KeyButtonStyle);
-    return button;
+    return panel_art::value(parent, name, text, twips, font);
 }
 
 } // namespace
@@ -98,15 +86,15 @@ Form_B::Form_B(PanelStack& stack) : StackedPanel(stack, "Form_B", QRect(45, 1785
     connect(Image3, &platform::gui::PictureButton::activated, this, [this] { Image3_MouseUp(); });
     connect(Image4, &platform::gui::PictureButton::activated, this, [this] { Image4_MouseUp(); });
 
-    SSCommand2 = stepButton(this, "SSCommand2", QString(QChar(0x25C0)), PreviousLeft);
-    SSCommand1 = stepButton(this, "SSCommand1", QString(QChar(0x25B6)), NextLeft);
+    SSCommand2 = panel_art::keyButton(this, "SSCommand2", QString(QChar(0x25C0)),
+                                      QRect(PreviousLeft, StepTop, 270, 330), 10);
+    SSCommand1 = panel_art::keyButton(this, "SSCommand1", QString(QChar(0x25B6)),
+                                      QRect(NextLeft, StepTop, 270, 330), 10);
     connect(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });
     connect(SSCommand2, &QPushButton::clicked, this, [this] { SSCommand2_Click(); });
 
     // The tuning position: below the panel's client area, set only by code.
-    HScroll1 = new QScrollBar(Qt::Horizontal, this);
-    HScroll1->setObjectName("HScroll1");
-    HScroll1->setGeometry(twipsRect(0, 2400, 15360, 255));
+    HScroll1 = formControl<QScrollBar>(this, "HScroll1", QRect(0, 2400, 15360, 255), Qt::Horizontal);
     HScroll1->setRange(0, 206);
     HScroll1->hide();
     connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });

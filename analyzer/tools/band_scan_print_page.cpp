@@ -6,7 +6,6 @@
 #include "platform/gui/fonts.h"
 #include "platform/gui/form_controls.h"
 #include "platform/gui/line_shape.h"
-#include "platform/gui/twips.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -14,7 +13,7 @@
 
 using platform::gui::fillBackground;
 using platform::gui::formControl;
-using platform::gui::twipsRect;
+using platform::gui::formLabel;
 
 namespace {
 
@@ -106,10 +105,8 @@ Form_PrintBandScan::Form_PrintBandScan() : PrintPage(Design) {
         const int top = 330 + (s % 5) * 330;
         SeriesLine[s] = new platform::gui::LineShape(
             SSPanel1, SwatchNames[s], QLine(left, top + 150, left + 360, top + 150), 5, SwatchColors[s]);
-        Label_Serie[s] = new QLabel(DesignSeriesTexts[s], SSPanel1);
-        Label_Serie[s]->setObjectName(QString("Label_Serie%1").arg(s + 1));
-        Label_Serie[s]->setFont(legendFont);
-        Label_Serie[s]->setGeometry(twipsRect(left + 450, top, 480, 300));
+        Label_Serie[s] = formLabel(SSPanel1, QString("Label_Serie%1").arg(s + 1), DesignSeriesTexts[s],
+                                   QRect(left + 450, top, 480, 300), {.font = legendFont});
     }
 }
 

@@ -94,9 +94,7 @@ Form_D4A::Form_D4A(PanelStack& panels) : ToolWindow(panels, "Form_D4A", "Analyze
     SSCommand3 = button("SSCommand3", "Cancel", 2640);
 
     // The two large charts, their perforations and scales.
-    auto* captions = new UprightCaptions(back);
-    captions->setObjectName("Picture3");
-    captions->setGeometry(twipsRect(60, 1140, 390, 5280));
+    formControl<UprightCaptions>(back, "Picture3", QRect(60, 1140, 390, 5280));
     auto* panel3D2 = formPanel(back, "Panel3D2", QRect(900, 900, 6825, 6090), PanelGrey);
     QWidget* strip9 = formPanel(panel3D2, "SSPanel9", QRect(105, 60, 6615, 150), PanelGrey);
     Picture4 = new PerforationStrip(strip9, "Picture4");

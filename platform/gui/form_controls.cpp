@@ -25,11 +25,23 @@ QLabel* formLabel(QWidget* parent, const QString& name, const QString& text, con
     label->setWordWrap(style.wordWrap);
     if (style.colour)
         setPaletteColour(label, QPalette::WindowText, *style.colour);
+    if (style.background)
+        fillBackground(label, *style.background);
+    if (!style.styleSheet.isEmpty())
+        label->setStyleSheet(style.styleSheet);
     return label;
 }
 
-QPushButton* formButton(QWidget* parent, const QString& name, const QString& text, const QRect& twips) {
-    return formControl<QPushButton>(parent, name, twips, text);
+QPushButton* formButton(QWidget* parent, const QString& name, const QString& text, const QRect& twips,
+                        const ButtonStyle& style) {
+    auto* button = formControl<QPushButton>(parent, name, twips, text);
+    if (style.font)
+        button->setFont(*style.font);
+    if (style.focusPolicy)
+        button->setFocusPolicy(*style.focusPolicy);
+    if (!style.styleSheet.isEmpty())
+        button->setStyleSheet(style.styleSheet);
+    return button;
 }
 
 QWidget* formPanel(QWidget* parent, const QString& name, const QRect& twips, const QColor& colour) {

@@ -39,11 +39,22 @@ struct LabelStyle {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     std::optional<QColor> colour = std::nullopt;
     bool wordWrap = false;
+    // The label's box filled in this colour (see fillBackground).
+    std::optional<QColor> background = std::nullopt;
+    QString styleSheet = {};
+};
+
+// How a push button of a form looks; what is left unset stays as Qt makes it.
+struct ButtonStyle {
+    std::optional<QFont> font = std::nullopt;
+    std::optional<Qt::FocusPolicy> focusPolicy = std::nullopt;
+    QString styleSheet = {};
 };
 
 QLabel* formLabel(QWidget* parent, const QString& name, const QString& text, const QRect& twips,
                   const LabelStyle& style = {});
-QPushButton* formButton(QWidget* parent, const QString& name, const QString& text, const QRect& twips);
+QPushButton* formButton(QWidget* parent, const QString& name, const QString& text, const QRect& twips,
+                        const ButtonStyle& style = {});
 // A plain panel in `colour`, a frame for the controls on it.
 QWidget* formPanel(QWidget* parent, const QString& name, const QRect& twips, const QColor& colour);
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -61,6 +62,41 @@ TEST(FormControls, StandAtTheirDesignedBoxWithTheirNameAndTheStyleAsked) {
     EXPECT_EQ(scroll->parentWidget(), &form);
     EXPECT_EQ(scroll->orientation(), Qt::Horizontal);
     EXPECT_EQ(scroll->geometry(), QRect(40, 436, 920, 17));
+}
+
+TEST(FormControls, ALabelFillsItsBoxWhenGivenABackground) {
+    QWidget form;
+    QLabel* level = formLabel(&form, "PromL", "-00", QRect(3990, 640, 420, 255),
+                              {.alignment = Qt::AlignRight | Qt::AlignVCenter,
+                               .colour = QColor(Qt::black),
+                               .background = QColor(192, 192, 192)});
+    EXPECT_TRUE(level->autoFillBackground());
+    EXPECT_EQ(level->grab().toImage().pixelColor(1, 1), QColor(192, 192, 192));
+    EXPECT_EQ(level->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_FALSE(formLabel(&form, "Label1", "Step", QRect(0, 0, 420, 255))->autoFillBackground());
+}
+
+TEST(FormControls, AButtonKeepsQtsLookUnlessItsStyleSetsIt) {
+    QWidget form;
+    const QPushButton reference;
+    QPushButton* plain = formButton(&form, "Command1", "Ok", QRect(240, 5700, 1500, 420));
+    EXPECT_EQ(plain->objectName(), "Command1");
+    EXPECT_EQ(plain->text(), "Ok");
+    EXPECT_EQ(plain->geometry(), QRect(16, 380, 100, 28));
+    EXPECT_EQ(plain->focusPolicy(), reference.focusPolicy());
+    EXPECT_EQ(plain->font(), form.font());
+    EXPECT_TRUE(plain->styleSheet().isEmpty());
+
+    QFont font("DejaVu Sans");
+    font.setPixelSize(13);
+    font.setBold(true);
+    const QString sheet = "QPushButton { color: rgb(30, 34, 40); }";
+    QPushButton* key =
+        formButton(&form, "SSCommand1", "1", QRect(120, 120, 495, 375), {font, Qt::NoFocus, sheet});
+    EXPECT_EQ(key->font().pixelSize(), 13);
+    EXPECT_TRUE(key->font().bold());
+    EXPECT_EQ(key->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(key->styleSheet(), sheet);
 }
 
 class PictureButtonTest : public ::testing::Test {
