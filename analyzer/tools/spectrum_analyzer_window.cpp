@@ -684,13 +684,10 @@ void frmSpectrumAnalizer::picDelMeasurement_Click() {
 
 // The page takes the visible picture as it lies in the viewport, scrolled.
 void frmSpectrumAnalizer::SSCommand1_Click() {
-    Form6& page = panels().form6();
     const platform::LocalTime today = platform::clock().localNow();
-    page.Label2->setText(QLocale().toString(QDate(today.year, today.month, today.day), "dddd d, MMMM yyyy"));
     const platform::gui::PictureBox* source = zoomViewShown() ? PictureZoom : Picture3d;
-    page.Picture1->setGeometry(source->x(), page.Picture1->y(), source->width(), page.Picture1->height());
-    page.Picture1->setImage(source->image());
-    page.showPage();
+    panels().form6().showSpectrum(
+        QLocale().toString(QDate(today.year, today.month, today.day), "dddd d, MMMM yyyy"), *source);
 }
 
 frmEditMeasurement* frmSpectrumAnalizer::editor() const {

@@ -135,13 +135,7 @@ void Form_D1::SSCommand1_Click() {
     if (running())
         return;
     const StationRecord& station = Module1.station();
-    Form6& page = panels().form6();
-    page.Label2->setText(printHeader(station, Today()));
-    page.Picture1->setImage(Picture1->image());
-    page.Picture1B->setImage(Picture2->image());
-    const QPoint inPanel = page.Picture1->pos();
-    page.Picture1->setGeometry(Picture1->x(), inPanel.y(), Picture1->width(), page.Picture1->height());
-    page.showPage();
+    panels().form6().showSpectrum(printHeader(station, Today()), *Picture1, Picture2);
 }
 
 void Form_D1::SSCommand2_Click() {
