@@ -311,6 +311,10 @@ bool frmSpectrumAnalizer::zoomViewShown() const {
     return butSpecMode->text() == Caption3D;
 }
 
+void frmSpectrumAnalizer::plotOnZoom(Class1& graph, std::int16_t points) {
+    setZoomPlot(graph, *PictureZoom, points);
+}
+
 void frmSpectrumAnalizer::showZoomView() {
     Picture3d->hide();
     PictureZoom->show();
@@ -428,7 +432,7 @@ void frmSpectrumAnalizer::Timer1_Timer() {
         const bool zoom = zoomViewShown();
         if (zoom) {
             SpecGraph = std::make_unique<Class1>();
-            setZoomPlot(*SpecGraph, *PictureZoom, ZoomColumns);
+            plotOnZoom(*SpecGraph, ZoomColumns);
             SpecGraph->GraphInit();
         }
         float raw = 0;
@@ -455,7 +459,7 @@ void frmSpectrumAnalizer::runScanOld() {
     const PumpedCalls::Scope scope(calls());
     Declares::QM_Parar();
     const SweepRange range = range_;
-    setZoomPlot(*SpecGraph, *PictureZoom, ZoomColumns);
+    plotOnZoom(*SpecGraph, ZoomColumns);
     SpecGraph->GraphInit();
     show();
     SpecGraph->GraphClean();
