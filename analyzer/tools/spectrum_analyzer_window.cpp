@@ -548,8 +548,8 @@ void frmSpectrumAnalizer::finishClose() {
     showBusyPointer();
     Form1& top = panels().form1();
     Form_B& tuning = panels().formB();
-    top.setCursor(Qt::WaitCursor);
-    tuning.setCursor(Qt::WaitCursor);
+    top.showBusyPointer();
+    tuning.showBusyPointer();
     store().StopAcquiring();
     if (Timer1->isActive() || unitStopPending_) {
         Timer1->stop();
@@ -559,8 +559,8 @@ void frmSpectrumAnalizer::finishClose() {
     SpecGraph.reset();
     butSpecMode->setEnabled(true);
     restorePointer();
-    top.unsetCursor();
-    tuning.unsetCursor();
+    top.restorePointer();
+    tuning.restorePointer();
     tuning.cambfre();
     closeWindow();
 }
