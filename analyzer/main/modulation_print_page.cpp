@@ -29,3 +29,8 @@ FormD1aP::FormD1aP() : PrintPage(Design) {
     Picture1->setForeColor(Qt::black);
     Picture1->clear();
 }
+
+void FormD1aP::showGraph(const QString& header, const QImage& graph) {
+    Picture1->setImage(graph);
+    showPage(header);
+}

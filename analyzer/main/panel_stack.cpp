@@ -47,6 +47,14 @@ void StackedPanel::showPanel() {
     raise();
 }
 
+void StackedPanel::showBusyPointer() {
+    setCursor(Qt::WaitCursor);
+}
+
+void StackedPanel::restorePointer() {
+    unsetCursor();
+}
+
 PanelStack::PanelStack() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName("PanelStack");
     setWindowTitle("Sondrel");

@@ -31,6 +31,10 @@ public:
 
     // Show: visible, and in front of the panels it overlaps.
     void showPanel();
+    // The wait pointer over the panel while a window works on it, and the
+    // panel's own pointer again.
+    void showBusyPointer();
+    void restorePointer();
 
 protected:
     PanelStack& stack() const { return stack_; }

@@ -350,7 +350,7 @@ void Form_bSetMemories::advan() {
     replaced[settings::DailyLogLine] = settings::switchText(SSCheck3->isChecked());
     settings::rewriteQm40Dat(replaced);
     // The top panel writes line 2 back as it last read it.
-    stack_.form1().CorrectionLineText = replaced[settings::FieldCorrectionLine];
+    stack_.form1().keepCorrectionLine(replaced[settings::FieldCorrectionLine]);
 }
 
 void Form_bSetMemories::SSCommand17_Click() {

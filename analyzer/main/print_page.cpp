@@ -139,6 +139,11 @@ void PrintPage::showPage() {
     activateWindow();
 }
 
+void PrintPage::showPage(const QString& header) {
+    Label2->setText(header);
+    showPage();
+}
+
 void PrintPage::setPrinting(bool printing) {
     for (QFrame* frame : bordered_)
         frame->setFrameShape(printing ? QFrame::NoFrame : QFrame::Box);

@@ -4,11 +4,12 @@
 // types, and the buttons Print and Cancel. Form6, Form7 and FormD1aP are
 // its members; each adds its content controls and gives its design.
 //
-// How a caller uses a page: fill the content (the member's pictures or
-// chart), set Label2 to the header line, then showPage(). Print prints the
-// page as shown, the comment as plain text and without the buttons, and
-// unloads the page (it deletes itself); a failed print says why and keeps
-// the page with its comment. Cancel hides the page and keeps its content.
+// How a caller uses a page: it asks the member to fill the content (its
+// pictures or chart) and the header line Label2, and to show the page.
+// Print prints the page as shown, the comment as plain text and without the
+// buttons, and unloads the page (it deletes itself); a failed print says
+// why and keeps the page with its comment. Cancel hides the page and keeps
+// its content.
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -55,6 +56,8 @@ public:
     void SSCommand1_Click();
     // Shown, not modal, in front.
     void showPage();
+    // Shown with `header` in Label2.
+    void showPage(const QString& header);
 
     QWidget* SSPanel1;
     // White page background while printing.

@@ -6,19 +6,13 @@
 #include "analyzer/main/driver_turn.h"
 #include "analyzer/main/frequency_response.h"
 #include "analyzer/main/program_state.h"
-#include "analyzer/main/response_chart.h"
 #include "analyzer/main/response_chart_window.h"
 #include "analyzer/main/response_print_page.h"
 #include "analyzer/main/settings_files.h"
 #include "analyzer/main/tool_panel.h"
 #include "analyzer/main/top_panel.h"
 #include "analyzer/main/tuning_panel.h"
-#include "platform/gui/chart_control.h"
 #include "platform/gui/picture_button.h"
-
-#include <initializer_list>
-
-using platform::gui::ChartControl;
 
 namespace {
 
@@ -109,24 +103,8 @@ void Form_D::toggleCapture() {
 
 void Form_D::fillCharts(const response::Points& points) {
     PanelStack& panels = stack();
-    ChartControl& window = *panels.formDd3().Graph1;
-    ChartControl& page = *panels.form7().Graph1;
-    const std::initializer_list<ChartControl*> charts{&window, &page};
-    const int n = response::pointCount(points);
-    for (ChartControl* chart : charts)
-        chart->setRowCount(n);
-    const std::vector<response::Row> rows = response::chartRows(points);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        for (ChartControl* chart : charts) {
-            chart->setRow(static_cast<int>(i) + 1);
-            chart->setData(response_chart::valueText(rows[i].value));
-            if (!rows[i].label.empty())
-                chart->setRowLabel(QString::fromStdString(rows[i].label));
-        }
-    }
-    if (static_cast<int>(rows.size()) < n)
-        for (ChartControl* chart : charts)
-            chart->setRowCount(static_cast<int>(rows.size()));
+    panels.formDd3().fillChart(points);
+    panels.form7().fillChart(points);
 }
 
 void Form_D::respo() {
@@ -142,12 +120,6 @@ void Form_D::respo() {
 
 void Form_D::resborra() {
     PanelStack& panels = stack();
-    for (ChartControl* chart : {panels.formDd3().Graph1, panels.form7().Graph1}) {
-        chart->setRowCount(response::BandCount);
-        for (int i = 1; i <= response::BandCount; ++i) {
-            chart->setRow(i);
-            chart->setRowLabel(response::DefaultLabels[i - 1]);
-            chart->setData("10");
-        }
-    }
+    panels.formDd3().resetChart();
+    panels.form7().resetChart();
 }

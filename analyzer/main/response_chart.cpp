@@ -23,6 +23,29 @@ QString valueText(double value) {
     return locale.toString(value, 'g', QLocale::FloatingPointShortest);
 }
 
+void fill(ChartControl& chart, const response::Points& points) {
+    const int n = response::pointCount(points);
+    chart.setRowCount(n);
+    const std::vector<response::Row> rows = response::chartRows(points);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        chart.setRow(static_cast<int>(i) + 1);
+        chart.setData(valueText(rows[i].value));
+        if (!rows[i].label.empty())
+            chart.setRowLabel(QString::fromStdString(rows[i].label));
+    }
+    if (static_cast<int>(rows.size()) < n)
+        chart.setRowCount(static_cast<int>(rows.size()));
+}
+
+void reset(ChartControl& chart) {
+    chart.setRowCount(response::BandCount);
+    for (int i = 1; i <= response::BandCount; ++i) {
+        chart.setRow(i);
+        chart.setRowLabel(response::DefaultLabels[i - 1]);
+        chart.setData("10");
+    }
+}
+
 void copy(const ChartControl& from, ChartControl& to) {
     to.setRowCount(from.rowCount());
     for (int r = 1; r <= from.rowCount(); ++r) {

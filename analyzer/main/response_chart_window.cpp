@@ -66,6 +66,14 @@ void Form_Dd3::SSCommand1_Click() {
     page.raise();
 }
 
+void Form_Dd3::fillChart(const response::Points& points) {
+    response_chart::fill(*Graph1, points);
+}
+
+void Form_Dd3::resetChart() {
+    response_chart::reset(*Graph1);
+}
+
 void Form_Dd3::closeEvent(QCloseEvent* event) {
     event->ignore();
     Command3D2_Click();

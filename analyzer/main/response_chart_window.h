@@ -3,6 +3,8 @@
 // panel, which drags the window; "Ok" shows the four panels again and hides
 // the window, which keeps its chart; "Print Form" heads and shows the
 // print page with the same chart.
+#include "analyzer/main/frequency_response.h"
+
 #include <QDate>
 #include <QWidget>
 
@@ -21,6 +23,10 @@ public:
 
     void Command3D2_Click();
     void SSCommand1_Click();
+
+    // The chart of a response read or loaded, and the default chart.
+    void fillChart(const response::Points& points);
+    void resetChart();
 
     QWidget* Panel3D1;
     QLabel* Label1;

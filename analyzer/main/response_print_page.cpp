@@ -50,3 +50,11 @@ void Form7::showResponse(const QString& header, const platform::gui::ChartContro
     Label2->setText(header);
     response_chart::copy(chart, *Graph1);
 }
+
+void Form7::fillChart(const response::Points& points) {
+    response_chart::fill(*Graph1, points);
+}
+
+void Form7::resetChart() {
+    response_chart::reset(*Graph1);
+}

@@ -43,3 +43,12 @@ Form6::Form6() : PrintPage(Design) {
     Picture1 = whitePicture(panel, "Picture1", QRect(60, 60, 9285, 6130));
     Picture1B = whitePicture(panel, "Picture1B", QRect(9600, 60, 840, 6135));
 }
+
+void Form6::showSpectrum(const QString& header, const platform::gui::PictureBox& spectrum,
+                         const platform::gui::PictureBox* values) {
+    Picture1->setGeometry(spectrum.x(), Picture1->y(), spectrum.width(), Picture1->height());
+    Picture1->setImage(spectrum.image());
+    if (values)
+        Picture1B->setImage(values->image());
+    showPage(header);
+}

@@ -8,6 +8,12 @@ class Form6 : public PrintPage {
 public:
     Form6();
 
+    // The page of a spectrum, shown with `header`: Picture1 takes the left,
+    // the width and the image of `spectrum`, Picture1B the image of
+    // `values` when given.
+    void showSpectrum(const QString& header, const platform::gui::PictureBox& spectrum,
+                      const platform::gui::PictureBox* values = nullptr);
+
     QWidget* Panel3D1;
     platform::gui::PictureBox* Picture1;
     platform::gui::PictureBox* Picture1B;

@@ -63,6 +63,9 @@ public:
     void SSbAMmode_Click();
     // Minimises the main screen.
     void Command9();
+    // Line 2 of "qm-40.dat" as another window has just written it, kept in
+    // CorrectionLineText.
+    void keepCorrectionLine(const std::string& text);
 
     // 2 first start, 1 being minimised by the panel's own button, 0 normal.
     int ResizeState = 0;

@@ -26,6 +26,10 @@ std::string signedText(float value) {
 
 } // namespace
 
+void Form1::keepCorrectionLine(const std::string& text) {
+    CorrectionLineText = text;
+}
+
 void Form1::rewriteSettingsLine(int line, const std::string& value) {
     CorrectionLineText = settings::readQm40Dat()[settings::FieldCorrectionLine - 1];
     settings::rewriteQm40Dat({{line, value}, {settings::FieldCorrectionLine, CorrectionLineText}});

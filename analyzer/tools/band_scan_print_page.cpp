@@ -2,6 +2,7 @@
 #include "analyzer/tools/band_scan_print_page.h"
 
 #include "analyzer/main/program_state.h"
+#include "analyzer/tools/band_chart.h"
 #include "platform/gui/chart_control.h"
 #include "platform/gui/fonts.h"
 #include "platform/gui/form_controls.h"
@@ -119,4 +120,39 @@ void Form_PrintBandScan::setLegend(BandGrid grid) {
         Label_Serie[s]->setVisible(s < layout.seriesShown);
         SeriesLine[s]->setVisible(s < layout.seriesShown);
     }
+}
+
+void Form_PrintBandScan::showLevel(ChartCell cell, std::optional<double> level) {
+    band_chart::showLevel(*Graph1, cell, level);
+}
+
+void Form_PrintBandScan::zeroLevels() {
+    band_chart::zeroLevels(*Graph1);
+}
+
+void Form_PrintBandScan::layOut(BandGrid grid) {
+    for (int r = 1; r <= BandRows; ++r) {
+        Graph1->setRow(r);
+        Graph1->setRowLabel(QString::fromStdString(printRowLabel(grid, r)));
+    }
+    Graph1->setColumnCount(gridLayout(grid).columns);
+    setLegend(grid);
+    Graph1->setRow(1);
+}
+
+void Form_PrintBandScan::copyChart(const platform::gui::ChartControl& chart, std::optional<BandGrid> grid) {
+    Graph1->setColumnCount(chart.columnCount());
+    for (int r = 1; r <= BandRows; ++r) {
+        Graph1->setRow(r);
+        Graph1->setRowLabel(grid ? QString::fromStdString(printRowLabel(*grid, r))
+                                 : chart.rowLabel(r).trimmed());
+        for (int c = 1; c <= chart.columnCount(); ++c) {
+            if (chart.isEmpty(r, c))
+                Graph1->clearValue(r, c);
+            else
+                Graph1->setValue(r, c, chart.value(r, c));
+        }
+    }
+    Graph1->setRow(1);
+    setLegend(grid.value_or(BandGrid::Odd));
 }

@@ -7,6 +7,7 @@
 #include "analyzer/tools/band_grid.h"
 
 #include <array>
+#include <optional>
 
 class QFrame;
 namespace platform::gui {
@@ -21,8 +22,16 @@ public:
     // The page when there is one, else null.
     static Form_PrintBandScan* existing();
 
-    // Legend texts and series shown of a grid.
-    void setLegend(BandGrid grid);
+    // The scanner's chart writes, the same on the page's chart: a channel's
+    // level (none empties its cell), every level at 0 as a run starts, and
+    // a grid laid out (its print row labels, columns and legend).
+    void showLevel(ChartCell cell, std::optional<double> level);
+    void zeroLevels();
+    void layOut(BandGrid grid);
+    // A copy of the scanner's `chart`: its columns and values, the rows
+    // labelled for `grid`, or with the chart's labels trimmed while the
+    // design layout stands; the legend of `grid`, or of the Odd grid.
+    void copyChart(const platform::gui::ChartControl& chart, std::optional<BandGrid> grid);
 
     QFrame* Picture1;
     platform::gui::ChartControl* Graph1;
@@ -33,4 +42,6 @@ public:
 
 private:
     Form_PrintBandScan();
+    // Legend texts and series shown of a grid.
+    void setLegend(BandGrid grid);
 };

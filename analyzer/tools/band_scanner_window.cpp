@@ -7,6 +7,7 @@
 #include "analyzer/main/program_state.h"
 #include "analyzer/main/settings_files.h"
 #include "analyzer/main/tuning_panel.h"
+#include "analyzer/tools/band_chart.h"
 #include "analyzer/tools/band_scan_print_page.h"
 #include "analyzer/tools/tool_helpers.h"
 #include "platform/gui/chart_control.h"
@@ -154,35 +155,11 @@ BandGrid Form_BandSCanner::selectedGrid() const {
     return BandGrid::Odd;
 }
 
-void Form_BandSCanner::forCharts(const std::function<void(ChartControl&)>& write) {
-    write(*Graph1);
-    if (Form_PrintBandScan* page = Form_PrintBandScan::existing())
-        write(*page->Graph1);
-}
-
-void Form_BandSCanner::copyToPage(Form_PrintBandScan& page) {
-    ChartControl& chart = *page.Graph1;
-    chart.setColumnCount(Graph1->columnCount());
-    for (int r = 1; r <= BandRows; ++r) {
-        chart.setRow(r);
-        chart.setRowLabel(laidOut_ ? QString::fromStdString(printRowLabel(*laidOut_, r))
-                                   : Graph1->rowLabel(r).trimmed());
-        for (int c = 1; c <= Graph1->columnCount(); ++c) {
-            if (Graph1->isEmpty(r, c))
-                chart.clearValue(r, c);
-            else
-                chart.setValue(r, c, Graph1->value(r, c));
-        }
-    }
-    chart.setRow(1);
-    page.setLegend(laidOut_.value_or(BandGrid::Odd));
-}
-
 Form_PrintBandScan& Form_BandSCanner::page() {
     if (Form_PrintBandScan* page = Form_PrintBandScan::existing())
         return *page;
     Form_PrintBandScan& fresh = Form_PrintBandScan::instance();
-    copyToPage(fresh);
+    fresh.copyChart(*Graph1, laidOut_);
     return fresh;
 }
 
@@ -190,13 +167,9 @@ void Form_BandSCanner::writeLevel(int kHz, std::optional<double> level) {
     const std::optional<ChartCell> cell = cellOf(grid_, kHz);
     if (!cell)
         return;
-    forCharts([&](ChartControl& chart) {
-        chart.setRow(cell->row);
-        if (level)
-            chart.setValue(cell->row, cell->column, *level);
-        else
-            chart.clearValue(cell->row, cell->column);
-    });
+    band_chart::showLevel(*Graph1, *cell, level);
+    if (Form_PrintBandScan* page = Form_PrintBandScan::existing())
+        page->showLevel(*cell, level);
 }
 
 void Form_BandSCanner::whileBusy(bool& flag, const std::function<void()>& work) {
@@ -212,26 +185,22 @@ void Form_BandSCanner::whileBusy(bool& flag, const std::function<void()>& work) 
 
 void Form_BandSCanner::Form_Load() {
     const std::optional<std::string> scan = settings::readFile(ScanFile);
-    forCharts([](ChartControl& chart) {
-        chart.setRow(1);
-        chart.setColumnCount(5);
-    });
+    Graph1->setRow(1);
+    Graph1->setColumnCount(5);
     if (scan) {
         const auto levels = scanFileLevels(*scan);
         for (int k = 0; k < static_cast<int>(levels.size()); ++k) {
             const ChartCell cell = scanFileCell(k);
-            forCharts([&](ChartControl& chart) {
-                if (levels[k])
-                    chart.setValue(cell.row, cell.column, *levels[k]);
-                else
-                    chart.clearValue(cell.row, cell.column);
-            });
+            if (levels[k])
+                Graph1->setValue(cell.row, cell.column, *levels[k]);
+            else
+                Graph1->clearValue(cell.row, cell.column);
         }
     }
     StartFrequency = 87.5f;
     EndFrequency = 108.0f;
     // The page outlives earlier scanners: it starts again from this one.
-    copyToPage(Form_PrintBandScan::instance());
+    Form_PrintBandScan::instance().copyChart(*Graph1, laidOut_);
     whileBusy(busy_, [this] {
         Declares::QM_Parar();
         Declares::QM_getHardwareVersion(&UnitVersion);
@@ -297,13 +266,9 @@ void Form_BandSCanner::startRun() {
 }
 
 void Form_BandSCanner::clearCharts() {
-    forCharts([](ChartControl& chart) {
-        for (int r = 1; r <= BandRows; ++r) {
-            chart.setRow(r);
-            for (int c = 1; c <= chart.columnCount(); ++c)
-                chart.setValue(r, c, 0);
-        }
-    });
+    band_chart::zeroLevels(*Graph1);
+    if (Form_PrintBandScan* page = Form_PrintBandScan::existing())
+        page->zeroLevels();
 }
 
 void Form_BandSCanner::setPan(int position) {
@@ -399,7 +364,7 @@ void Form_BandSCanner::processFrame() {
     const BandGrid grid = grid_;
     ChannelStep = static_cast<float>(gridLayout(grid).spacingKHz) / 1000.0f;
     const double correction = fieldCorrection();
-    forCharts([](ChartControl& chart) { chart.setRow(1); });
+    Graph1->setRow(1);
     std::vector<double> scan;
     for (const int kHz : sweepPassChannels(grid, chunkEndKHz_)) {
         float level = 0;
@@ -477,21 +442,15 @@ void Form_BandSCanner::closeRequested() {
 
 void Form_BandSCanner::layOutGrid(BandGrid grid) {
     laidOut_ = grid;
-    Form_PrintBandScan* printPage = Form_PrintBandScan::existing();
     for (int r = 1; r <= BandRows; ++r) {
         Graph1->setRow(r);
         Graph1->setRowLabel(QString::fromStdString(printRowLabel(grid, r) + std::string(9, ' ')));
-        if (printPage) {
-            printPage->Graph1->setRow(r);
-            printPage->Graph1->setRowLabel(QString::fromStdString(printRowLabel(grid, r)));
-        }
     }
     Graph1->setRow(1);
     Graph1->setRowLabel(QString::fromStdString(windowRowLabel(grid, 1)));
-    forCharts([&](ChartControl& chart) { chart.setColumnCount(gridLayout(grid).columns); });
-    if (printPage)
-        printPage->setLegend(grid);
-    forCharts([](ChartControl& chart) { chart.setRow(1); });
+    Graph1->setColumnCount(gridLayout(grid).columns);
+    if (Form_PrintBandScan* page = Form_PrintBandScan::existing())
+        page->layOut(grid);
 }
 
 void Form_BandSCanner::Option_Click(BandGrid grid) {
@@ -528,7 +487,5 @@ void Form_BandSCanner::refill(BandGrid grid) {
 }
 
 void Form_BandSCanner::SSCommand1_Click() {
-    Form_PrintBandScan& printPage = page();
-    printPage.Label2->setText(QLocale().toString(QDate::currentDate(), "dddd d, MMMM yyyy"));
-    printPage.showPage();
+    page().showPage(QLocale().toString(QDate::currentDate(), "dddd d, MMMM yyyy"));
 }

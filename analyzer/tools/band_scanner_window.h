@@ -70,12 +70,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Every chart write goes to the window chart and the print page's.
-    void forCharts(const std::function<void(platform::gui::ChartControl&)>& write);
     // The print page, made anew with this window's chart and legend when
-    // there is none.
+    // there is none. Each chart write goes to the page's chart too, while
+    // there is a page.
     Form_PrintBandScan& page();
-    void copyToPage(Form_PrintBandScan& page);
     void writeLevel(int kHz, std::optional<double> level);
     void layOutGrid(BandGrid grid);
     void refill(BandGrid grid);

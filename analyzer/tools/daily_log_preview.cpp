@@ -99,6 +99,18 @@ void Form4::hscZoom_Change() {
     ViewPro1->setZoom(hscZoom->value());
 }
 
+platform::gui::PrintPreview& Form4::startDocument() {
+    ViewPro1->setPenWidth(10);
+    ViewPro1->setMargins(720, 720, 720, 720);
+    ViewPro1->StartDoc();
+    return *ViewPro1;
+}
+
+void Form4::endDocument() {
+    ViewPro1->EndDoc();
+    ViewPro1->setZoom(hscZoom->value());
+}
+
 bool Form4::SSCommand2_Click() {
     QString error;
     if (!ViewPro1->PrintDoc("On-Air Performance Log", &error)) {

@@ -26,6 +26,10 @@ public:
     static Form4* loaded();
 
     void hscZoom_Change();
+    // The document on ViewPro1: started anew on a set-up page for the
+    // caller to draw, and ended, at the zoom bar's zoom.
+    platform::gui::PrintPreview& startDocument();
+    void endDocument();
     // Prints page 1; then unloads the window. A failed print is reported and
     // the window stays as it was.
     bool SSCommand2_Click();

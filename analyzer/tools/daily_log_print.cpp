@@ -8,7 +8,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -105,12 +104,8 @@ DailyLogPrint::DailyLogPrint(PanelStack& panels, std::function<QString()> day)
 
 void DailyLogPrint::begin() {
     form_ = &Form4::load(panels_);
-    platform::gui::PrintPreview& v = *form_->ViewPro1;
-
-    // Page setup.
-    v.setPenWidth(10);
-    v.setMargins(720, 720, 720, 720);
-    v.StartDoc();
+    document_ = &form_->startDocument();
+    platform::gui::PrintPreview& v = *document_;
 
     // Header: logo and title.
     v.setPenWidth(15);
@@ -200,7 +195,7 @@ void DailyLogPrint::begin() {
 }
 
 void DailyLogPrint::addPoint(int series, int hour, double value) {
-    platform::gui::PrintPreview& v = *form_->ViewPro1;
+    platform::gui::PrintPreview& v = *document_;
     const auto& s = daily_log::PlottedSeries[series];
     if (hour == 0) {
         v.setTextColor(s.red ? Red : Blue);
@@ -213,6 +208,5 @@ void DailyLogPrint::addPoint(int series, int hour, double value) {
 }
 
 void DailyLogPrint::finish() {
-    form_->ViewPro1->EndDoc();
-    form_->ViewPro1->setZoom(form_->hscZoom->value());
+    form_->endDocument();
 }

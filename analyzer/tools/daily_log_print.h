@@ -12,6 +12,9 @@
 
 class Form4;
 class PanelStack;
+namespace platform::gui {
+class PrintPreview;
+}
 
 class DailyLogPrint {
 public:
@@ -29,6 +32,8 @@ private:
     PanelStack& panels_;
     std::function<QString()> day_;
     Form4* form_ = nullptr;
+    // The preview's document that begin started.
+    platform::gui::PrintPreview* document_ = nullptr;
     QString points_;
 };
 

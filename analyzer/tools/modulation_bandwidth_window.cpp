@@ -203,8 +203,5 @@ void FormD1a::closeRequested() {
 
 void FormD1a::SSCommand1_Click() {
     const StationRecord& station = Module1.station();
-    FormD1aP& page = panels().formD1aP();
-    page.Label2->setText(printHeader(station, Today()));
-    page.Picture1->setImage(Picture1->image());
-    page.showPage();
+    panels().formD1aP().showGraph(printHeader(station, Today()), Picture1->image());
 }

@@ -5,15 +5,12 @@
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/program_state.h"
 #include "analyzer/main/tuning_panel.h"
-#include "analyzer/tools/spectrum_analyzer_window.h"
 #include "analyzer/tools/session_store.h"
 #include "analyzer/tools/session_sweep.h"
 #include "analyzer/tools/session_sweep_file.h"
 #include "analyzer/tools/spectrum_analyzer_window.h"
 #include "analyzer/tools/step_dialog.h"
-#include "analyzer/tools/sweep_plots.h"
 #include "platform/files.h"
-#include "platform/gui/picture_box.h"
 #include "platform/prompt.h"
 
 #include <QComboBox>
@@ -105,7 +102,7 @@ void frmSpectrumAnalizerSpan::Command3D1_Click() {
     const int points = roundHalfEven(fullSpan / step);
     Class1& graph = *SpanGraph;
     // The analyzer's zoom plot with a lower bottom margin.
-    setZoomPlot(graph, *analyzer_->PictureZoom, static_cast<std::int16_t>(points));
+    analyzer_->plotOnZoom(graph, static_cast<std::int16_t>(points));
     graph.MarginBottom = 490;
     graph.LabelFlag = points > 25;
     graph.StepX = static_cast<std::int16_t>(roundHalfEven(step));

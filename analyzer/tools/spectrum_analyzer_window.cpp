@@ -311,6 +311,10 @@ bool frmSpectrumAnalizer::zoomViewShown() const {
     return butSpecMode->text() == Caption3D;
 }
 
+void frmSpectrumAnalizer::plotOnZoom(Class1& graph, std::int16_t points) {
+    setZoomPlot(graph, *PictureZoom, points);
+}
+
 void frmSpectrumAnalizer::showZoomView() {
     Picture3d->hide();
     PictureZoom->show();
@@ -428,7 +432,7 @@ void frmSpectrumAnalizer::Timer1_Timer() {
         const bool zoom = zoomViewShown();
         if (zoom) {
             SpecGraph = std::make_unique<Class1>();
-            setZoomPlot(*SpecGraph, *PictureZoom, ZoomColumns);
+            plotOnZoom(*SpecGraph, ZoomColumns);
             SpecGraph->GraphInit();
         }
         float raw = 0;
@@ -455,7 +459,7 @@ void frmSpectrumAnalizer::runScanOld() {
     const PumpedCalls::Scope scope(calls());
     Declares::QM_Parar();
     const SweepRange range = range_;
-    setZoomPlot(*SpecGraph, *PictureZoom, ZoomColumns);
+    plotOnZoom(*SpecGraph, ZoomColumns);
     SpecGraph->GraphInit();
     show();
     SpecGraph->GraphClean();
@@ -544,8 +548,8 @@ void frmSpectrumAnalizer::finishClose() {
     showBusyPointer();
     Form1& top = panels().form1();
     Form_B& tuning = panels().formB();
-    top.setCursor(Qt::WaitCursor);
-    tuning.setCursor(Qt::WaitCursor);
+    top.showBusyPointer();
+    tuning.showBusyPointer();
     store().StopAcquiring();
     if (Timer1->isActive() || unitStopPending_) {
         Timer1->stop();
@@ -555,8 +559,8 @@ void frmSpectrumAnalizer::finishClose() {
     SpecGraph.reset();
     butSpecMode->setEnabled(true);
     restorePointer();
-    top.unsetCursor();
-    tuning.unsetCursor();
+    top.restorePointer();
+    tuning.restorePointer();
     tuning.cambfre();
     closeWindow();
 }
@@ -684,13 +688,10 @@ void frmSpectrumAnalizer::picDelMeasurement_Click() {
 
 // The page takes the visible picture as it lies in the viewport, scrolled.
 void frmSpectrumAnalizer::SSCommand1_Click() {
-    Form6& page = panels().form6();
     const platform::LocalTime today = platform::clock().localNow();
-    page.Label2->setText(QLocale().toString(QDate(today.year, today.month, today.day), "dddd d, MMMM yyyy"));
     const platform::gui::PictureBox* source = zoomViewShown() ? PictureZoom : Picture3d;
-    page.Picture1->setGeometry(source->x(), page.Picture1->y(), source->width(), page.Picture1->height());
-    page.Picture1->setImage(source->image());
-    page.showPage();
+    panels().form6().showSpectrum(
+        QLocale().toString(QDate(today.year, today.month, today.day), "dddd d, MMMM yyyy"), *source);
 }
 
 frmEditMeasurement* frmSpectrumAnalizer::editor() const {

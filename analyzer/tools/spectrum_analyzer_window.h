@@ -74,6 +74,9 @@ public:
     void HScroll1_Change();
 
     bool zoomViewShown() const;
+    // `graph` set to draw `points` bars on the zoom picture PictureZoom: the
+    // window's sweeps, and the span dialog's run.
+    void plotOnZoom(Class1& graph, std::int16_t points);
     // Acquiring, a sweep still running after a Pause, or a handler inside
     // its driver calls (a Start setting up).
     bool acquiring() const;

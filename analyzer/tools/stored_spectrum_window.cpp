@@ -65,30 +65,46 @@ Form_D1::Form_D1(PanelStack& panels) : ToolWindow(panels, "Form_D1", "Spectrum",
     connect(Command3D2, &QPushButton::clicked, this, [this] { Command3D2_Click(); });
 }
 
+void Form_D1::showRunStarted() {
+    Command3D2->setText("Wait");
+}
+
+void Form_D1::showRunEnded(bool saved) {
+    Command3D2->setText(saved ? "Ok" : "&Cancel");
+}
+
 bool Form_D1::running() const {
     return Command3D2->text() == "Wait";
 }
 
+void Form_D1::startGraph(Class1& graph, int points, std::int16_t step) {
+    zoom_run::configureGraph(graph, Picture1);
+    graph.RangeX = static_cast<std::int16_t>(points);
+    graph.LabelFlag = points > 25;
+    graph.StepX = step;
+    EscalaClean(graph.RangeX, graph.StepX);
+    graph.GraphInit();
+}
+
+void Form_D1::printValue(int point, const QString& text) {
+    Picture2->print({500, 180 + 175.0 * point}, text);
+}
+
 void Form_D1::Form_Load() {
     Class1 graph;
-    zoom_run::configureGraph(graph, Picture1);
     const std::string name = retune::frequencyFileName(leadingNumber(Module1.station().Frequency), ".spc");
     const auto text = settings::readFile(name);
     const auto stored = text ? zoom_run::parse(*text) : std::nullopt;
     if (!stored) {
+        zoom_run::configureGraph(graph, Picture1);
         Picture2->clear();
         graph.GraphInit();
         return;
     }
-    graph.LabelFlag = stored->points > 25;
-    graph.RangeX = static_cast<std::int16_t>(stored->points);
-    graph.StepX = static_cast<std::int16_t>(stored->step);
-    graph.GraphInit();
-    EscalaClean(graph.RangeX, graph.StepX);
+    startGraph(graph, stored->points, static_cast<std::int16_t>(stored->step));
     for (std::size_t i = 0; i < stored->levels.size(); ++i) {
         const int level = stored->levels[i];
-        Picture2->print({500, 180 + 175.0 * static_cast<double>(i + 1)},
-                        level == 0 ? QString("0") : "-" + QString::number(level));
+        printValue(static_cast<int>(i) + 1, level == 0 ? QString("0") : "-" + QString::number(level));
         std::int16_t y = static_cast<std::int16_t>(level);
         graph.GraphLine(static_cast<std::int16_t>(i + 1), y);
     }
@@ -135,13 +151,7 @@ void Form_D1::SSCommand1_Click() {
     if (running())
         return;
     const StationRecord& station = Module1.station();
-    Form6& page = panels().form6();
-    page.Label2->setText(printHeader(station, Today()));
-    page.Picture1->setImage(Picture1->image());
-    page.Picture1B->setImage(Picture2->image());
-    const QPoint inPanel = page.Picture1->pos();
-    page.Picture1->setGeometry(Picture1->x(), inPanel.y(), Picture1->width(), page.Picture1->height());
-    page.showPage();
+    panels().form6().showSpectrum(printHeader(station, Today()), *Picture1, Picture2);
 }
 
 void Form_D1::SSCommand2_Click() {

@@ -12,6 +12,7 @@
 namespace platform::gui {
 class PictureBox;
 }
+class Class1;
 class QLabel;
 class QPushButton;
 
@@ -27,8 +28,19 @@ public:
     void Command3D2_Click();
     void SSCommand1_Click();
     void SSCommand2_Click();
-    // A run draws here: its buttons are ignored while Cancel reads "Wait".
+
+    // A zoom run draws here; the view's buttons are ignored meanwhile.
+    // Command3D2's caption serves as the store of the run: "Wait" while it runs.
+    void showRunStarted();
+    // "Ok" after the run, or "&Cancel" when its file could not be written.
+    void showRunEnded(bool saved);
     bool running() const;
+    // A spectrum of `points` points `step` kHz apart, a run's or the stored
+    // one: `graph` set to draw it on Picture1 and cleaned, and the offsets
+    // in Picture2.
+    void startGraph(Class1& graph, int points, std::int16_t step);
+    // The value of point `point` (from 1) in Picture2, beside its offset.
+    void printValue(int point, const QString& text);
 
     platform::gui::PictureBox* Picture1;
     platform::gui::PictureBox* Picture2;

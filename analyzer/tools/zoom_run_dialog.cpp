@@ -7,11 +7,9 @@
 #include "analyzer/main/settings_files.h"
 #include "analyzer/main/stored_results.h"
 #include "analyzer/main/tuning_panel.h"
-#include "analyzer/tools/stored_spectrum_window.h"
 #include "analyzer/tools/step_dialog.h"
 #include "analyzer/tools/stored_spectrum_window.h"
 #include "analyzer/tools/zoom_run.h"
-#include "platform/gui/picture_box.h"
 #include "platform/gui/twips.h"
 
 #include <QComboBox>
@@ -104,12 +102,7 @@ void Form_NewSpectro::Command3D1_Click() {
 
     Form_D1& view = Form_D1::load(panels());
     Class1& graph = *RunGraph;
-    zoom_run::configureGraph(graph, view.Picture1);
-    graph.RangeX = static_cast<std::int16_t>(points);
-    graph.LabelFlag = points > 25;
-    graph.StepX = static_cast<std::int16_t>(roundHalfEven(step));
-    view.EscalaClean(graph.RangeX, graph.StepX);
-    graph.GraphInit();
+    view.startGraph(graph, points, static_cast<std::int16_t>(roundHalfEven(step)));
 
     const double frequency = leadingNumber(station.Frequency);
     const double start = frequency - width / 200 - step / 100;
@@ -120,10 +113,10 @@ void Form_NewSpectro::Command3D1_Click() {
     hide();
     view.show();
     view.raise();
-    view.Command3D2->setText("Wait");
-
-    // The view refuses its close while it reads "Wait"; should it go all
-    // the same, the run ends with it.
+    // The view's Cancel caption serves as the store of the run ("Wait").
+    // Meanwhile the view refuses its buttons and its close; should it go
+    // all the same, the run ends with it.
+    view.showRunStarted();
     QPointer<Form_D1> viewAlive(&view);
     std::vector<int> levels;
     float level = 0;
@@ -132,14 +125,12 @@ void Form_NewSpectro::Command3D1_Click() {
         Declares::QM_Super(at, &level);
         if (!viewAlive)
             return;
-        const QPointF print(500, 180 + 175.0 * i);
         std::int16_t y = 0;
         if (i != centre)
             y = static_cast<std::int16_t>(-zoom_run::relativeLevel(level, carrier));
         graph.GraphLine(static_cast<std::int16_t>(i), y);
         levels.push_back(y);
-        view.Picture2->print(print,
-                             y == 0 ? (i == centre ? QString("0") : QString(" 0")) : QString::number(-y));
+        view.printValue(i, y == 0 ? (i == centre ? QString("0") : QString(" 0")) : QString::number(-y));
     }
 
     const std::string name = retune::frequencyFileName(frequency, ".spc");
@@ -149,7 +140,7 @@ void Form_NewSpectro::Command3D1_Click() {
     if (!viewAlive)
         return;
     // A failed write has been reported by the file layer; the old file stays.
-    view.Command3D2->setText(saved ? "Ok" : "&Cancel");
+    view.showRunEnded(saved);
     RunGraph.reset();
     instance = nullptr;
     closeWindow();
