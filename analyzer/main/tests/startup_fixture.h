@@ -79,8 +79,9 @@ protected:
     }
 
     // Starts as main does and runs the program until the first tune is
-    // done or the program asked to end.
-    void start(int timeoutMs = 5000) {
+    // done or the program asked to end. A sanitized build on a busy
+    // machine can take several seconds for it.
+    void start(int timeoutMs = 20000) {
         makeWindows();
         splash->Form_Load();
         splash->show();
