@@ -7,7 +7,6 @@
 #include "analyzer/main/settings_files.h"
 #include "analyzer/main/stored_results.h"
 #include "analyzer/main/tuning_panel.h"
-#include "analyzer/tools/stored_spectrum_window.h"
 #include "analyzer/tools/step_dialog.h"
 #include "analyzer/tools/stored_spectrum_window.h"
 #include "analyzer/tools/zoom_run.h"
@@ -19,26 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-namespace {
-Form_NewSpectro* instance = nullptr;
-}
-
-Form_NewSpectro& Form_NewSpectro::load(PanelStack& panels) {
-    if (!instance) {
-        instance = new Form_NewSpectro(panels);
-        instance->Form_Load();
-    }
-    return *instance;
-}
-
-Form_NewSpectro* Form_NewSpectro::loaded() {
-    return instance;
-}
-
-Form_NewSpectro::~Form_NewSpectro() {
-    if (instance == this)
-        instance = nullptr;
-}
+Form_NewSpectro::~Form_NewSpectro() = default;
 
 Form_NewSpectro::Form_NewSpectro(PanelStack& panels)
     : ToolWindow(panels, "Form_NewSpectro", "Spectrum", QSize(3015, 2640)) {
@@ -151,8 +131,7 @@ void Form_NewSpectro::Command3D1_Click() {
     // A failed write has been reported by the file layer; the old file stays.
     view.Command3D2->setText(saved ? "Ok" : "&Cancel");
     RunGraph.reset();
-    instance = nullptr;
-    closeWindow();
+    unload();
 }
 
 void Form_NewSpectro::Command3D2_Click() {
@@ -161,6 +140,5 @@ void Form_NewSpectro::Command3D2_Click() {
     Form_D1& view = Form_D1::load(panels());
     view.show();
     view.raise();
-    instance = nullptr;
-    closeWindow();
+    unload();
 }
