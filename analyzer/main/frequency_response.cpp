@@ -31,18 +31,6 @@ std::optional<std::int32_t> wholeNumber(std::string_view line) {
     return value;
 }
 
-bool beginsWithNumber(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return false;
-    std::size_t i = first;
-    if (line[i] == '-' || line[i] == '+')
-        ++i;
-    if (i < line.size() && line[i] == '.')
-        ++i;
-    return i < line.size() && line[i] >= '0' && line[i] <= '9';
-}
-
 std::int16_t toInt16(double value) {
     return static_cast<std::int16_t>(roundHalfEven(std::clamp(value, -Int16Max - 1, Int16Max)));
 }
@@ -116,7 +104,7 @@ std::optional<Spectrum> spectrumFileOf(const std::optional<std::string>& text) {
     if (!text)
         return std::nullopt;
     const std::vector<std::string> lines = settings::splitLines(*text);
-    if (lines.empty() || !beginsWithNumber(lines[0]))
+    if (lines.empty() || numberStartOf(lines[0]) == NumberStart::None)
         return std::nullopt;
     const double count = leadingNumber(lines[0]);
     if (count < 0.5 || count > Int16Max)
