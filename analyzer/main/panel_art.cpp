@@ -1,6 +1,7 @@
 #include "analyzer/main/panel_art.h"
 
 #include "platform/gui/form_controls.h"
+#include "platform/gui/twips.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -37,6 +38,15 @@ void paintGroove(QPainter& painter, QPoint from, QPoint to) {
     painter.drawLine(from + shift, to + shift);
 }
 
+void paintGroovedFace(QPainter& painter, const QRect& area, std::initializer_list<int> groovesTwips,
+                      int inset) {
+    paintFace(painter, area);
+    for (const int twips : groovesTwips) {
+        const int x = area.left() + platform::gui::twipsToPixels(twips);
+        paintGroove(painter, QPoint(x, area.top() + inset), QPoint(x, area.bottom() - inset));
+    }
+}
+
 QFont verdana(int pixelSize, bool bold) {
     QFont font("Verdana");
     font.setStyleHint(QFont::SansSerif);
@@ -52,8 +62,8 @@ QLabel* caption(QWidget* parent, const char* name, const QString& text, QRect tw
 }
 
 QLabel* value(QWidget* parent, const char* name, const QString& text, QRect twips, const QFont& font) {
-    QLabel* label = platform::gui::formLabel(parent, name, text, twips,
-                                             {font, Qt::AlignLeft | Qt::AlignVCenter, Cyan});
+    QLabel* label =
+        platform::gui::formLabel(parent, name, text, twips, {font, Qt::AlignLeft | Qt::AlignVCenter, Cyan});
     keepSize(*label);
     return label;
 }

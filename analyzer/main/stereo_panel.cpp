@@ -22,7 +22,6 @@
 #include <cmath>
 
 using platform::gui::twipsRect;
-using platform::gui::twipsToPixels;
 using stereo_rules::oneDecimal;
 
 namespace {
@@ -291,9 +290,7 @@ void Form_C::Image3_MouseUp() {
 void Form_C::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     art_.paint(p, event->region(), size(), [this](QPainter& q) {
-        panel_art::paintFace(q, rect());
-        // Between the groups: RDS, pilot, noise and distortion, separation.
-        for (const int x : {3300, 6810, 12360})
-            panel_art::paintGroove(q, QPoint(twipsToPixels(x), 6), QPoint(twipsToPixels(x), height() - 7));
+        // Grooves between the groups: RDS, pilot, noise and distortion, separation.
+        panel_art::paintGroovedFace(q, rect(), {3300, 6810, 12360}, 6);
     });
 }
