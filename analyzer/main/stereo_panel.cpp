@@ -133,8 +133,7 @@ void Form_C::Form_Load() {
     Command5_->setLitColor(LitColor);
     for (platform::gui::PictureImage* button : {Image_Reset1, Image2, Image3})
         button->setPicture(ResN->picture());
-    const int primary = platform::gui::primaryLanguage(Declares::GetUserDefaultLangID());
-    if (primary != platform::gui::LangSpanish && primary != platform::gui::LangPortuguese) {
+    if (!platform::gui::spanishOrPortuguese(Declares::GetUserDefaultLangID())) {
         Label_ErrorFrecuencia19Khz->setText("19Khz Freq. Error");
         Label_NivelPiloto->setText("Pilot Level");
         Label_PisoDeRuido->setText("Noise level");

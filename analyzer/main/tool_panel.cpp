@@ -94,8 +94,7 @@ void Form_D::load() {
 
 void Form_D::Form_Load() {
     loaded_ = true;
-    const int primary = platform::gui::primaryLanguage(Declares::GetUserDefaultLangID());
-    if (primary != platform::gui::LangSpanish && primary != platform::gui::LangPortuguese) {
+    if (!platform::gui::spanishOrPortuguese(Declares::GetUserDefaultLangID())) {
         Label_SpectrumAnalyzer->setText("Spectrum analyzer");
         Label_bandScanner->setText("Band scanner");
         Label_FrequencyResponse->setText("Frequency response");

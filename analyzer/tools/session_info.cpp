@@ -9,11 +9,6 @@
 
 namespace {
 
-bool spanishOrPortuguese(int langId) {
-    const int primary = platform::gui::primaryLanguage(langId);
-    return primary == platform::gui::LangSpanish || primary == platform::gui::LangPortuguese;
-}
-
 // Worked in single precision, as the labels always were.
 std::string degreesText(double value, const char* positive, const char* otherwise, int langId) {
     if (!isAngle(value))
@@ -45,7 +40,7 @@ bool isFrequency(float mhz) {
 }
 
 std::string notAvailableText(int langId) {
-    return spanishOrPortuguese(langId) ? "No disponible" : "Not available";
+    return platform::gui::spanishOrPortuguese(langId) ? "No disponible" : "Not available";
 }
 
 std::string acquisitionsText(std::int32_t acquisitions) {

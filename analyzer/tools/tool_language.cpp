@@ -7,8 +7,7 @@
 #include <QLabel>
 
 bool keepsSpanishTexts() {
-    const int primary = platform::gui::primaryLanguage(platform::gui::userDefaultLangId());
-    return primary == platform::gui::LangSpanish || primary == platform::gui::LangPortuguese;
+    return platform::gui::spanishOrPortuguese(platform::gui::userDefaultLangId());
 }
 
 void setEnglishCaptions(QWidget& window, std::span<const EnglishCaption> captions) {
