@@ -40,7 +40,6 @@ PrintPreview::PrintPreview(QWidget* parent, const QString& objectName) : QScroll
 
 void PrintPreview::StartDoc() {
     items_.clear();
-    started_ = true;
     page_->update();
 }
 
