@@ -39,11 +39,11 @@ void paintGroove(QPainter& painter, QPoint from, QPoint to) {
 }
 
 void paintGroovedFace(QPainter& painter, const QRect& area, std::initializer_list<int> groovesTwips,
-                      int inset) {
+                      int insetPixels) {
     paintFace(painter, area);
     for (const int twips : groovesTwips) {
         const int x = area.left() + platform::gui::twipsToPixels(twips);
-        paintGroove(painter, QPoint(x, area.top() + inset), QPoint(x, area.bottom() - inset));
+        paintGroove(painter, QPoint(x, area.top() + insetPixels), QPoint(x, area.bottom() - insetPixels));
     }
 }
 

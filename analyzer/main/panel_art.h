@@ -31,9 +31,9 @@ void paintWell(QPainter& painter, const QRect& area);
 // A thin engraved line between groups of controls.
 void paintGroove(QPainter& painter, QPoint from, QPoint to);
 // The face over `area` with an upright groove at each of `groovesTwips`
-// (from its left edge), `inset` pixels short of its top and bottom edges.
+// (from its left edge), `insetPixels` short of its top and bottom edges.
 void paintGroovedFace(QPainter& painter, const QRect& area, std::initializer_list<int> groovesTwips,
-                      int inset);
+                      int insetPixels);
 
 // Verdana (or the nearest the system has) at a size in pixels.
 QFont verdana(int pixelSize, bool bold);
