@@ -1,3 +1,4 @@
+// The driver's calls from outside (DriverCall), and the objects ended during one.
 #include "driver/driver_call.h"
 
 #include "driver/driver_state.h"

@@ -1,3 +1,4 @@
+// The frequency response: the unit's points, the NNNN.res and NNNN.spc files, the chart rows.
 #include "analyzer/main/frequency_response.h"
 
 #include "analyzer/main/graph_plotter.h"

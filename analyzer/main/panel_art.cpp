@@ -1,3 +1,4 @@
+// The look the main screen's panels share.
 #include "analyzer/main/panel_art.h"
 
 #include "platform/gui/form_controls.h"

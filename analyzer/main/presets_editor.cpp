@@ -1,3 +1,4 @@
+// The presets and general options editor (Form_bSetMemories).
 #include "analyzer/main/presets_editor.h"
 
 #include "analyzer/main/digit_displays.h"

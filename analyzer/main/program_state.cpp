@@ -1,3 +1,4 @@
+// Module1: the state the program's windows share, and its number texts.
 #include "analyzer/main/program_state.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// The main program's pictures, drawn in code.
 #include "analyzer/main/sondrel_pictures.h"
 
 #include "analyzer/main/panel_art.h"

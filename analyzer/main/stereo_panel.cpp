@@ -1,3 +1,4 @@
+// The stereo readouts panel (Form_C), third of the four.
 #include "analyzer/main/stereo_panel.h"
 
 #include "analyzer/main/digit_displays.h"

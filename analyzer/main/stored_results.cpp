@@ -1,3 +1,4 @@
+// What a retune reads for the tuned frequency: stored results and switches.
 #include "analyzer/main/stored_results.h"
 
 #include "analyzer/main/program_state.h"

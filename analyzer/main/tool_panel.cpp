@@ -1,3 +1,4 @@
+// The tool panel (Form_D), bottom of the four.
 #include "analyzer/main/tool_panel.h"
 
 #include "analyzer/main/driver_functions.h"

@@ -1,3 +1,4 @@
+// The top panel (Form1), first of the four, and the main screen's start-up.
 #include "analyzer/main/top_panel.h"
 
 #include "analyzer/main/demo_mode_dialog.h"

@@ -1,3 +1,4 @@
+// The tuning panel (Form_B), second of the four.
 #include "analyzer/main/tuning_panel.h"
 
 #include "analyzer/main/digit_displays.h"

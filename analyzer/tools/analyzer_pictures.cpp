@@ -1,3 +1,4 @@
+// The spectrum analyzer's and its session editor's pictures, drawn in code.
 #include "analyzer/tools/analyzer_pictures.h"
 
 #include "platform/gui/pictures.h"

@@ -1,3 +1,4 @@
+// The spectrum analyzer's session information labels.
 #include "analyzer/tools/session_info.h"
 
 #include "analyzer/main/program_state.h"

@@ -1,3 +1,4 @@
+// The spectrum analyzer's measurement sessions and their files.
 #include "analyzer/tools/session_store.h"
 
 #include "analyzer/tools/ole_date.h"

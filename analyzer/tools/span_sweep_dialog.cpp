@@ -1,3 +1,4 @@
+// The spectrum analyzer's span sweep dialog (frmSpectrumAnalizerSpan).
 #include "analyzer/tools/span_sweep_dialog.h"
 
 #include "analyzer/main/driver_functions.h"
@@ -5,7 +6,6 @@
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/program_state.h"
 #include "analyzer/main/tuning_panel.h"
-#include "analyzer/tools/spectrum_analyzer_window.h"
 #include "analyzer/tools/session_store.h"
 #include "analyzer/tools/session_sweep.h"
 #include "analyzer/tools/session_sweep_file.h"

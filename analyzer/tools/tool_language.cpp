@@ -1,3 +1,4 @@
+// The tools' Spanish design texts and their English ones.
 #include "analyzer/tools/tool_language.h"
 
 #include "platform/gui/language.h"

@@ -1,3 +1,4 @@
+// The zoom spectrum dialog (Form_NewSpectro).
 #include "analyzer/tools/zoom_run_dialog.h"
 
 #include "analyzer/main/driver_functions.h"

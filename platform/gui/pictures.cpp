@@ -1,3 +1,4 @@
+// The forms' pictures, drawn in code.
 #include "platform/gui/pictures.h"
 
 #include <QGuiApplication>

@@ -1,3 +1,4 @@
+// The print preview control (PrintPreview).
 #include "platform/gui/print_preview.h"
 
 #include "platform/gui/fonts.h"
