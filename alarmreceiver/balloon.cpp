@@ -1,3 +1,4 @@
+// The alarm receiver's balloon (TBallonDialog): the notice of a read error, by the tray.
 #include "alarmreceiver/balloon.h"
 
 #include "platform/clock.h"

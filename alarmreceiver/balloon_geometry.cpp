@@ -1,3 +1,4 @@
+// The alarm receiver's balloon: its shape and its place on the work area.
 #include "alarmreceiver/balloon_geometry.h"
 
 #include <algorithm>

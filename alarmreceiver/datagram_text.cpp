@@ -1,3 +1,4 @@
+// The alarm receiver's events list: the text a received alert datagram shows as.
 #include "alarmreceiver/datagram_text.h"
 
 namespace {

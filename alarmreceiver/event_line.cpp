@@ -1,3 +1,4 @@
+// The alarm receiver's events list: the time-stamped line.
 #include "alarmreceiver/event_line.h"
 
 #include "driver/date_time.h"

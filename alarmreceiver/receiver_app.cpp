@@ -1,3 +1,4 @@
+// Beltower, the alarm receiver: the application.
 #include "alarmreceiver/receiver_app.h"
 
 #include "alarmreceiver/events_log.h"

@@ -1,3 +1,4 @@
+// The alarm receiver's dialog (TKordelDlgClient): the events list, its buttons and the tray icon.
 #include "alarmreceiver/receiver_dialog.h"
 
 #include "alarmreceiver/balloon.h"

@@ -1,3 +1,4 @@
+// The alarm receiver's icon, drawn in code.
 #include "alarmreceiver/receiver_icon.h"
 
 #include "platform/gui/pictures.h"

@@ -1,3 +1,4 @@
+// The alarm receiver's main window (TSDIDecFrame), "Beltower".
 #include "alarmreceiver/receiver_window.h"
 
 #include "alarmreceiver/receiver_dialog.h"

@@ -1,3 +1,4 @@
+// The alarm receiver's one copy a desktop: a second start shows the first.
 #include "alarmreceiver/single_instance.h"
 
 #include <QDBusConnection>

@@ -1,3 +1,4 @@
+// The alert panel's datagram sender: alert lines over UDP.
 #include "alertpanel/alert_datagram_sender.h"
 
 #include "alertpanel/failure_text.h"

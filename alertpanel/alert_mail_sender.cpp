@@ -1,3 +1,4 @@
+// The alert panel's mail sender.
 #include "alertpanel/alert_mail_sender.h"
 
 #include "alertpanel/failure_text.h"

@@ -1,3 +1,4 @@
+// Rostrel, the alert panel: the application.
 #include "alertpanel/alert_panel_app.h"
 
 #include "alertpanel/alert_log.h"

@@ -1,3 +1,4 @@
+// The alert panel's dialog (TRostrelDlgClient): the events list, the alarm limits and the mail account.
 #include "alertpanel/alert_panel_dialog.h"
 
 #include "alertpanel/alert_log.h"

@@ -1,3 +1,4 @@
+// The alert panel's main window (TSDIDecFrame), "Rostrel".
 #include "alertpanel/alert_panel_window.h"
 
 #include "alertpanel/alert_panel_dialog.h"

@@ -1,3 +1,4 @@
+// The alert panel's texts of an alert: message, list line, datagram, mail and SMS.
 #include "alertpanel/alert_text.h"
 
 #include <cstdio>

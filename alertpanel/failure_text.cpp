@@ -1,3 +1,4 @@
+// The alert panel's failure boxes: what each says about the alert it lost.
 #include "alertpanel/failure_text.h"
 
 std::string failureText(const std::string& reason, const std::string& lost) {

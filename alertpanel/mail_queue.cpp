@@ -1,3 +1,4 @@
+// The alert panel's mail queue: one mailer program at a time.
 #include "alertpanel/mail_queue.h"
 
 #include "alertpanel/failure_text.h"

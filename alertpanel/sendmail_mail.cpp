@@ -1,3 +1,4 @@
+// The alert panel's second mail path, through the system's sendmail.
 #include "alertpanel/sendmail_mail.h"
 
 #include "alertpanel/failure_text.h"

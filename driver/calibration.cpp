@@ -1,3 +1,4 @@
+// The driver's calibration tables from qm-40.ini.
 #include "driver/calibration.h"
 
 #include "driver/services.h"

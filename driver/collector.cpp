@@ -1,3 +1,4 @@
+// The driver's collector: the frames the unit streams.
 #include "driver/collector.h"
 
 #include "driver/calibration.h"

@@ -1,3 +1,4 @@
+// The driver's data files.
 #include "driver/data_files.h"
 
 #include "driver/date_time.h"

@@ -1,3 +1,4 @@
+// The driver's date and time helpers.
 #include "driver/date_time.h"
 
 #include "platform/clock.h"

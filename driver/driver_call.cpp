@@ -1,22 +1,29 @@
+// The driver's calls from outside (DriverCall), and the objects ended during one.
 #include "driver/driver_call.h"
 
 #include "driver/driver_state.h"
 #include "driver/qm40.h"
 #include "driver/serial_port.h"
 
+#include <vector>
+
 namespace {
 
-void freeRetired(DriverState& s) {
-    // Freeing runs no handler, so nothing is retired meanwhile.
-    while (!s.retiredDrivers.empty()) {
-        QM40* d = s.retiredDrivers.back();
-        s.retiredDrivers.pop_back();
-        delete d;
-    }
-    while (!s.retiredPorts.empty()) {
-        TSerialPort* p = s.retiredPorts.back();
-        s.retiredPorts.pop_back();
-        delete p;
+// Shuts the object down and frees it now, or keeps it in `retired` to free
+// when the outermost call returns.
+template <class Object> void retire(Object* object, std::vector<Object*>& retired) {
+    object->shutDown();
+    if (driverCallRunning())
+        retired.push_back(object);
+    else
+        delete object;
+}
+
+template <class Object> void freeAll(std::vector<Object*>& retired) {
+    while (!retired.empty()) {
+        Object* object = retired.back();
+        retired.pop_back();
+        delete object;
     }
 }
 
@@ -28,8 +35,11 @@ DriverCall::DriverCall() {
 
 DriverCall::~DriverCall() {
     DriverState& s = driverState();
-    if (--s.callDepth == 0)
-        freeRetired(s);
+    // Freeing runs no handler, so nothing is retired meanwhile.
+    if (--s.callDepth == 0) {
+        freeAll(s.retiredDrivers);
+        freeAll(s.retiredPorts);
+    }
 }
 
 bool driverCallRunning() {
@@ -37,19 +47,11 @@ bool driverCallRunning() {
 }
 
 void retireDriver(QM40* driver) {
-    driver->shutDown();
-    if (driverCallRunning())
-        driverState().retiredDrivers.push_back(driver);
-    else
-        delete driver;
+    retire(driver, driverState().retiredDrivers);
 }
 
 void retirePort(TSerialPort* port) {
-    port->shutDown();
-    if (driverCallRunning())
-        driverState().retiredPorts.push_back(port);
-    else
-        delete port;
+    retire(port, driverState().retiredPorts);
 }
 
 void terminateDriverInstance() {

@@ -1,4 +1,6 @@
 #pragma once
+// The driver's calls from outside (DriverCall), and the objects ended during one.
+//
 // The driver's waits run the caller's handlers, so a handler can end a
 // driver object while a call into the driver is still on the stack. Every
 // entry into the driver from outside (a plain function, a collector tick)

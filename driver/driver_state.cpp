@@ -1,3 +1,4 @@
+// The driver's state kept once per process.
 #include "driver/driver_state.h"
 
 DriverState& driverState() {

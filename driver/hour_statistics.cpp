@@ -1,3 +1,4 @@
+// The driver's hour statistics and alarm broadcast.
 #include "driver/hour_statistics.h"
 
 #include "driver/data_files.h"

@@ -1,3 +1,4 @@
+// The driver's measurement conversion.
 #include "driver/measurement_conversion.h"
 
 #include <algorithm>

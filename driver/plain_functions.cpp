@@ -35,6 +35,12 @@ bool within(float f, float lowest, float highest) {
     return f >= lowest && f <= highest;
 }
 
+// In AM mode within the AM band (kHz), the same for every call; in FM within
+// the call's own limits (tenths of MHz).
+bool inBand(float f, bool am, float fmLowest, float fmHighest) {
+    return am ? within(f, 530.0f, 1710.0f) : within(f, fmLowest, fmHighest);
+}
+
 // FM tenths of MHz: the product is taken in float, then truncated.
 unsigned long fmKHz(float f) {
     return static_cast<unsigned long>(f * 100.0f);
@@ -96,7 +102,7 @@ std::int32_t QM_Directorio(const char* dir) {
 std::int32_t QM_Normal(float f, std::int32_t average, std::int32_t stereoMode, std::int32_t reference,
                        std::int32_t dailyLog) {
     const bool am = amMode();
-    if (am ? !within(f, 530.0f, 1710.0f) : !within(f, 874.0f, 1085.0f))
+    if (!inBand(f, am, 874.0f, 1085.0f))
         return StatusOutOfRange;
     const DriverCall call;
     QM40* d = instance();
@@ -118,7 +124,7 @@ std::int32_t QM_Parar() {
 
 std::int32_t QM_Super(float f, float* level) {
     const bool am = amMode();
-    if (am ? !within(f, 530.0f, 1710.0f) : !within(f, 875.0f, 1085.0f))
+    if (!inBand(f, am, 875.0f, 1085.0f))
         return StatusOutOfRange;
     const DriverCall call;
     QM40* d = instance();
@@ -139,9 +145,7 @@ std::int32_t QM_Super(float f, float* level) {
 
 std::int32_t QM_StartEspectro(float start, float end, std::int32_t step) {
     const bool am = amMode();
-    const bool inRange = am ? within(start, 530.0f, 1710.0f) && within(end, 530.0f, 1710.0f)
-                            : within(start, 875.0f, 1084.0f) && within(end, 876.0f, 1085.0f);
-    if (!inRange)
+    if (!inBand(start, am, 875.0f, 1084.0f) || !inBand(end, am, 876.0f, 1085.0f))
         return StatusOutOfRange;
     const DriverCall call;
     QM40* d = instance();
@@ -153,7 +157,7 @@ std::int32_t QM_StartEspectro(float start, float end, std::int32_t step) {
 
 std::int32_t QM_GetEspectro(float f, float* level) {
     const bool am = amMode();
-    if (am ? !within(f, 530.0f, 1710.0f) : !within(f, 875.0f, 1085.0f))
+    if (!inBand(f, am, 875.0f, 1085.0f))
         return StatusOutOfRange;
     // From whole kHz: the float 0.04 is a shade low, and 108.5 MHz scaled by it
     // comes to 839.99..., one point short.

@@ -1,3 +1,4 @@
+// The driver's class QM40: one unit on one serial link.
 #include "driver/qm40.h"
 
 #include "driver/calibration.h"

@@ -1,4 +1,4 @@
-// Level, sweep, frequency-response, reset and identify commands.
+// The driver's class QM40: its level, sweep, frequency-response, reset and identify commands.
 #include "driver/qm40.h"
 
 #include "driver/calibration.h"

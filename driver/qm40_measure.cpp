@@ -1,4 +1,4 @@
-// Normal measurement, stop and tuner mode.
+// The driver's class QM40: normal measurement, stop and tuner mode.
 #include "driver/qm40.h"
 
 #include "driver/collector.h"

@@ -1,3 +1,4 @@
+// The driver's serial port (TSerialPort).
 #include "driver/serial_port.h"
 
 #include "driver/services.h"

@@ -1,3 +1,4 @@
+// The driver's small services.
 #include "driver/services.h"
 
 #include "platform/files.h"

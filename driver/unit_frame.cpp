@@ -1,3 +1,4 @@
+// The driver's frames to and from the unit.
 #include "driver/unit_frame.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The UDP port of the alert datagrams.
 #include "platform/alert_port.h"
 
 #include "platform/files.h"

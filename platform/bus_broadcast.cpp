@@ -1,3 +1,4 @@
+// Broadcast messages to the windows of every program on the desktop.
 #include "platform/bus_broadcast.h"
 
 #include "platform/windows.h"

@@ -1,3 +1,4 @@
+// The clock: ticks, sleep and the time of day.
 #include "platform/clock.h"
 
 #include <ctime>

@@ -1,3 +1,4 @@
+// The signals that ask a program to end, taken as its close.
 #include "platform/exit_signals.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// File names and whole-file rewrites.
 #include "platform/files.h"
 
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// A mutex other processes find by name.
 #include "platform/named_mutex.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// INI files, read and written by the Windows private-profile rules.
 #include "platform/profile.h"
 
 #include "platform/files.h"

@@ -1,3 +1,4 @@
+// Message boxes and questions, through the installed sink.
 #include "platform/prompt.h"
 
 #include <cstdio>

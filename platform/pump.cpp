@@ -1,3 +1,4 @@
+// The message loop the ported code waits on.
 #include "platform/pump.h"
 
 #include "platform/clock.h"

@@ -1,3 +1,4 @@
+// The message loop over Qt's event loop.
 #include "platform/qt_pump.h"
 
 #include <QAbstractEventDispatcher>

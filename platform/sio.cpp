@@ -1,3 +1,4 @@
+// The serial-port library over termios.
 #include "platform/sio.h"
 
 #include "platform/profile.h"

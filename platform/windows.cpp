@@ -1,3 +1,4 @@
+// In-process windows and their messages.
 #include "platform/windows.h"
 
 #include "platform/pump.h"

@@ -1,3 +1,4 @@
+// Windows-1252 texts of the Windows files.
 #include "platform/windows_1252.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The bench test tool's dialog (QM40testDlgClient).
 #include "testtool/bench_dialog.h"
 
 #include "driver/qm40.h"

@@ -1,3 +1,4 @@
+// QM40test, the bench test tool: the application.
 #include "testtool/bench_tool_app.h"
 
 #include "platform/exit_signals.h"

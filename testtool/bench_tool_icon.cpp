@@ -1,3 +1,4 @@
+// The bench test tool's icon, drawn in code.
 #include "testtool/bench_tool_icon.h"
 
 #include "platform/gui/pictures.h"

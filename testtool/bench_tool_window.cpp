@@ -1,3 +1,4 @@
+// The bench test tool's main window (TSDIDecFrame).
 #include "testtool/bench_tool_window.h"
 
 #include "testtool/bench_dialog.h"

@@ -1,3 +1,4 @@
+// The bench test tool's dialog template 2000.
 #include "testtool/dialog_template.h"
 
 #include <cstdio>

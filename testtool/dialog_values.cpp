@@ -1,3 +1,4 @@
+// The bench test tool's conversions between edits, kHz and gauges.
 #include "testtool/dialog_values.h"
 
 #include "driver/unit_frame.h"

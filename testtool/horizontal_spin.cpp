@@ -1,3 +1,4 @@
+// The bench test tool's sideways up-down control.
 #include "testtool/horizontal_spin.h"
 
 #include <QToolButton>

@@ -1,3 +1,4 @@
+// The bench test tool's level gauge (TGauge).
 #include "testtool/level_gauge.h"
 
 #include <QPainter>

@@ -1,3 +1,4 @@
+// The bench test tool's message log "msg.txt".
 #include "testtool/log_message.h"
 
 LogMessage::~LogMessage() {

@@ -1,3 +1,4 @@
+// The bench test tool's spectrum bar (TMyGauge).
 #include "testtool/spectrum_bar.h"
 
 #include <QPainter>

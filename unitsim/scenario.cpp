@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace unitsim {
 
@@ -45,32 +46,31 @@ Version parseVersion(std::string_view v) {
     return {part(major), part(minor), part(patch)};
 }
 
+// One of the words of an enumerated setting, as its value.
+template <class Value, std::size_t N>
+Value parseWord(std::string_view v, const std::pair<std::string_view, Value> (&words)[N]) {
+    for (const auto& [word, value] : words)
+        if (v == word)
+            return value;
+    std::string names;
+    for (const auto& [word, value] : words)
+        names += (names.empty() ? "" : N == 2 ? " nor " : ", ") + std::string(word);
+    throw ScenarioError("'" + std::string(v) + "' is " + (N == 2 ? "neither " : "none of ") + names);
+}
+
 Band parseBand(std::string_view v) {
-    if (v == "fm")
-        return Band::Fm;
-    if (v == "am")
-        return Band::Am;
-    throw ScenarioError("'" + std::string(v) + "' is neither fm nor am");
+    return parseWord<Band>(v, {{"fm", Band::Fm}, {"am", Band::Am}});
 }
 
 SweepOrder parseSweepOrder(std::string_view v) {
-    if (v == "up")
-        return SweepOrder::Up;
-    if (v == "down")
-        return SweepOrder::Down;
-    if (v == "alternate")
-        return SweepOrder::Alternate;
-    throw ScenarioError("'" + std::string(v) + "' is none of up, down, alternate");
+    return parseWord<SweepOrder>(
+        v, {{"up", SweepOrder::Up}, {"down", SweepOrder::Down}, {"alternate", SweepOrder::Alternate}});
 }
 
 DialResult parseDialResult(std::string_view v) {
-    if (v == "connect")
-        return DialResult::Connect;
-    if (v == "busy")
-        return DialResult::Busy;
-    if (v == "no-carrier")
-        return DialResult::NoCarrier;
-    throw ScenarioError("'" + std::string(v) + "' is none of connect, busy, no-carrier");
+    return parseWord<DialResult>(v, {{"connect", DialResult::Connect},
+                                     {"busy", DialResult::Busy},
+                                     {"no-carrier", DialResult::NoCarrier}});
 }
 
 std::vector<DialResult> parseDialResults(std::string_view v) {

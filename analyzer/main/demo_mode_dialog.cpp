@@ -1,3 +1,4 @@
+// The demo mode dialog (FormModoDemo), shown when no unit answered.
 #include "analyzer/main/demo_mode_dialog.h"
 
 #include "analyzer/main/driver_functions.h"

@@ -1,3 +1,4 @@
+// The panels' seven-segment displays, as data.
 #include "analyzer/main/digit_displays.h"
 
 #include "analyzer/main/digit_panel.h"

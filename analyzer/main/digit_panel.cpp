@@ -1,3 +1,4 @@
+// The panel of a seven-segment display, which paints its segment lines.
 #include "analyzer/main/digit_panel.h"
 
 #include "analyzer/main/seven_segment.h"

@@ -1,3 +1,4 @@
+// The seven-segment renderer of the panels' displays.
 #include "analyzer/main/digit_renderer.h"
 
 #include "analyzer/main/digit_panel.h"

@@ -1,3 +1,4 @@
+// Declares: the program's calls into the driver's plain functions.
 #include "analyzer/main/driver_functions.h"
 
 #include "platform/gui/language.h"

@@ -1,3 +1,4 @@
+// The turn at the driver that the program's handlers take one at a time.
 #include "analyzer/main/driver_turn.h"
 
 #include <QObject>

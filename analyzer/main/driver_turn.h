@@ -1,4 +1,6 @@
 #pragma once
+// The turn at the driver (DriverTurn) that the program's handlers take one at a time.
+//
 // The driver's waits run the program's handlers, so a timer or a button can
 // fire inside another handler's driver call. A handler that talks to the
 // driver takes the turn first: a refresh that finds it taken skips its

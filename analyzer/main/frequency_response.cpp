@@ -1,3 +1,4 @@
+// The frequency response: the unit's points, the NNNN.res and NNNN.spc files, the chart rows.
 #include "analyzer/main/frequency_response.h"
 
 #include "analyzer/main/graph_plotter.h"
@@ -29,18 +30,6 @@ std::optional<std::int32_t> wholeNumber(std::string_view line) {
     if (ec != std::errc() || ptr != digits.data() + digits.size())
         return std::nullopt;
     return value;
-}
-
-bool beginsWithNumber(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return false;
-    std::size_t i = first;
-    if (line[i] == '-' || line[i] == '+')
-        ++i;
-    if (i < line.size() && line[i] == '.')
-        ++i;
-    return i < line.size() && line[i] >= '0' && line[i] <= '9';
 }
 
 std::int16_t toInt16(double value) {
@@ -116,7 +105,7 @@ std::optional<Spectrum> spectrumFileOf(const std::optional<std::string>& text) {
     if (!text)
         return std::nullopt;
     const std::vector<std::string> lines = settings::splitLines(*text);
-    if (lines.empty() || !beginsWithNumber(lines[0]))
+    if (lines.empty() || numberStartOf(lines[0]) == NumberStart::None)
         return std::nullopt;
     const double count = leadingNumber(lines[0]);
     if (count < 0.5 || count > Int16Max)

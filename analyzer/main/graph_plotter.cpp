@@ -1,3 +1,4 @@
+// The graph plotter (Class1) of the main screen and the tools.
 #include "analyzer/main/graph_plotter.h"
 
 #include "platform/gui/picture_box.h"

@@ -1,3 +1,4 @@
+// The keypad tuner's frequency codes.
 #include "analyzer/main/keypad_code.h"
 
 #include "analyzer/main/program_state.h"

@@ -1,3 +1,4 @@
+// The keypad tuner window (Form_bTuner).
 #include "analyzer/main/keypad_tuner.h"
 
 #include "analyzer/main/keypad_code.h"

@@ -1,3 +1,4 @@
+// The tuning panel's audio level bar.
 #include "analyzer/main/level_bar.h"
 
 #include "analyzer/main/panel_art.h"

@@ -1,3 +1,4 @@
+// The modulation bandwidth graph's print page (FormD1aP).
 #include "analyzer/main/modulation_print_page.h"
 
 #include "platform/gui/picture_box.h"

@@ -1,6 +1,8 @@
+// The look the main screen's panels share.
 #include "analyzer/main/panel_art.h"
 
 #include "platform/gui/form_controls.h"
+#include "platform/gui/twips.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -36,6 +38,15 @@ void paintGroove(QPainter& painter, QPoint from, QPoint to) {
     const QPoint shift = from.x() == to.x() ? QPoint(1, 0) : QPoint(0, 1);
     painter.setPen(QColor(74, 85, 100));
     painter.drawLine(from + shift, to + shift);
+}
+
+void paintGroovedFace(QPainter& painter, const QRect& area, std::initializer_list<int> groovesTwips,
+                      int insetPixels) {
+    paintFace(painter, area);
+    for (const int twips : groovesTwips) {
+        const int x = area.left() + platform::gui::twipsToPixels(twips);
+        paintGroove(painter, QPoint(x, area.top() + insetPixels), QPoint(x, area.bottom() - insetPixels));
+    }
 }
 
 QFont verdana(int pixelSize, bool bold) {

@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QString>
 
+#include <initializer_list>
+
 class QLabel;
 class QPainter;
 class QPushButton;
@@ -31,6 +33,10 @@ void paintFace(QPainter& painter, const QRect& area);
 void paintWell(QPainter& painter, const QRect& area);
 // A thin engraved line between groups of controls.
 void paintGroove(QPainter& painter, QPoint from, QPoint to);
+// The face over `area` with an upright groove at each of `groovesTwips`
+// (from its left edge), `insetPixels` short of its top and bottom edges.
+void paintGroovedFace(QPainter& painter, const QRect& area, std::initializer_list<int> groovesTwips,
+                      int insetPixels);
 
 // Verdana (or the nearest the system has) at a size in pixels.
 QFont verdana(int pixelSize, bool bold);

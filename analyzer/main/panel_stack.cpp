@@ -1,3 +1,4 @@
+// The main screen: the four stacked panels and the wait notice.
 #include "analyzer/main/panel_stack.h"
 
 #include "analyzer/main/modulation_print_page.h"

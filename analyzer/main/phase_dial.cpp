@@ -1,3 +1,4 @@
+// The tuning panel's stereo phase area.
 #include "analyzer/main/phase_dial.h"
 
 #include "analyzer/main/panel_art.h"

@@ -1,3 +1,4 @@
+// The tuning panel's audio-processing power meter.
 #include "analyzer/main/power_meter.h"
 
 #include "analyzer/main/digit_displays.h"

@@ -1,3 +1,4 @@
+// The presets and general options editor (Form_bSetMemories).
 #include "analyzer/main/presets_editor.h"
 
 #include "analyzer/main/digit_displays.h"
@@ -314,23 +315,21 @@ void Form_bSetMemories::SSCommand19_Click() {
 }
 
 void Form_bSetMemories::SSCheck1_Click() {
-    if (TuningGuard == 1) {
-        TuningChoice = 1;
-        SSCheck2->setChecked(false);
-    }
-    TuningGuard = 2;
-    if (TuningChoice == 1)
-        SSCheck1->setChecked(true);
+    tuningBoxClicked(1, SSCheck1, SSCheck2);
 }
 
 void Form_bSetMemories::SSCheck2_Click() {
-    if (TuningGuard == 2) {
-        TuningChoice = 2;
-        SSCheck1->setChecked(false);
+    tuningBoxClicked(2, SSCheck2, SSCheck1);
+}
+
+void Form_bSetMemories::tuningBoxClicked(int choice, QCheckBox* box, QCheckBox* partner) {
+    if (TuningGuard == choice) {
+        TuningChoice = choice;
+        partner->setChecked(false);
     }
-    TuningGuard = 1;
-    if (TuningChoice == 2)
-        SSCheck2->setChecked(true);
+    TuningGuard = 3 - choice;
+    if (TuningChoice == choice)
+        box->setChecked(true);
 }
 
 void Form_bSetMemories::SSCommand21_Click() {

@@ -101,6 +101,10 @@ private:
     void recall(int n);
     void frequencyError();
     void finish();
+    // A click on the tuning option box of `choice` (1 or 2): when the guard
+    // holds that choice it becomes the choice and unchecks its partner; the
+    // guard passes to the partner, and the chosen box stays checked.
+    void tuningBoxClicked(int choice, QCheckBox* box, QCheckBox* partner);
 
     PanelStack& stack_;
     int handedPreset_;

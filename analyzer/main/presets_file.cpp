@@ -1,3 +1,4 @@
+// The presets file "virtual.dat".
 #include "analyzer/main/presets_file.h"
 
 #include "analyzer/main/program_state.h"

@@ -1,3 +1,4 @@
+// The header line of the print pages.
 #include "analyzer/main/print_header.h"
 
 #include "analyzer/main/program_state.h"

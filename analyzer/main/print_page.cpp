@@ -1,3 +1,4 @@
+// The print page window (PrintPage) that Form6, Form7 and FormD1aP build on.
 #include "analyzer/main/print_page.h"
 
 #include "analyzer/main/program_state.h"

@@ -1,3 +1,4 @@
+// Module1: the state the program's windows share, and its number texts.
 #include "analyzer/main/program_state.h"
 
 #include <charconv>
@@ -24,6 +25,20 @@ double leadingNumber(std::string_view text) {
     if (ec != std::errc() || ptr == text.data() + i)
         return 0.0;
     return negative ? -v : v;
+}
+
+NumberStart numberStartOf(std::string_view text) {
+    const auto digitAt = [text](std::size_t i) {
+        return i < text.size() && text[i] >= '0' && text[i] <= '9';
+    };
+    std::size_t i = text.find_first_not_of(" \t");
+    if (i == std::string_view::npos)
+        return NumberStart::None;
+    if (text[i] == '-' || text[i] == '+')
+        ++i;
+    if (digitAt(i))
+        return NumberStart::Digit;
+    return i < text.size() && text[i] == '.' && digitAt(i + 1) ? NumberStart::Point : NumberStart::None;
 }
 
 namespace {

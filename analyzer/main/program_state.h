@@ -27,6 +27,11 @@ inline const std::string NoneStored = "xx";     // no stored noise
 // digits with at most one '.', anything else ends it; 0 when there is none.
 double leadingNumber(std::string_view text);
 
+// How a text begins after blanks, tabs and one '+' or '-': with a digit,
+// with a '.' and a digit, or with neither.
+enum class NumberStart { None, Digit, Point };
+NumberStart numberStartOf(std::string_view text);
+
 // The current station, its fields in the order of the original record.
 // Numbers in texts are read with leadingNumber and written with
 // numberText; flags through the predicates.

@@ -1,3 +1,4 @@
+// A window's driver calls (PumpedCalls), and what a Stop or a close leaves for later.
 #include "analyzer/main/pumped_calls.h"
 
 #include <utility>

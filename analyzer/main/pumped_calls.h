@@ -1,4 +1,6 @@
 #pragma once
+// A window's driver calls (PumpedCalls), and what a Stop or a close leaves for later.
+//
 // The driver's waits run the program's handlers, so a Stop, a close or a
 // tick can land inside another handler's driver call. A window keeps one
 // PumpedCalls; each of its handlers that calls the driver holds a Scope for

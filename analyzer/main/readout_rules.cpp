@@ -1,3 +1,4 @@
+// The rules behind the top panel's readouts and the power meter.
 #include "analyzer/main/readout_rules.h"
 
 #include "analyzer/main/program_state.h"

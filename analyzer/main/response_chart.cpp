@@ -1,3 +1,4 @@
+// The frequency-response chart of the chart window and its print page.
 #include "analyzer/main/response_chart.h"
 
 #include "platform/gui/chart_control.h"

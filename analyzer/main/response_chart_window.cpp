@@ -1,3 +1,4 @@
+// The frequency-response chart window (Form_Dd3).
 #include "analyzer/main/response_chart_window.h"
 
 #include "analyzer/main/panel_art.h"

@@ -1,3 +1,4 @@
+// The frequency response's print page (Form7).
 #include "analyzer/main/response_print_page.h"
 
 #include "analyzer/main/response_chart.h"

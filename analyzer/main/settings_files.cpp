@@ -1,3 +1,4 @@
+// The program's settings files: "qm-40.dat", "Qm-res.dat" and "normal.qm".
 #include "analyzer/main/settings_files.h"
 
 #include "analyzer/main/program_state.h"

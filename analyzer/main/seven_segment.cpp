@@ -1,3 +1,4 @@
+// Seven-segment digits: segments, colours, cells and the digits of a value.
 #include "analyzer/main/seven_segment.h"
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The main program's pictures, drawn in code.
 #include "analyzer/main/sondrel_pictures.h"
 
 #include "analyzer/main/panel_art.h"
@@ -22,13 +23,8 @@ constexpr QSize LogSize(140, 24);
 constexpr QSize ResetSize(36, 24);
 
 void paintButtonFace(QPainter& p, const QSize& s, bool pressed) {
-    const QRectF r(0.5, 0.5, s.width() - 1, s.height() - 1);
-    QLinearGradient face(r.topLeft(), r.bottomLeft());
-    face.setColorAt(0.0, pressed ? QColor(150, 156, 165) : QColor(226, 229, 234));
-    face.setColorAt(1.0, pressed ? QColor(190, 195, 202) : QColor(170, 176, 185));
-    p.setPen(QColor(20, 24, 30));
-    p.setBrush(face);
-    p.drawRoundedRect(r, 3, 3);
+    platform::gui::paintKeyFace(p, s, pressed ? QColor(150, 156, 165) : QColor(226, 229, 234),
+                                pressed ? QColor(190, 195, 202) : QColor(170, 176, 185), QColor(20, 24, 30));
     p.setPen(pressed ? QColor(110, 116, 125) : QColor(250, 251, 252));
     p.drawLine(QPointF(3, 1.5), QPointF(s.width() - 4, 1.5));
 }

@@ -1,3 +1,4 @@
+// The spectrum's print page (Form6).
 #include "analyzer/main/spectrum_print_page.h"
 
 #include "platform/gui/form_controls.h"

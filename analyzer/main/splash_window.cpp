@@ -1,3 +1,4 @@
+// The splash window (Form_WaitLoad): the program's start-up.
 #include "analyzer/main/splash_window.h"
 
 #include "analyzer/main/driver_functions.h"

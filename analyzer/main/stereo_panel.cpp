@@ -1,3 +1,4 @@
+// The stereo readouts panel (Form_C), third of the four.
 #include "analyzer/main/stereo_panel.h"
 
 #include "analyzer/main/digit_displays.h"
@@ -22,7 +23,6 @@
 #include <cmath>
 
 using platform::gui::twipsRect;
-using platform::gui::twipsToPixels;
 using stereo_rules::oneDecimal;
 
 namespace {
@@ -134,8 +134,7 @@ void Form_C::Form_Load() {
     Command5_->setLitColor(LitColor);
     for (platform::gui::PictureImage* button : {Image_Reset1, Image2, Image3})
         button->setPicture(ResN->picture());
-    const int primary = platform::gui::primaryLanguage(Declares::GetUserDefaultLangID());
-    if (primary != platform::gui::LangSpanish && primary != platform::gui::LangPortuguese) {
+    if (!platform::gui::spanishOrPortuguese(Declares::GetUserDefaultLangID())) {
         Label_ErrorFrecuencia19Khz->setText("19Khz Freq. Error");
         Label_NivelPiloto->setText("Pilot Level");
         Label_PisoDeRuido->setText("Noise level");
@@ -291,9 +290,7 @@ void Form_C::Image3_MouseUp() {
 void Form_C::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     art_.paint(p, event->region(), size(), [this](QPainter& q) {
-        panel_art::paintFace(q, rect());
-        // Between the groups: RDS, pilot, noise and distortion, separation.
-        for (const int x : {3300, 6810, 12360})
-            panel_art::paintGroove(q, QPoint(twipsToPixels(x), 6), QPoint(twipsToPixels(x), height() - 7));
+        // Grooves between the groups: RDS, pilot, noise and distortion, separation.
+        panel_art::paintGroovedFace(q, rect(), {3300, 6810, 12360}, 6);
     });
 }

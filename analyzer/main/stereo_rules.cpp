@@ -1,3 +1,4 @@
+// The number rules of the stereo readouts panel.
 #include "analyzer/main/stereo_rules.h"
 
 #include "analyzer/main/program_state.h"

@@ -1,3 +1,4 @@
+// What a retune reads for the tuned frequency: stored results and switches.
 #include "analyzer/main/stored_results.h"
 
 #include "analyzer/main/program_state.h"
@@ -24,13 +25,7 @@ StoredResults storedResultsOf(const std::optional<std::string>& text) {
 }
 
 std::int32_t switchOf(std::string_view line, std::int32_t fallback) {
-    const std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return fallback;
-    std::size_t digit = first;
-    if (line[digit] == '-' || line[digit] == '+')
-        ++digit;
-    if (digit >= line.size() || line[digit] < '0' || line[digit] > '9')
+    if (numberStartOf(line) != NumberStart::Digit)
         return fallback;
     const double value = std::nearbyint(leadingNumber(line));
     if (value < INT32_MIN || value > INT32_MAX)

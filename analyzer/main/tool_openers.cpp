@@ -1,3 +1,4 @@
+// The tool windows the tool panel opens, by form name.
 #include "analyzer/main/tool_openers.h"
 
 #include <map>

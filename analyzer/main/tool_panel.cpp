@@ -1,3 +1,4 @@
+// The tool panel (Form_D), bottom of the four.
 #include "analyzer/main/tool_panel.h"
 
 #include "analyzer/main/driver_functions.h"
@@ -21,7 +22,6 @@
 using platform::gui::PictureButton;
 using platform::gui::PictureImage;
 using platform::gui::twipsRect;
-using platform::gui::twipsToPixels;
 
 namespace {
 
@@ -95,8 +95,7 @@ void Form_D::load() {
 
 void Form_D::Form_Load() {
     loaded_ = true;
-    const int primary = platform::gui::primaryLanguage(Declares::GetUserDefaultLangID());
-    if (primary != platform::gui::LangSpanish && primary != platform::gui::LangPortuguese) {
+    if (!platform::gui::spanishOrPortuguese(Declares::GetUserDefaultLangID())) {
         Label_SpectrumAnalyzer->setText("Spectrum analyzer");
         Label_bandScanner->setText("Band scanner");
         Label_FrequencyResponse->setText("Frequency response");
@@ -199,10 +198,8 @@ void Form_D::Image3_MouseUp() {
 void Form_D::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     art_.paint(p, event->region(), size(), [this](QPainter& q) {
-        panel_art::paintFace(q, rect());
-        // Between the tool groups: spectrum, band scanner, frequency response, on-air performance.
-        for (const int x : {3720, 7140, 11340})
-            panel_art::paintGroove(q, QPoint(twipsToPixels(x), 8), QPoint(twipsToPixels(x), height() - 9));
+        // Grooves between the tool groups: spectrum, band scanner, frequency response, on-air performance.
+        panel_art::paintGroovedFace(q, rect(), {3720, 7140, 11340}, 8);
         // The hour summary's values, ending above the log icon.
         panel_art::paintWell(q, twipsRect(13560, 420, 1620, 1290));
     });

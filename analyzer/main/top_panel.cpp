@@ -1,3 +1,4 @@
+// The top panel (Form1), first of the four, and the main screen's start-up.
 #include "analyzer/main/top_panel.h"
 
 #include "analyzer/main/demo_mode_dialog.h"
@@ -191,8 +192,7 @@ Form1::Form1(PanelStack& stack) : StackedPanel(stack, "Form1", QRect(45, 90, 153
 }
 
 void Form1::Form_Load() {
-    const int primary = platform::gui::primaryLanguage(Declares::GetUserDefaultLangID());
-    if (primary != platform::gui::LangSpanish && primary != platform::gui::LangPortuguese) {
+    if (!platform::gui::spanishOrPortuguese(Declares::GetUserDefaultLangID())) {
         Label_NivelDeModulacion->setText("Modulation level [%]");
         Label_NivelModulacionFrecuencia->setText("F-Mod [KHz]");
         Label_PeakPerMinute->setText("Peaks per Minute");

@@ -1,3 +1,4 @@
+// The top panel's readout pictures, drawn in code.
 #include "analyzer/main/top_panel_pictures.h"
 
 #include "analyzer/main/panel_art.h"

@@ -1,3 +1,4 @@
+// The tuning panel (Form_B), second of the four.
 #include "analyzer/main/tuning_panel.h"
 
 #include "analyzer/main/digit_displays.h"
@@ -134,8 +135,7 @@ void Form_B::Form_Load() {
     Command1();
     ManualTuneFlag = 0;
     FirstTuneDone = 0;
-    const int primary = platform::gui::primaryLanguage(Declares::GetUserDefaultLangID());
-    if (primary != platform::gui::LangSpanish && primary != platform::gui::LangPortuguese) {
+    if (!platform::gui::spanishOrPortuguese(Declares::GetUserDefaultLangID())) {
         Label_AudioLevel->setText("Audio level");
         Label_StereoPhaseVector->setText("Stereo phase vector");
         Label_AudioProcessingRelativePower->setText("Audio processing relative power");

@@ -1,3 +1,4 @@
+// The wait notice (Form3) in the tuning panel's place until the first tune.
 #include "analyzer/main/tuning_wait_notice.h"
 
 #include "analyzer/main/panel_art.h"

@@ -1,3 +1,4 @@
+// The spectrum analyzer's and its session editor's pictures, drawn in code.
 #include "analyzer/tools/analyzer_pictures.h"
 
 #include "platform/gui/pictures.h"
@@ -41,13 +42,9 @@ void addSquare(const QString& name, QSize size, const Symbol& symbol) {
     for (const bool down : {false, true}) {
         Pictures::add(down ? pressed(name) : name, size, [=](QPainter& p, const QSize& s) {
             p.setRenderHint(QPainter::Antialiasing);
-            const QRectF r(0.5, 0.5, s.width() - 1, s.height() - 1);
-            QLinearGradient face(r.topLeft(), r.bottomLeft());
-            face.setColorAt(0.0, down ? QColor(170, 170, 170) : QColor(240, 240, 240));
-            face.setColorAt(1.0, down ? QColor(205, 205, 205) : QColor(185, 185, 185));
-            p.setPen(QColor(60, 60, 60));
-            p.setBrush(face);
-            p.drawRoundedRect(r, 3, 3);
+            const QRectF r = platform::gui::paintKeyFace(
+                p, s, down ? QColor(170, 170, 170) : QColor(240, 240, 240),
+                down ? QColor(205, 205, 205) : QColor(185, 185, 185), QColor(60, 60, 60));
             symbol(p, r.adjusted(4, 4, -4, -4).translated(down ? 1 : 0, down ? 1 : 0));
         });
     }

@@ -1,3 +1,4 @@
+// The band scanner's channel grids and "scan.dat".
 #include "analyzer/tools/band_grid.h"
 
 #include "analyzer/main/program_state.h"

@@ -1,3 +1,4 @@
+// The daily log analysis: the driver's daily log read back.
 #include "analyzer/tools/daily_log.h"
 
 namespace daily_log {

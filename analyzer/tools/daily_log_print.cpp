@@ -1,3 +1,4 @@
+// The daily log's printed document.
 #include "analyzer/tools/daily_log_print.h"
 
 #include "analyzer/main/settings_files.h"

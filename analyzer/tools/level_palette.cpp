@@ -1,3 +1,4 @@
+// The spectrum analyzer's colours of the density cells.
 #include "analyzer/tools/level_palette.h"
 
 LevelPaletteTable makeLevelPalette() {

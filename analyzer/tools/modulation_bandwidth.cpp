@@ -1,3 +1,4 @@
+// The modulation-bandwidth graph and its conversions.
 #include "analyzer/tools/modulation_bandwidth.h"
 
 #include "analyzer/main/graph_plotter.h"

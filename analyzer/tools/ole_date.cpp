@@ -1,3 +1,4 @@
+// OLE Automation dates of the session files.
 #include "analyzer/tools/ole_date.h"
 
 #include <QDate>

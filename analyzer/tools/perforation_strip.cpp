@@ -1,3 +1,4 @@
+// The daily log analysis's perforation strips beside the charts.
 #include "analyzer/tools/perforation_strip.h"
 
 #include "platform/gui/twips.h"

@@ -1,3 +1,4 @@
+// The spectrum analyzer's probability view: the colour of a density cell.
 #include "analyzer/tools/probability_cells.h"
 
 #include <cmath>

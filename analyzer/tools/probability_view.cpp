@@ -1,3 +1,4 @@
+// The spectrum analyzer's level-probability view.
 #include "analyzer/tools/probability_view.h"
 
 #include "analyzer/main/graph_plotter.h"

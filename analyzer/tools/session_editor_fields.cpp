@@ -1,3 +1,4 @@
+// The session editor's fields: what it reads and writes.
 #include "analyzer/tools/session_editor_fields.h"
 
 #include "analyzer/main/program_state.h"

@@ -1,3 +1,4 @@
+// The spectrum analyzer's ".3Ds" session file.
 #include "analyzer/tools/session_file.h"
 
 #include "platform/windows_1252.h"

@@ -1,3 +1,4 @@
+// The spectrum analyzer's session information labels.
 #include "analyzer/tools/session_info.h"
 
 #include "analyzer/main/program_state.h"
@@ -8,11 +9,6 @@
 #include <cstdio>
 
 namespace {
-
-bool spanishOrPortuguese(int langId) {
-    const int primary = platform::gui::primaryLanguage(langId);
-    return primary == platform::gui::LangSpanish || primary == platform::gui::LangPortuguese;
-}
 
 // Worked in single precision, as the labels always were.
 std::string degreesText(double value, const char* positive, const char* otherwise, int langId) {
@@ -45,7 +41,7 @@ bool isFrequency(float mhz) {
 }
 
 std::string notAvailableText(int langId) {
-    return spanishOrPortuguese(langId) ? "No disponible" : "Not available";
+    return platform::gui::spanishOrPortuguese(langId) ? "No disponible" : "Not available";
 }
 
 std::string acquisitionsText(std::int32_t acquisitions) {

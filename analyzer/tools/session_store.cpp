@@ -1,9 +1,11 @@
+// The spectrum analyzer's measurement sessions and their files.
 #include "analyzer/tools/session_store.h"
 
 #include "analyzer/tools/ole_date.h"
 #include "analyzer/tools/session_file.h"
 #include "analyzer/tools/session_info.h"
 #include "analyzer/tools/session_sweep_file.h"
+#include "analyzer/tools/tool_language.h"
 #include "platform/files.h"
 #include "platform/gui/language.h"
 #include "platform/prompt.h"
@@ -22,11 +24,6 @@
 namespace {
 
 constexpr const char* WindowCaption = "Spectrum Analizer";
-
-bool spanishUser() {
-    const int primary = platform::gui::primaryLanguage(platform::gui::userDefaultLangId());
-    return primary == platform::gui::LangSpanish || primary == platform::gui::LangPortuguese;
-}
 
 bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
     return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
@@ -154,7 +151,7 @@ SessionLoad SpectralDensity::LoadSession(const std::string& name) {
     DensityCounts table;
     const auto header = bytes ? decodeSession(*bytes, table) : std::nullopt;
     if (!header) {
-        platform::MessageBox(spanishUser()
+        platform::MessageBox(keepsSpanishTexts()
                                  ? "El archivo de sesión \"" + name + "\" está dañado y no se cargó."
                                  : "The session file \"" + name + "\" is damaged and was not loaded.",
                              WindowCaption);
@@ -173,8 +170,8 @@ bool SpectralDensity::writeInFolder(const std::string& name, const std::string& 
     if (ok) {
         reportedWrites_.erase(name);
     } else if (reportedWrites_.insert(name).second) {
-        platform::MessageBox(spanishUser() ? "No se pudo escribir \"" + sessionFolder() + name + "\"."
-                                           : "Could not write \"" + sessionFolder() + name + "\".",
+        platform::MessageBox(keepsSpanishTexts() ? "No se pudo escribir \"" + sessionFolder() + name + "\"."
+                                                 : "Could not write \"" + sessionFolder() + name + "\".",
                              WindowCaption);
     }
     return ok;

@@ -1,3 +1,4 @@
+// The spectrum analyzer's sweep: range, points and levels.
 #include "analyzer/tools/session_sweep.h"
 
 #include "analyzer/main/graph_plotter.h"

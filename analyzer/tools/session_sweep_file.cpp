@@ -1,3 +1,4 @@
+// The spectrum analyzer's last-sweep file beside a session.
 #include "analyzer/tools/session_sweep_file.h"
 
 #include "analyzer/main/program_state.h"

@@ -1,3 +1,4 @@
+// What the session store shows and runs in the spectrum analyzer window.
 #include "analyzer/tools/session_window.h"
 
 std::string_view sessionFieldName(SessionField field) {

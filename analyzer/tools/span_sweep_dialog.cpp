@@ -1,3 +1,4 @@
+// The spectrum analyzer's span sweep dialog (frmSpectrumAnalizerSpan).
 #include "analyzer/tools/span_sweep_dialog.h"
 
 #include "analyzer/main/driver_functions.h"

@@ -1,3 +1,4 @@
+// The design the zoom spectrum dialog and the span sweep dialog share.
 #include "analyzer/tools/step_dialog.h"
 
 #include "platform/gui/form_controls.h"

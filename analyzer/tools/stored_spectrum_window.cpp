@@ -22,28 +22,6 @@ using platform::gui::formButton;
 using platform::gui::formLabel;
 using platform::gui::formPanel;
 
-namespace {
-Form_D1* instance = nullptr;
-
-} // namespace
-
-Form_D1& Form_D1::load(PanelStack& panels) {
-    if (!instance) {
-        instance = new Form_D1(panels);
-        instance->Form_Load();
-    }
-    return *instance;
-}
-
-Form_D1* Form_D1::loaded() {
-    return instance;
-}
-
-Form_D1::~Form_D1() {
-    if (instance == this)
-        instance = nullptr;
-}
-
 Form_D1::Form_D1(PanelStack& panels) : ToolWindow(panels, "Form_D1", "Spectrum", QSize(11175, 7695)) {
     move(platform::gui::twipsPoint(360, 405));
     QWidget* back = background();
@@ -143,8 +121,7 @@ void Form_D1::Command3D2_Click() {
     if (running() || closeHeld())
         return;
     showMainPanels();
-    instance = nullptr;
-    closeWindow();
+    unload();
 }
 
 void Form_D1::SSCommand1_Click() {

@@ -16,13 +16,8 @@ class Class1;
 class QLabel;
 class QPushButton;
 
-class Form_D1 : public ToolWindow {
+class Form_D1 : public ToolWindow, public LoadedWindow<Form_D1> {
 public:
-    // The loaded view, loading it (hidden) first when it is not.
-    static Form_D1& load(PanelStack& panels);
-    static Form_D1* loaded();
-    ~Form_D1() override;
-
     void EscalaClean(std::int16_t points, std::int16_t step);
     void Command3D1_Click();
     void Command3D2_Click();
@@ -56,6 +51,7 @@ protected:
     void closeRequested() override { Command3D2_Click(); }
 
 private:
+    friend class LoadedWindow<Form_D1>;
     explicit Form_D1(PanelStack& panels);
     void Form_Load();
 };

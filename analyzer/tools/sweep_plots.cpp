@@ -1,3 +1,4 @@
+// The plotter settings of the spectrum analyzer's two views.
 #include "analyzer/tools/sweep_plots.h"
 
 #include "analyzer/main/graph_plotter.h"

@@ -1,3 +1,4 @@
+// The tools' Spanish design texts and their English ones.
 #include "analyzer/tools/tool_language.h"
 
 #include "platform/gui/language.h"
@@ -7,8 +8,7 @@
 #include <QLabel>
 
 bool keepsSpanishTexts() {
-    const int primary = platform::gui::primaryLanguage(platform::gui::userDefaultLangId());
-    return primary == platform::gui::LangSpanish || primary == platform::gui::LangPortuguese;
+    return platform::gui::spanishOrPortuguese(platform::gui::userDefaultLangId());
 }
 
 void setEnglishCaptions(QWidget& window, std::span<const EnglishCaption> captions) {

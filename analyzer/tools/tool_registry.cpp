@@ -1,3 +1,4 @@
+// The analysis tools in the tool panel's list of windows.
 #include "analyzer/tools/tool_registry.h"
 
 #include "analyzer/main/panel_stack.h"

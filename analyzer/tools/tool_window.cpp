@@ -1,3 +1,4 @@
+// The tool windows' common frame (ToolWindow).
 #include "analyzer/tools/tool_window.h"
 
 #include "analyzer/main/panel_stack.h"

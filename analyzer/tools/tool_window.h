@@ -52,3 +52,39 @@ private:
     bool closing_ = false;
     bool inCloseEvent_ = false;
 };
+
+// A tool window the program holds one of at a time (the form derives from
+// LoadedWindow<Form> and befriends it): its first load() makes it hidden and
+// runs its Form_Load; the window is forgotten when it unloads or goes.
+template <class Form> class LoadedWindow {
+public:
+    // The loaded window, loading it (hidden) first when it is not.
+    static Form& load(PanelStack& panels) {
+        if (!loaded_) {
+            Form* form = new Form(panels);
+            loaded_ = form;
+            form->Form_Load();
+        }
+        return *loaded();
+    }
+    // The loaded window, or null.
+    static Form* loaded() { return static_cast<Form*>(loaded_); }
+
+protected:
+    LoadedWindow() = default;
+    ~LoadedWindow() { forget(); }
+
+    // Closes the window for good; a load() from now on makes a new one.
+    void unload() {
+        forget();
+        static_cast<Form*>(this)->closeWindow();
+    }
+
+private:
+    void forget() {
+        if (loaded_ == this)
+            loaded_ = nullptr;
+    }
+
+    static inline LoadedWindow* loaded_ = nullptr;
+};

@@ -1,3 +1,4 @@
+// SetTopMost, which keeps the session editor above the other windows.
 #include "analyzer/tools/window_control_apis.h"
 
 #include <QWidget>

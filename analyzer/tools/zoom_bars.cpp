@@ -1,3 +1,4 @@
+// The spectrum analyzer's zoom view: where its bars stand.
 #include "analyzer/tools/zoom_bars.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The spectrum analyzer's viewport: sizes, width buttons and scrolling.
 #include "analyzer/tools/zoom_geometry.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The stored zoom spectrum of a station, "NNNN.spc".
 #include "analyzer/tools/zoom_run.h"
 
 #include "analyzer/main/graph_plotter.h"

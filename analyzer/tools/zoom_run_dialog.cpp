@@ -1,3 +1,4 @@
+// The zoom spectrum dialog (Form_NewSpectro).
 #include "analyzer/tools/zoom_run_dialog.h"
 
 #include "analyzer/main/driver_functions.h"
@@ -17,26 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-namespace {
-Form_NewSpectro* instance = nullptr;
-}
-
-Form_NewSpectro& Form_NewSpectro::load(PanelStack& panels) {
-    if (!instance) {
-        instance = new Form_NewSpectro(panels);
-        instance->Form_Load();
-    }
-    return *instance;
-}
-
-Form_NewSpectro* Form_NewSpectro::loaded() {
-    return instance;
-}
-
-Form_NewSpectro::~Form_NewSpectro() {
-    if (instance == this)
-        instance = nullptr;
-}
+Form_NewSpectro::~Form_NewSpectro() = default;
 
 Form_NewSpectro::Form_NewSpectro(PanelStack& panels)
     : ToolWindow(panels, "Form_NewSpectro", "Spectrum", QSize(3015, 2640)) {
@@ -142,8 +124,7 @@ void Form_NewSpectro::Command3D1_Click() {
     // A failed write has been reported by the file layer; the old file stays.
     view.showRunEnded(saved);
     RunGraph.reset();
-    instance = nullptr;
-    closeWindow();
+    unload();
 }
 
 void Form_NewSpectro::Command3D2_Click() {
@@ -152,6 +133,5 @@ void Form_NewSpectro::Command3D2_Click() {
     Form_D1& view = Form_D1::load(panels());
     view.show();
     view.raise();
-    instance = nullptr;
-    closeWindow();
+    unload();
 }

@@ -11,11 +11,8 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
-class Form_NewSpectro : public ToolWindow {
+class Form_NewSpectro : public ToolWindow, public LoadedWindow<Form_NewSpectro> {
 public:
-    // The loaded dialog, loading it (hidden) first when it is not.
-    static Form_NewSpectro& load(PanelStack& panels);
-    static Form_NewSpectro* loaded();
     ~Form_NewSpectro() override;
 
     void Combo1_Click();
@@ -32,6 +29,7 @@ protected:
     void closeRequested() override { Command3D2_Click(); }
 
 private:
+    friend class LoadedWindow<Form_NewSpectro>;
     explicit Form_NewSpectro(PanelStack& panels);
     void Form_Load();
 

@@ -1,3 +1,4 @@
+// The spectrum analyzer's zoom view.
 #include "analyzer/tools/zoom_view.h"
 
 #include "analyzer/main/graph_plotter.h"

@@ -1,3 +1,4 @@
+// The alert panel's pictures, drawn in code.
 #include "platform/gui/alert_pictures.h"
 
 #include "platform/gui/pictures.h"

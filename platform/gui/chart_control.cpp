@@ -1,3 +1,4 @@
+// The forms' bar chart control (ChartControl).
 #include "platform/gui/chart_control.h"
 
 #include <QLocale>

@@ -51,15 +51,10 @@ public:
     // The value axis runs from `minimum` to `maximum`; without a range it
     // runs from 0 (or the lowest value) to the highest value.
     void setValueRange(double minimum, double maximum);
-    void clearValueRange() {
-        range_.reset();
-        update();
-    }
 
     // Numbers on the value axis, at the ends of the range and at each of
     // `divisions` - 1 grid lines between them (5 divisions unless set).
     void setValueAxisLabels(bool shown, int divisions = 5);
-    bool valueAxisLabels() const { return axisLabels_; }
 
     // Where the bar of a cell is drawn, in widget pixels (empty for a value
     // at the bottom of the axis); for probes and print layouts.

@@ -1,3 +1,4 @@
+// The forms' fonts.
 #include "platform/gui/fonts.h"
 
 namespace platform::gui {

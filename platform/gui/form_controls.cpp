@@ -1,3 +1,4 @@
+// The forms' controls, made at their designed places.
 #include "platform/gui/form_controls.h"
 
 #include <QLabel>

@@ -1,3 +1,4 @@
+// The user's language as a Windows language id.
 #include "platform/gui/language.h"
 
 #include <utility>

@@ -19,4 +19,11 @@ constexpr int primaryLanguage(int langId) {
     return langId & 0x3FF;
 }
 
+// Spanish or Portuguese is the primary language: such users keep the
+// programs' Spanish design texts, others get English ones.
+constexpr bool spanishOrPortuguese(int langId) {
+    const int primary = primaryLanguage(langId);
+    return primary == LangSpanish || primary == LangPortuguese;
+}
+
 } // namespace platform::gui

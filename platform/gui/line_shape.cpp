@@ -1,3 +1,4 @@
+// The forms' line control (LineShape).
 #include "platform/gui/line_shape.h"
 
 #include "platform/gui/twips.h"

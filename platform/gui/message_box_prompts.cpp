@@ -1,3 +1,4 @@
+// The programs' message boxes.
 #include "platform/gui/message_box_prompts.h"
 
 #include <QApplication>

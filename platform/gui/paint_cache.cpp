@@ -1,3 +1,4 @@
+// A widget's drawing kept as a picture.
 #include "platform/gui/paint_cache.h"
 
 #include <QPainter>

@@ -1,3 +1,4 @@
+// The forms' picture box (PictureBox).
 #include "platform/gui/picture_box.h"
 
 #include "platform/gui/fonts.h"

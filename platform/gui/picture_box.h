@@ -43,12 +43,10 @@ public:
     double scaleHeight() const { return innerSize().height() * unitsPerPixel_; }
 
     void setBackColor(QColor color) { backColor_ = color; }
-    QColor backColor() const { return backColor_; }
     void setForeColor(QColor color) { foreColor_ = color; }
     QColor foreColor() const { return foreColor_; }
     // At least 1.
     void setLineWidth(int pixels);
-    int lineWidth() const { return lineWidth_; }
 
     void setFontName(const QString& designName) { fontName_ = designName; }
     void setFontSize(double points) { fontSize_ = points; }

@@ -1,3 +1,4 @@
+// The forms' image controls and picture buttons.
 #include "platform/gui/picture_button.h"
 
 #include "platform/gui/pictures.h"

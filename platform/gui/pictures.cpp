@@ -1,7 +1,9 @@
+// The forms' pictures, drawn in code.
 #include "platform/gui/pictures.h"
 
 #include <QGuiApplication>
 #include <QHash>
+#include <QLinearGradient>
 #include <QPainter>
 
 namespace platform::gui {
@@ -49,6 +51,18 @@ QPixmap Pictures::pixmap(const QString& name) {
         it->drawn = canvas;
     }
     return it->drawn;
+}
+
+QRectF paintKeyFace(QPainter& painter, QSize size, const QColor& top, const QColor& bottom,
+                    const QColor& edge) {
+    const QRectF r(0.5, 0.5, size.width() - 1, size.height() - 1);
+    QLinearGradient face(r.topLeft(), r.bottomLeft());
+    face.setColorAt(0.0, top);
+    face.setColorAt(1.0, bottom);
+    painter.setPen(edge);
+    painter.setBrush(face);
+    painter.drawRoundedRect(r, 3, 3);
+    return r;
 }
 
 } // namespace platform::gui

@@ -2,7 +2,9 @@
 // The pictures of the forms, drawn in code and kept under the names the
 // forms use for their picture holders ("msA", "PowerN", ...). A picture is
 // drawn the first time it is asked for and kept.
+#include <QColor>
 #include <QPixmap>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 
@@ -25,5 +27,10 @@ public:
     // A null pixmap for an unknown name.
     static QPixmap pixmap(const QString& name);
 };
+
+// A key's face over a canvas of `size`: a rounded rectangle half a pixel in,
+// shaded from `top` to `bottom` and edged in `edge`. Returns the rectangle.
+QRectF paintKeyFace(QPainter& painter, QSize size, const QColor& top, const QColor& bottom,
+                    const QColor& edge);
 
 } // namespace platform::gui

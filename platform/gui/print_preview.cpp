@@ -1,3 +1,4 @@
+// The print preview control (PrintPreview).
 #include "platform/gui/print_preview.h"
 
 #include "platform/gui/fonts.h"
@@ -40,7 +41,6 @@ PrintPreview::PrintPreview(QWidget* parent, const QString& objectName) : QScroll
 
 void PrintPreview::StartDoc() {
     items_.clear();
-    started_ = true;
     page_->update();
 }
 

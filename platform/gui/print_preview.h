@@ -84,7 +84,6 @@ public:
     void setZoom(int percent);
 
     const std::vector<Item>& items() const { return items_; }
-    bool hasDocument() const { return started_; }
     QMargins margins() const { return margins_; }
 
     // Draws the document with `pixelsPerTwip` device pixels a twip, the
@@ -98,7 +97,6 @@ public:
 
 private:
     std::vector<Item> items_;
-    bool started_ = false;
     QMargins margins_{720, 720, 720, 720};
     QPoint current_;
     int textPoints_ = 10;

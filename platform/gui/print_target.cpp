@@ -1,3 +1,4 @@
+// Where the programs print: the printer or a PDF file.
 #include "platform/gui/print_target.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// Whether a tray is on the desktop.
 #include "platform/gui/tray_host.h"
 
 #include "platform/windows.h"

@@ -1,3 +1,4 @@
+// A window's icon in the notification area.
 #include "platform/gui/tray_icon.h"
 
 #include "platform/gui/tray_host.h"

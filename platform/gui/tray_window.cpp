@@ -1,3 +1,4 @@
+// What the tray programs' dialogs share as windows behind a tray icon.
 #include "platform/gui/tray_window.h"
 
 #include <QWidget>

@@ -1,7 +1,8 @@
 #pragma once
 // Positions and sizes of the forms are designed in twips; the screen works
 // in pixels at 15 twips a pixel (96 dpi). A value in twips is named `twips`
-// (or ends in Twips), one in pixels `px`.
+// or has Twips in its name (`sizeTwips`, `twipsTop`); one in pixels is named
+// `pixels` or ends in Pixels (`widthPixels`).
 #include <QPoint>
 #include <QRect>
 #include <QSize>

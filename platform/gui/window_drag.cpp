@@ -1,3 +1,4 @@
+// Moving a frameless window by dragging one of its widgets.
 #include "platform/gui/window_drag.h"
 
 #include <QGuiApplication>

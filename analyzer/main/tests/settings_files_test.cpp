@@ -27,6 +27,18 @@ TEST(NumberTexts, LeadingNumberReadsWhatATextBeginsWith) {
         EXPECT_DOUBLE_EQ(leadingNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
+TEST(NumberTexts, HowATextBegins) {
+    const struct {
+        const char* text;
+        NumberStart start;
+    } cases[] = {{"7", NumberStart::Digit},  {" \t-3x", NumberStart::Digit}, {"+4", NumberStart::Digit},
+                 {".5", NumberStart::Point}, {"-.5", NumberStart::Point},    {"", NumberStart::None},
+                 {"  ", NumberStart::None},  {"-", NumberStart::None},       {".", NumberStart::None},
+                 {"+-1", NumberStart::None}, {"x1", NumberStart::None},      {"-.x", NumberStart::None}};
+    for (const auto& c : cases)
+        EXPECT_EQ(numberStartOf(c.text), c.start) << '"' << c.text << '"';
+}
+
 TEST(NumberTexts, ShortestTextWithAPoint) {
     EXPECT_EQ(numberText(981.5), "981.5");
     EXPECT_EQ(numberText(25.0), "25");

@@ -21,6 +21,14 @@ TEST(Language, PrimaryLanguageIsTheLowTenBits) {
     EXPECT_EQ(primaryLanguage(0x0809), LangEnglish);
 }
 
+TEST(Language, SpanishAndPortugueseOfEveryCountryKeepTheSpanishTexts) {
+    for (const int id : {0x0C0A, 0x2C0A, 0x0416, 0x0816})
+        EXPECT_TRUE(spanishOrPortuguese(id)) << id;
+    // English, French, and sub-language 10 over no primary language.
+    for (const int id : {0x0409, 0x0809, 0x040C, 0x0A << 10})
+        EXPECT_FALSE(spanishOrPortuguese(id)) << id;
+}
+
 TEST(Language, UserDefaultFollowsTheDefaultLocale) {
     const QLocale before;
     QLocale::setDefault(QLocale("pt_BR"));

@@ -1,3 +1,4 @@
+// Random-order runs: the rule that an acquisition ends with its window or its Stop.
 #include "platform/gui/testing/random_order/acquisition_watch.h"
 
 #include <chrono>

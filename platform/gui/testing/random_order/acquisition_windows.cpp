@@ -1,3 +1,4 @@
+// Random-order runs: which acquisition windows may be acquiring.
 #include "platform/gui/testing/random_order/acquisition_windows.h"
 
 #include "platform/gui/testing/random_order/controls.h"
@@ -86,7 +87,9 @@ bool AcquisitionWindows::stepDone(const Step&, bool performed) {
 }
 
 bool AcquisitionWindows::startsOrStops(const Step& step) const {
-    const auto same = [&](const ControlPress& p) { return p.window == step.window && p.control == step.control; };
+    const auto same = [&](const ControlPress& p) {
+        return p.window == step.window && p.control == step.control;
+    };
     return step.action == Action::Click && (std::any_of(starts_.begin(), starts_.end(), same) ||
                                             std::any_of(stops_.begin(), stops_.end(), same));
 }

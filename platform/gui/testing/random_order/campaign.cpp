@@ -1,3 +1,4 @@
+// Random-order runs: the run of one program, trial after trial.
 #include "platform/gui/testing/random_order/campaign.h"
 
 #include "platform/gui/testing/random_order/acquisition_watch.h"

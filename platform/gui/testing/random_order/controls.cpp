@@ -1,3 +1,4 @@
+// Random-order runs: the controls within reach and the steps that press them.
 #include "platform/gui/testing/random_order/controls.h"
 
 #include "platform/gui/picture_button.h"

@@ -1,3 +1,4 @@
+// Random-order runs: the program under a run.
 #include "platform/gui/testing/random_order/program.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// Random-order runs: one user action and its step-list line.
 #include "platform/gui/testing/random_order/step.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Random-order runs: one trial in a process of its own.
 #include "platform/gui/testing/random_order/trial.h"
 
 #include "platform/gui/testing/random_order/acquisition_watch.h"

@@ -1,3 +1,4 @@
+// Random-order runs: the commands the simulated unit received.
 #include "platform/gui/testing/random_order/unit_commands.h"
 
 #include <sstream>

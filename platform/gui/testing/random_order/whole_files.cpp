@@ -1,3 +1,4 @@
+// Random-order runs: whether the program's files read back whole.
 #include "platform/gui/testing/random_order/whole_files.h"
 
 #include <algorithm>
