@@ -1,3 +1,4 @@
+// Band scanner: the level writes shared by its chart and its print page's chart.
 #include "analyzer/tools/band_chart.h"
 
 #include "platform/gui/chart_control.h"
