@@ -6,6 +6,7 @@
 #include "analyzer/main/presets_file.h"
 #include "analyzer/main/splash_window.h"
 #include "analyzer/main/top_panel.h"
+#include "analyzer/tools/modulation_bandwidth_window.h"
 #include "analyzer/tools/tests/random_order/sondrel_files.h"
 #include "analyzer/tools/tool_registry.h"
 #include "platform/gui/message_box_prompts.h"
@@ -18,6 +19,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -127,10 +130,26 @@ public:
                 watch_->check(acquisitions_.open() || captureArmed() || Form1::responseReadRunning());
             !broken.empty())
             return broken;
+        if (std::string broken = measuringBehindRun(); !broken.empty())
+            return broken;
         return windowRule();
     }
 
 private:
+    // A stopped modulation-bandwidth window reads "Run": its ticks must have
+    // stopped too, even where the driver refuses what they ask and the unit
+    // sees nothing.
+    static std::string measuringBehindRun() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            const auto* window = dynamic_cast<FormD1a*>(w);
+            if (window && window->isVisible() && window->Command3D1->text() == "Run" &&
+                window->Timer1->isActive())
+                return "a stopped window measures on\nthe modulation-bandwidth window reads \"Run\" "
+                       "while its measuring ticks still run";
+        }
+        return {};
+    }
+
     std::string windowRule() {
         if (anyWindowShown()) {
             withoutWindowSince_.reset();
