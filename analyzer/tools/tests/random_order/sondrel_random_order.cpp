@@ -59,6 +59,8 @@ random_order::AcquisitionWindows acquisitionWindows() {
              {"Form_D1", "Command3D2", ""},
              {"Form_NewSpectro", "Command3D2", ""}},
             {{"FormD1a", "Command3D1", "Run"},
+             // The design's caption, and the one a run leaves.
+             {"Form_BandSCanner", "Command3D1", "&New run"},
              {"Form_BandSCanner", "Command3D1", "&New Run"},
              {"Form_BandSCanner", "Option_Impares", ""},
              {"Form_BandSCanner", "Option_Pares", ""},
