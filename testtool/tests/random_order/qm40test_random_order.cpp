@@ -79,11 +79,7 @@ void prepare(const random_order::TrialPlace& place, bool first) {
 
 // Spectrum sweeps point by point on hardware 1.5 and by the unit's own sweep on 1.7.
 random_order::TrialCase onHardware(const std::string& version) {
-    return {"qm40test on hardware " + version,
-            "qm40test",
-            true,
-            {"--power-up-stream", "fm", "--version", version},
-            prepare};
+    return random_order::onStreamingUnit("qm40test", version, prepare);
 }
 
 TEST(RandomOrder, Qm40testOnHardware15) {

@@ -211,11 +211,7 @@ void prepare(const random_order::TrialPlace& place, bool first) {
 }
 
 random_order::TrialCase onHardware(const std::string& version) {
-    return {"sondrel on hardware " + version,
-            "sondrel",
-            true,
-            {"--power-up-stream", "fm", "--version", version},
-            prepare};
+    return random_order::onStreamingUnit("sondrel", version, prepare);
 }
 
 TEST(RandomOrder, SondrelOnHardware15) {

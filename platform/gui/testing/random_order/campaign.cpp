@@ -22,6 +22,7 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <utility>
 
 namespace random_order {
 namespace {
@@ -400,6 +401,15 @@ RunResult runRandomOrder(const TrialCase& trialCase, const RunSettings& settings
                                          first, r)};
     }
     return {true, summary.text(trialCase.title, settings.seed)};
+}
+
+TrialCase onStreamingUnit(const std::string& program, const std::string& version,
+                          std::function<void(const TrialPlace& place, bool first)> prepare) {
+    return {program + " on hardware " + version,
+            program,
+            true,
+            {"--power-up-stream", "fm", "--version", version},
+            std::move(prepare)};
 }
 
 void expectNothingBreaks(const TrialCase& trialCase, int defaultSeconds) {

@@ -24,6 +24,11 @@ struct TrialCase {
     std::function<void(const TrialPlace& place, bool first)> prepare;
 };
 
+// A program against the simulated unit of hardware `version`, streaming from
+// power-up: "sondrel on hardware 1.5".
+TrialCase onStreamingUnit(const std::string& program, const std::string& version,
+                          std::function<void(const TrialPlace& place, bool first)> prepare);
+
 struct RunSettings {
     std::uint64_t seed = 0;
     int seconds = 12;       // of steps, all trials together
