@@ -197,7 +197,8 @@ TEST_F(SettingsDialog, CollapseSavesAndNarrowsExpandWidens) {
     EXPECT_LE(frame->frameGeometry().width(), 340);
     EXPECT_GE(frame->width(), control<QPushButton>(140)->geometry().right() + 12);
     for (const QGroupBox* group : frame->findChildren<QGroupBox*>())
-        EXPECT_GE(group->mapTo(frame.get(), QPoint(0, 0)).x(), frame->width()) << group->title().toStdString();
+        EXPECT_GE(group->mapTo(frame.get(), QPoint(0, 0)).x(), frame->width())
+            << group->title().toStdString();
     EXPECT_LE(frame->frameGeometry().height(), 640);
     EXPECT_EQ(frame->height(), TRostrelDlgClient::templateSize().height());
     EXPECT_EQ(saved("SMTPServer"), "smtp.example.test:25");

@@ -83,11 +83,13 @@ random_order::TrialCase onHardware(const std::string& version) {
 }
 
 TEST(RandomOrder, Qm40testOnHardware15) {
-    random_order::expectNothingBreaks(onHardware("1.5"), random_order::SecondsInTests::Qm40testOnEachHardware);
+    random_order::expectNothingBreaks(onHardware("1.5"),
+                                      random_order::SecondsInTests::Qm40testOnEachHardware);
 }
 
 TEST(RandomOrder, Qm40testOnHardware17) {
-    random_order::expectNothingBreaks(onHardware("1.7"), random_order::SecondsInTests::Qm40testOnEachHardware);
+    random_order::expectNothingBreaks(onHardware("1.7"),
+                                      random_order::SecondsInTests::Qm40testOnEachHardware);
 }
 
 } // namespace
