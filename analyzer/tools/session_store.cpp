@@ -185,10 +185,14 @@ bool SpectralDensity::SaveSession(const std::string& name) {
 
 bool SpectralDensity::writeSessionSpectrum(int iStop, int stepKHz, float sweepStartMHz,
                                            std::string_view levelText) {
+    return writeSpectrumFile(sessionSpectrumText(iStop, stepKHz, sweepStartMHz, levelText));
+}
+
+bool SpectralDensity::writeSpectrumFile(const std::string& text) {
     const std::string name = spectrumFileName(CurrentSessionName);
     if (name.empty())
         return false;
-    return writeInFolder(name, sessionSpectrumText(iStop, stepKHz, sweepStartMHz, levelText));
+    return writeInFolder(name, text);
 }
 
 void SpectralDensity::ShowSessionInfo() {

@@ -61,6 +61,9 @@ public:
 
     // The current session's last sweep, beside its file.
     bool writeSessionSpectrum(int iStop, int stepKHz, float sweepStartMHz, std::string_view levelText);
+    // The current session's spectrum file holding `text`, written as the
+    // session is; nothing without a current session.
+    bool writeSpectrumFile(const std::string& text);
 
     // Ends with '/'.
     std::string sessionFolder() const;

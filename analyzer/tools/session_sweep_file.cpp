@@ -65,6 +65,14 @@ std::string sessionSpectrumText(int iStop, int stepKHz, float sweepStartMHz, std
     return text;
 }
 
+std::string spanSpectrumText(int points, const std::string& stepText, double startMHz,
+                             std::string_view levelText) {
+    std::string text = std::to_string(points) + "\r\n" + stepText + "\r\n" + numberText(startMHz) + "\r\n";
+    text += levelText;
+    text += "\r\n";
+    return text;
+}
+
 std::string spectrumFileName(std::string_view sessionName) {
     if (sessionName.empty())
         return {};

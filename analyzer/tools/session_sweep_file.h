@@ -9,6 +9,10 @@
 
 // `levelText` holds the sweep's levels, each already followed by CR LF.
 std::string sessionSpectrumText(int iStop, int stepKHz, float sweepStartMHz, std::string_view levelText);
+// The same file as the span sweep dialog writes it: the count of points, the
+// step as typed, the start one step below the first point in MHz, the levels.
+std::string spanSpectrumText(int points, const std::string& stepText, double startMHz,
+                             std::string_view levelText);
 
 // The session's name with its ".3Ds" extension, in any case, made ".spc";
 // a name without that extension gets ".spc" added, so the two files never

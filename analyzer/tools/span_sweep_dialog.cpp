@@ -7,33 +7,22 @@
 #include "analyzer/main/program_state.h"
 #include "analyzer/main/tuning_panel.h"
 #include "analyzer/tools/session_store.h"
-#include "analyzer/tools/session_sweep.h"
 #include "analyzer/tools/session_sweep_file.h"
+#include "analyzer/tools/span_sweep.h"
 #include "analyzer/tools/spectrum_analyzer_window.h"
 #include "analyzer/tools/step_dialog.h"
-#include "platform/files.h"
-#include "platform/prompt.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 
-#include <sys/stat.h>
-
 #include <optional>
-#include <vector>
 
 namespace {
 
 const QString StepEntry = QStringLiteral("  Step Size 25KHz");
 
 } // namespace
-
-std::string spanSpectrumText(int points, const std::string& stepText, double startMHz,
-                             const std::string& levelText) {
-    return std::to_string(points) + "\r\n" + stepText + "\r\n" + numberText(startMHz) + "\r\n" + levelText +
-           "\r\n";
-}
 
 frmSpectrumAnalizerSpan::frmSpectrumAnalizerSpan(PanelStack& panels, frmSpectrumAnalizer& analyzer)
     : ToolWindow(panels, "frmSpectrumAnalizerSpan", "Spectrum", QSize(3015, 2640)), analyzer_(&analyzer) {
@@ -99,16 +88,14 @@ void frmSpectrumAnalizerSpan::Command3D1_Click() {
     if (cut() || Text2->text().isEmpty())
         return;
     const double step = leadingNumber(Text2->text().toStdString());
-    const double fullSpan = 2 * SpanKHz;
-    const int points = roundHalfEven(fullSpan / step);
+    const SpanPoints span = spanPointsOf(2 * SpanKHz, step);
     Class1& graph = *SpanGraph;
     // The analyzer's zoom plot with a lower bottom margin.
-    analyzer_->plotOnZoom(graph, static_cast<std::int16_t>(points));
+    analyzer_->plotOnZoom(graph, static_cast<std::int16_t>(span.count));
     graph.MarginBottom = 490;
-    graph.LabelFlag = points > 25;
+    graph.LabelFlag = span.count > 25;
     graph.StepX = static_cast<std::int16_t>(roundHalfEven(step));
     graph.GraphInit();
-    const double start = 980 - fullSpan / 200 - step / 100;
     Declares::QM_Parar();
     if (cut())
         return;
@@ -117,37 +104,14 @@ void frmSpectrumAnalizerSpan::Command3D1_Click() {
 
     running_ = true;
     SpectralDensity& s = spectralDensity();
-    const double correction = leadingNumber(station.FieldCorrection);
     SweepLevels sweep;
-    bool complete = true;
-    float raw = 0;
-    for (int i = 1; i <= points; ++i) {
-        const double f = start / 10 + i * step / 1000;
-        Declares::QM_Super(static_cast<float>(f * 10), &raw);
-        Declares::QM_Parar();
-        // The analyzer closed meanwhile took the zoom picture with it.
-        if (!analyzer_) {
-            complete = false;
-            break;
-        }
-        const int level = pointLevel(raw, correction);
-        std::int16_t y = static_cast<std::int16_t>(100 - level);
-        graph.GraphLine(static_cast<std::int16_t>(i), y);
-        sweep.add(level);
-        if (!s.AcquiringFlag) {
-            complete = false;
-            break;
-        }
-    }
-    if (complete) {
-        const std::string name = spectrumFileName(s.CurrentSessionName);
-        const std::string folder = s.sessionFolder();
-        mkdir(folder.c_str(), 0777);
-        if (!name.empty() && !platform::writeFileAtomic(platform::resolvePath(folder + name),
-                                                        spanSpectrumText(points, Text2->text().toStdString(),
-                                                                         start / 10, sweep.text)))
-            platform::MessageBox("Could not write \"" + folder + name + "\".", "Spectrum");
-    }
+    // The analyzer closed meanwhile took the zoom picture with it.
+    const auto zoomStands = [this] { return !analyzer_.isNull(); };
+    const bool complete =
+        measureSpan(span, graph, leadingNumber(station.FieldCorrection), s, zoomStands, sweep);
+    if (complete)
+        s.writeSpectrumFile(
+            spanSpectrumText(span.count, Text2->text().toStdString(), span.startMHz(), sweep.text));
     panels().formB().cambfre();
     SpanGraph.reset();
     running_ = false;

@@ -41,9 +41,3 @@ private:
     QPointer<frmSpectrumAnalizer> analyzer_;
     bool running_ = false;
 };
-
-// The file a span run writes: the count of points, the step as typed, the
-// start one step below the first point in MHz, one level a line, an empty
-// line; every line ends in CR LF.
-std::string spanSpectrumText(int points, const std::string& stepText, double startMHz,
-                             const std::string& levelText);

@@ -482,6 +482,28 @@ TEST_F(SpectrumSessions, TheAnalyzerClosedDuringASpanRunEndsItShort) {
     EXPECT_EQ(dir.read("Logs/B.spc"), before);
 }
 
+// A Logs folder that cannot be made: the span run's spectrum and the
+// sweeps after it fail alike, and each file is reported once.
+TEST_F(SpectrumSessions, ASpanRunThatCannotWriteItsSpectrumReportsItOnceWithTheSweepsAfterIt) {
+    openWithSessions(1.5f);
+    std::filesystem::remove_all(dir.file("Logs"));
+    dir.write("Logs", "a file where the folder should be");
+    spectralDensity().AcquiringFlag = true;
+    QPointer<frmSpectrumAnalizerSpan> span = new frmSpectrumAnalizerSpan(*panels, *window);
+    // The span's 800 points, the analyzer's first sweep of 801, and a Pause
+    // in its second.
+    fake.insideNext("QM_Super", 800 + 801 + 1, [&] { window->butPause_Click(); });
+    span->Command3D1_Click();
+    fake.onCall(nullptr);
+    EXPECT_EQ(spectralDensity().MeasurementHeader.Acquisitions, 3);
+    std::vector<std::string> reported;
+    for (const auto& p : prompts.seen)
+        reported.push_back(p.text);
+    ASSERT_EQ(reported.size(), 2u) << ::testing::PrintToString(reported);
+    EXPECT_NE(reported[0].find("Logs/B.spc"), std::string::npos) << reported[0];
+    EXPECT_NE(reported[1].find("Logs/B.3Ds"), std::string::npos) << reported[1];
+}
+
 TEST_F(SpectrumSessions, ADemoSpanRunOnlyReturnsToTheAnalyzer) {
     openWithSessions(1.5f);
     Module1.station().DemoFlag = "si";
