@@ -176,7 +176,6 @@ void AlertDatagramSender::CloseLink() {
 
 void AlertDatagramSender::endSend(const std::string& reason, const char* caption) {
     CloseLink();
-    emit linkClosed();
     if (!reason.empty())
         report(failureText(reason, lostDatagramText(host_, port_, line_)), caption);
     sendNextWaiting();

@@ -55,10 +55,6 @@ public:
     std::size_t waiting() const { return waiting_.size(); }
     void setLookupTimeLimit(int ms) { lookupLimit_.setInterval(ms); }
 
-signals:
-    // A send ended, written or not, and the sender is Idle.
-    void linkClosed();
-
 protected:
     // Starts the lookup of a host name, which ends in EvHostInfoNotify; its id.
     virtual int startLookup(const QString& host);

@@ -35,9 +35,7 @@ void PictureImage::mouseReleaseEvent(QMouseEvent* event) {
     emit mouseUp(event->button());
 }
 
-void PictureImage::mouseDoubleClickEvent(QMouseEvent*) {
-    emit doubleClicked();
-}
+void PictureImage::mouseDoubleClickEvent(QMouseEvent*) {}
 
 PictureButton::PictureButton(QWidget* parent, const QString& objectName, QString releasedPicture,
                              QString pressedPicture)

@@ -21,12 +21,12 @@ public:
 signals:
     void mouseDown(Qt::MouseButton button);
     void mouseUp(Qt::MouseButton button);
-    void doubleClicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // The second press of a double click is no second mouse-down.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
