@@ -1,3 +1,4 @@
+// The driver's conversion of one measurement packet, FM on hardware 1.7 and AM.
 #include "driver/measurement_conversion.h"
 
 #include <benchmark/benchmark.h>

@@ -1,3 +1,5 @@
+// The spectrum analyzer's sessions: a counted sweep's save, the session's
+// encoding and the probability view of a fully counted table.
 #include "analyzer/tools/probability_view.h"
 #include "analyzer/tools/session_file.h"
 #include "analyzer/tools/session_store.h"

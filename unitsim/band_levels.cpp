@@ -1,3 +1,4 @@
+// Field levels across a band: the stations, the noise floor, sweeps and the frequency response.
 #include "unitsim/band_levels.h"
 
 #include <algorithm>

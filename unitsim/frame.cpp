@@ -1,3 +1,4 @@
+// Frames on the unit's line: encoding, and received bytes split into frames.
 #include "unitsim/frame.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Frequency codes of the unit's commands and reports.
 #include "unitsim/frequency_code.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The byte path between the pty and the device on the line.
 #include "unitsim/line_loop.h"
 
 #include <poll.h>

@@ -1,3 +1,4 @@
+// The unit's measurement bytes, from the conditions it simulates.
 #include "unitsim/measurement.h"
 
 #include <algorithm>

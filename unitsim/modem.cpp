@@ -1,3 +1,4 @@
+// The dial-up modem in front of the unit.
 #include "unitsim/modem.h"
 
 #include <algorithm>

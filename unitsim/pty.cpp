@@ -1,3 +1,4 @@
+// The unit's end of the pseudo-terminal.
 #include "unitsim/pty.h"
 
 #include <fcntl.h>

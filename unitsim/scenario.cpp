@@ -1,3 +1,4 @@
+// The simulated unit's directives, from the command line or a script.
 #include "unitsim/scenario.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The log of the line.
 #include "unitsim/traffic_log.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// The analyzer unit's side of the frame protocol.
 #include "unitsim/unit.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Frames and frequency codes on the unit's line.
 #include "unitsim/frame.h"
 #include "unitsim/frequency_code.h"
 

@@ -1,3 +1,4 @@
+// The modem in front of the unit: its commands, its calls and its line drops.
 #include "unitsim/modem.h"
 
 #include <gmock/gmock.h>

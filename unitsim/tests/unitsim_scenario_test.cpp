@@ -1,3 +1,4 @@
+// The simulated unit's directives from scripts and the command line.
 #include "unitsim/scenario.h"
 
 #include <gmock/gmock.h>

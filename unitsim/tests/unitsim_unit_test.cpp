@@ -1,3 +1,4 @@
+// The unit's answers, streams, sweeps, stops and faults, driven with bytes and time.
 #include "unitsim/frequency_code.h"
 #include "unitsim/unit.h"
 
