@@ -24,12 +24,12 @@ struct KindKeys {
 };
 
 inline constexpr std::array<KindKeys, 3> Kinds{{
-    {"maxModLevel", "100", "pCheck_Overmodulation", "Host", "pEmail1", "pCellPhone", "pMsg",
+    {platform::MaxModLevelKey, "100", platform::ModulationCheckKey, "Host", "pEmail1", "pCellPhone", "pMsg",
      "Overmodulation alert", "smsServer1"},
-    {"minCarrierLevel", "50", "pCheck_Carrier", "Host2", "pEmail2", "pCellPhone2", "pMsg2",
-     "Carrier intensity alter", "smsServer2"},
-    {"maxSilenceTime", "30", "pCheck_Silence", "Host3", "pEmail3", "pCellPhone3", "pMsg3", "Silence alert",
-     "smsServer3"},
+    {platform::MinCarrierLevelKey, "50", platform::CarrierCheckKey, "Host2", "pEmail2", "pCellPhone2",
+     "pMsg2", "Carrier intensity alter", "smsServer2"},
+    {platform::MaxSilenceTimeKey, "30", platform::SilenceCheckKey, "Host3", "pEmail3", "pCellPhone3", "pMsg3",
+     "Silence alert", "smsServer3"},
 }};
 
 // Every text value counts up to this many characters.

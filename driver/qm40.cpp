@@ -85,12 +85,12 @@ void QM40::readAlarmSettings() {
     auto number = [&](const char* key, const char* def) {
         return platform::leadingInt(settings.GetString(key, def, 255));
     };
-    s.maxModLevel = number("maxModLevel", "200");
-    s.minCarrierLevel = number("minCarrierLevel", "0");
-    s.maxSilenceTime = number("maxSilenceTime", "-1");
-    s.pCheck_Carrier = number("pCheck_Carrier", "0") != 0;
-    s.pCheck_Overmodulation = number("pCheck_Overmodulation", "0") != 0;
-    s.pCheck_Silence = number("pCheck_Silence", "0") != 0;
+    s.maxModLevel = number(platform::MaxModLevelKey, "200");
+    s.minCarrierLevel = number(platform::MinCarrierLevelKey, "0");
+    s.maxSilenceTime = number(platform::MaxSilenceTimeKey, "-1");
+    s.pCheck_Carrier = number(platform::CarrierCheckKey, "0") != 0;
+    s.pCheck_Overmodulation = number(platform::ModulationCheckKey, "0") != 0;
+    s.pCheck_Silence = number(platform::SilenceCheckKey, "0") != 0;
 }
 
 void QM40::setTunerMode(std::int32_t mode) {

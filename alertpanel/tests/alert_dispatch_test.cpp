@@ -5,6 +5,7 @@
 #include "alertpanel/tests/fake_mailers.h"
 #include "alertpanel/tests/panel_fixture.h"
 #include "alertpanel/tests/udp_receiver.h"
+#include "platform/gui/message_box_prompts.h"
 #include "platform/profile.h"
 #include "platform/testing/fixed_local_time.h"
 #include "platform/testing/pump_until.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
@@ -219,6 +221,25 @@ TEST_F(AlertDispatch, QueuedMailsGoOutWhileAFailuresBoxIsOpenAndOneBoxCountsTheF
     EXPECT_EQ(counted.substr(0, first.size()), first);
     EXPECT_NE(counted.find("One more failure followed"), std::string::npos) << counted;
     EXPECT_NE(counted.find("Modulation is  113 %"), std::string::npos) << counted;
+}
+
+// A failure box once opened centred under the receiver's always-on-top
+// window, where nobody saw it, and took the keyboard from the window in use.
+TEST_F(AlertDispatch, FailureBoxStaysOnTopAndLeavesTheKeyboardWhereItWas) {
+    writeRecordingMailer(dir, "SendEmail.exe", "echo refused >&2\nexit 1\n");
+    dir.write("rostrel.INI", settings());
+    open();
+    platform::gui::MessageBoxPrompts boxes;
+    // The e-mail and the SMS fail: the second failure grows the first one's box.
+    dialog().Alert(0, 112);
+    ASSERT_TRUE(mailsDone(2));
+    QMessageBox* box = boxes.reportBox(MailFailures);
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(box->text().indexOf("One more failure followed"), -1) << box->text().toStdString();
+    EXPECT_TRUE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // The offscreen platform activates every window it shows; a window
+    // manager is told not to.
+    EXPECT_TRUE(box->testAttribute(Qt::WA_ShowWithoutActivating));
 }
 
 } // namespace

@@ -191,8 +191,8 @@ TEST_F(SettingsDialog, CollapseSavesAndNarrowsExpandWidens) {
     control<QPushButton>(140)->click();
     EXPECT_FALSE(dialog().configuring());
     EXPECT_EQ(control<QPushButton>(140)->text(), "Configure>>");
-    // The Part's sizes are the window's, its frame included: the dialog
-    // fills the client down to its bottom edge, and no edge of the
+    // 340 x 640 is the collapsed window's size, its frame included: the
+    // dialog fills the client down to its bottom edge, and no edge of the
     // configuration shows beside the list and its buttons.
     EXPECT_LE(frame->frameGeometry().width(), 340);
     EXPECT_GE(frame->width(), control<QPushButton>(140)->geometry().right() + 12);

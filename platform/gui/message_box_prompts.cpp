@@ -120,6 +120,10 @@ void MessageBoxPrompts::showReport(const std::string& kind, const Prompt& prompt
                                                      : QString::fromStdString(prompt.caption),
                               QString(), QMessageBox::Ok);
         box->setWindowModality(Qt::NonModal);
+        // Above every window, the receiver's always-on-top one included,
+        // and without taking the keyboard from whoever is typing.
+        box->setWindowFlag(Qt::WindowStaysOnTopHint);
+        box->setAttribute(Qt::WA_ShowWithoutActivating);
         box->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(box, &QMessageBox::finished, box, &QObject::deleteLater);
     }

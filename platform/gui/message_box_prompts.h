@@ -1,7 +1,8 @@
 #pragma once
 // The prompt sink of the programs: every message box and question of the
 // ported code becomes a modal QMessageBox; a failure report becomes a box
-// that is not modal, one a kind of failure.
+// that is not modal, one a kind of failure, above every other window and
+// without taking the keyboard.
 #include "platform/prompt.h"
 
 #include <QPointer>

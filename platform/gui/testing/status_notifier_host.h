@@ -49,12 +49,14 @@ public:
     FakeStatusNotifierWatcher(const FakeStatusNotifierWatcher&) = delete;
     FakeStatusNotifierWatcher& operator=(const FakeStatusNotifierWatcher&) = delete;
 
-    // Starts it and waits until it owns its bus name.
-    bool start() {
+    // Starts it and waits until it owns its bus name; without a host, it
+    // says none is there until registerHost.
+    bool start(bool withHost = true) {
         stop();
         out_.clear();
         seen_ = 0;
-        process_.start(QStringLiteral(QM_FAKE_SNI_WATCHER), {});
+        process_.start(QStringLiteral(QM_FAKE_SNI_WATCHER),
+                       withHost ? QStringList{} : QStringList{QStringLiteral("--no-host")});
         return process_.waitForStarted(5000) && waitForLine("ready").has_value();
     }
     void stop() {
@@ -62,6 +64,15 @@ public:
             return;
         process_.kill();
         process_.waitForFinished(5000);
+    }
+
+    // A tray host registers with the watcher, as a desktop's panel does when it starts.
+    bool registerHost() {
+        QDBusMessage call =
+            QDBusMessage::createMethodCall("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+                                           "org.kde.StatusNotifierWatcher", "RegisterStatusNotifierHost");
+        call << QStringLiteral("org.kde.StatusNotifierHost-test");
+        return callOnBus(call).has_value();
     }
 
     // The bus name of the next icon that registers, or nothing within `ms`.

@@ -1,7 +1,7 @@
 // A stand-in for a desktop's tray host on the session bus: it owns
-// org.kde.StatusNotifierWatcher, says a host is there, and prints one line
-// for each tray icon that registers with it, so a test knows where to reach
-// the icon:
+// org.kde.StatusNotifierWatcher, says a host is there (with --no-host, only
+// once a host registers with it), and prints one line for each tray icon
+// that registers with it, so a test knows where to reach the icon:
 //   ready                        once it owns the name
 //   item SERVICE                 for each RegisterStatusNotifierItem
 // It ends when its standard input closes, or when killed.
@@ -26,8 +26,10 @@ class Watcher : public QObject, protected QDBusContext {
     Q_PROPERTY(int ProtocolVersion READ protocolVersion)
 
 public:
+    explicit Watcher(bool hostRegistered) : hostRegistered_(hostRegistered) {}
+
     QStringList items() const { return items_; }
-    bool hostRegistered() const { return true; }
+    bool hostRegistered() const { return hostRegistered_; }
     int protocolVersion() const { return 0; }
 
 public slots:
@@ -39,7 +41,10 @@ public slots:
         std::fflush(stdout);
         emit StatusNotifierItemRegistered(service);
     }
-    void RegisterStatusNotifierHost(const QString&) { emit StatusNotifierHostRegistered(); }
+    void RegisterStatusNotifierHost(const QString&) {
+        hostRegistered_ = true;
+        emit StatusNotifierHostRegistered();
+    }
 
 signals:
     void StatusNotifierItemRegistered(const QString& service);
@@ -48,6 +53,7 @@ signals:
 
 private:
     QStringList items_;
+    bool hostRegistered_;
 };
 
 } // namespace
@@ -55,7 +61,7 @@ private:
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QDBusConnection bus = QDBusConnection::sessionBus();
-    Watcher watcher;
+    Watcher watcher(!app.arguments().contains("--no-host"));
     if (!bus.registerObject("/StatusNotifierWatcher", &watcher,
                             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |
                                 QDBusConnection::ExportAllProperties) ||
