@@ -37,7 +37,8 @@ AlertMailSender::AlertMailSender(QWidget* owner, const QLineEdit* fromUser, cons
 }
 
 void AlertMailSender::SendMail(const QString& recipient, const QString& subject, const QString& body) {
-    if (platform::Profile(rostrel::SettingsSection, rostrel::SettingsFile).GetInt("useOutlook", 0) != 0)
+    if (platform::Profile(rostrel::SettingsSection, rostrel::SettingsFile)
+            .GetInt(rostrel::UseOutlookKey, 0) != 0)
         SendMailMapi(recipient, subject, body);
     else
         SendMailExe(recipient, subject, body);
@@ -49,7 +50,8 @@ void AlertMailSender::SendMailExe(const QString& recipient, const QString& subje
     // Each mail keeps the account in the file; a value already there is not
     // written again, which would only rewrite the same file.
     platform::Profile settings(rostrel::SettingsSection, rostrel::SettingsFile);
-    for (const auto& [key, value] : {std::pair{"fromUser", sender}, std::pair{"SMTPServer", server}})
+    for (const auto& [key, value] :
+         {std::pair{rostrel::FromUserKey, sender}, std::pair{rostrel::SmtpServerKey, server}})
         if (settings.read(key) != value.toStdString())
             settings.WriteString(key, value.toStdString());
 

@@ -290,8 +290,8 @@ void TRostrelDlgClient::SetupWindow() {
         kinds_[k].gateway->setCurrentIndex(index >= 0 && index < kinds_[k].gateway->count() ? index : -1);
     }
 
-    fromUser_->setText(text(settings.GetString("fromUser", "", rostrel::TextMax)));
-    smtpServer_->setText(text(settings.GetString("SMTPServer", "", rostrel::TextMax)));
+    fromUser_->setText(text(settings.GetString(rostrel::FromUserKey, "", rostrel::TextMax)));
+    smtpServer_->setText(text(settings.GetString(rostrel::SmtpServerKey, "", rostrel::TextMax)));
 }
 
 void TRostrelDlgClient::SaveSettings() {
@@ -311,8 +311,8 @@ void TRostrelDlgClient::SaveSettings() {
         settings.write(rostrel::Kinds[k].subject, text(kinds_[k].subject));
     for (int k = 0; k < 3; ++k)
         settings.write(rostrel::Kinds[k].smsServer, kinds_[k].gateway->currentIndex());
-    settings.write("fromUser", text(fromUser_));
-    settings.write("SMTPServer", text(smtpServer_));
+    settings.write(rostrel::FromUserKey, text(fromUser_));
+    settings.write(rostrel::SmtpServerKey, text(smtpServer_));
     settings.reportFailure();
 }
 

@@ -11,6 +11,12 @@ inline constexpr const char* SettingsFile = platform::AlertSettingsFile;
 inline constexpr const char* SettingsSection = platform::AlertSettingsSection;
 inline constexpr const char* SmsServersSection = "smsServers";
 
+// The mail account, which the dialog shows and each mail keeps, and the
+// switch to the system's mailer, which no program writes.
+inline constexpr const char* FromUserKey = "fromUser";
+inline constexpr const char* SmtpServerKey = "SMTPServer";
+inline constexpr const char* UseOutlookKey = "useOutlook";
+
 struct KindKeys {
     const char* limit;
     const char* limitDefault;
