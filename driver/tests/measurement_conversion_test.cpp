@@ -589,6 +589,20 @@ TEST(TestPattern, AmDistortion) {
     EXPECT_FLOAT_EQ(v[SlotDistortion], 0.99f);
 }
 
+// getDatos hands the vector out whole and qm40test shows it row by row, so
+// each quantity keeps its index: read here by number, not by slot name.
+TEST(ConversionLayout, EveryQuantityAtItsIndex) {
+    Scenario s;
+    distinctFieldTables(s);
+    s.hardwareVersion = 1.7f;
+    s.tables.Distorsion[3] = 0.25f;
+    s.packet = {100, 132, 120, 100, 48, 0x94, 0x72, 64, 56, 57, 100, 101, 3, 200, 9, 0, 0xDE, 0xB2, 13};
+    s.vector.fill(-1.0f);
+    s.convert();
+    expectVector(s.vector, {65.5f, 2, -4, 58, 1.5f, 1, 0, 5, -28, -28.5f, 50, 50.5f, 0.25f, 47, 62, 15, -1,
+                            10, 0.5078125f});
+}
+
 TEST(AmData, PlacedByMapping) {
     RawPacket packet;
     packet.fill(0xEE);
