@@ -88,8 +88,8 @@ std::array<std::uint8_t, FrameBytes> dataFrame(int seq) {
 // The sequence number of the frame the measurement vector shows; -1 before any.
 int seqInVector() {
     const auto& v = driverState().measurementVector;
-    const long b4 = std::lround(v[4] * 32.0f);
-    const long b7 = std::lround(v[7] * 12.8f);
+    const long b4 = std::lround(v[SlotPower] * 32.0f);
+    const long b7 = std::lround(v[SlotPilotLevel] * 12.8f);
     if (b4 < 2 || b7 < 2)
         return -1;
     return static_cast<int>((b4 - 2) * SeqBase + (b7 - 2));

@@ -104,7 +104,7 @@ public:
     static float fieldIntensity() {
         Declares::DataOutputs outputs{};
         Declares::QM_Data(outputs);
-        return outputs[13];
+        return outputs[Declares::OutputField];
     }
 
     bool ready() const { return ready_; }

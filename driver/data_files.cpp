@@ -17,8 +17,11 @@ namespace {
 
 constexpr char LineEnd[] = "\r\n";
 
-// The vector's slots a per-frequency file carries, in file order (6 is never written).
-constexpr std::array<std::size_t, 16> FileSlots{0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+// The vector's slots a per-frequency file carries, in file order (SlotUnused is never written).
+constexpr std::array<MeasurementSlot, 16> FileSlots{
+    SlotModulation, SlotAudioLeft, SlotAudioRight, SlotPhase,          SlotPower,           SlotPilotError,
+    SlotPilotLevel, SlotNoiseLeft, SlotNoiseRight, SlotSeparationLeft, SlotSeparationRight, SlotDistortion,
+    SlotDeviation,  SlotField,     SlotResidual,   SlotPeaks};
 
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -153,28 +156,28 @@ void saveFrequencyFile(DriverState& state, std::int32_t kind) {
 
     MeasurementVector& v = state.measurementVector;
     const auto& stored = state.storedValues;
-    for (std::size_t i : {8, 9})
+    for (std::size_t i : {SlotNoiseLeft, SlotNoiseRight})
         if (!(v[i] < stored[i]))
             v[i] = stored[i];
-    for (std::size_t i : {10, 11, 12})
+    for (std::size_t i : {SlotSeparationLeft, SlotSeparationRight, SlotDistortion})
         if (!(v[i] > stored[i]))
             v[i] = stored[i];
     if (kind == ResetNoise)
-        v[8] = v[9] = 0;
+        v[SlotNoiseLeft] = v[SlotNoiseRight] = 0;
     else if (kind == ResetSeparation)
-        v[10] = v[11] = 0;
+        v[SlotSeparationLeft] = v[SlotSeparationRight] = 0;
     else if (kind == ResetDistortion)
-        v[12] = 0;
+        v[SlotDistortion] = 0;
 
     // Fresh values go in for the quantity just reset; the file's own stay for the others.
     const auto fresh = [kind](std::size_t i) {
         if (kind == 0)
             return true;
-        if (i == 8 || i == 9)
+        if (i == SlotNoiseLeft || i == SlotNoiseRight)
             return kind == ResetNoise;
-        if (i == 10 || i == 11)
+        if (i == SlotSeparationLeft || i == SlotSeparationRight)
             return kind == ResetSeparation;
-        if (i == 12)
+        if (i == SlotDistortion)
             return kind == ResetDistortion;
         return true;
     };
@@ -192,7 +195,7 @@ void saveFrequencyFile(DriverState& state, std::int32_t kind) {
 
 void readFrequencyFile(DriverState& state, const std::string& name) {
     state.storedValues.fill(0.0f);
-    state.storedValues[8] = state.storedValues[9] = -29.0f;
+    state.storedValues[SlotNoiseLeft] = state.storedValues[SlotNoiseRight] = -29.0f;
     state.filePoints.fill(RespFrec{0, 0});
 
     const auto text = platform::readWholeFile(platform::resolvePath(name));

@@ -29,18 +29,18 @@ std::uint32_t secondsBetween(std::uint32_t fromTick, std::uint32_t toTick) {
 
 void addSample(HourStatistics& s, const MeasurementVector& v, bool am, std::int32_t overModulation) {
     s[0] += 1;
-    if (v[0] >= s[1])
-        s[1] = v[0];
-    s[2] += v[1];
+    if (v[SlotModulation] >= s[1])
+        s[1] = v[SlotModulation];
+    s[2] += v[SlotAudioLeft];
     if (!am)
-        s[3] += v[2];
-    else if (v[2] > s[3])
-        s[3] = v[2];
-    s[4] += v[3];
-    s[5] += v[4];
-    if (v[4] > s[6])
-        s[6] = v[4];
-    if (am && (v[1] >= static_cast<float>(overModulation) || v[0] >= PeakModulation))
+        s[3] += v[SlotAudioRight];
+    else if (v[SlotAudioRight] > s[3])
+        s[3] = v[SlotAudioRight];
+    s[4] += v[SlotPhase];
+    s[5] += v[SlotPower];
+    if (v[SlotPower] > s[6])
+        s[6] = v[SlotPower];
+    if (am && (v[SlotAudioLeft] >= static_cast<float>(overModulation) || v[SlotModulation] >= PeakModulation))
         s[7] += 1;
 }
 
@@ -78,7 +78,7 @@ void statisticsStep(DriverState& state) {
     const std::int32_t dateCode = now.year * 372 + (now.month - 1) * 31 + (now.day - 1);
     const std::int32_t hourKey = dateCode * 24 + now.hour;
 
-    if (v[1] < SilenceLevel && v[2] < SilenceLevel) {
+    if (v[SlotAudioLeft] < SilenceLevel && v[SlotAudioRight] < SilenceLevel) {
         if (!state.silenceStart)
             state.silenceStart = tick;
     } else {
@@ -87,12 +87,12 @@ void statisticsStep(DriverState& state) {
         state.silenceStart.reset();
     }
 
-    if (v[3] > InversionPhase && secondsBetween(state.lastInversion, tick) > InversionGap) {
+    if (v[SlotPhase] > InversionPhase && secondsBetween(state.lastInversion, tick) > InversionGap) {
         s[9] += 1;
         state.lastInversion = tick;
     }
 
-    if (v[0] >= PeakModulation)
+    if (v[SlotModulation] >= PeakModulation)
         s[10] += 1;
 
     if (now.minute == 59 && state.lastHourlyWrite != hourKey) {
@@ -104,14 +104,14 @@ void statisticsStep(DriverState& state) {
     if (now.second != state.lastPeakMark && now.second % 5 == 0) {
         state.lastPeakMark = now.second;
         const float hw = state.hardwareVersionCopy;
-        v[16] = s[10] * (hw >= 1.7f && hw < 2.0f ? 6.0f : 12.0f);
+        v[SlotPeaks] = s[10] * (hw >= 1.7f && hw < 2.0f ? 6.0f : 12.0f);
         s[10] = 0;
     }
 
-    if (state.pCheck_Overmodulation && v[0] > static_cast<float>(state.maxModLevel))
-        raiseAlarm(state, AlarmModulation, truncateToInt32(v[0]), hourKey);
-    if (state.pCheck_Carrier && v[14] < static_cast<float>(state.minCarrierLevel))
-        raiseAlarm(state, AlarmCarrier, truncateToInt32(v[14]), hourKey);
+    if (state.pCheck_Overmodulation && v[SlotModulation] > static_cast<float>(state.maxModLevel))
+        raiseAlarm(state, AlarmModulation, truncateToInt32(v[SlotModulation]), hourKey);
+    if (state.pCheck_Carrier && v[SlotField] < static_cast<float>(state.minCarrierLevel))
+        raiseAlarm(state, AlarmCarrier, truncateToInt32(v[SlotField]), hourKey);
     if (state.pCheck_Silence && state.silenceStart) {
         const std::uint32_t silence = secondsBetween(*state.silenceStart, tick);
         if (silence > static_cast<std::uint32_t>(state.maxSilenceTime))

@@ -31,13 +31,13 @@ double word(std::uint8_t high, std::uint8_t low) {
 
 // Slots 8..12 from the packet as it stands.
 void computeResetSlots(const RawPacket& packet, MeasurementVector& vector, const ConversionContext& context) {
-    vector[8] = stored(packet[8] * -0.5);
-    vector[9] = stored(packet[9] * -0.5);
+    vector[SlotNoiseLeft] = stored(packet[8] * -0.5);
+    vector[SlotNoiseRight] = stored(packet[9] * -0.5);
     const double s10 = packet[10] * 0.5;
     const double s11 = packet[11] * 0.5;
     const auto& distortion =
         context.tunerMode == TunerAM ? context.tables.DistorsionAM : context.tables.Distorsion;
-    vector[12] = distortion[packet[12]];
+    vector[SlotDistortion] = distortion[packet[12]];
 
     // Codes above 184 are not separations the unit can measure: keep the
     // last good value rather than show a spike.
@@ -45,35 +45,35 @@ void computeResetSlots(const RawPacket& packet, MeasurementVector& vector, const
         if (context.debugLog)
             std::fputs("Debug: filtrado valor invalido datos[10]\n", context.debugLog);
     } else {
-        vector[10] = stored(s10);
+        vector[SlotSeparationLeft] = stored(s10);
     }
     if (s11 > SeparationLimitDb) {
         if (context.debugLog)
             std::fputs("Debug: filtrado valor invalido datos[11]\n", context.debugLog);
     } else {
-        vector[11] = stored(s11);
+        vector[SlotSeparationRight] = stored(s11);
     }
 }
 
 void convertModulation(const RawPacket& packet, MeasurementVector& vector, const ConversionContext& context) {
     if (context.tunerMode != TunerAM) {
         const float x = stored(packet[0] * 167.0 / 255.0);
-        vector[0] = stored(std::trunc((x + 0.25) * 2.0) * 0.5);
-        vector[1] = stored(packet[1] * 0.5 - 64.0);
-        vector[2] = stored(packet[2] * 0.5 - 64.0);
+        vector[SlotModulation] = stored(std::trunc((x + 0.25) * 2.0) * 0.5);
+        vector[SlotAudioLeft] = stored(packet[1] * 0.5 - 64.0);
+        vector[SlotAudioRight] = stored(packet[2] * 0.5 - 64.0);
         return;
     }
-    vector[0] = stored(packet[0] * 100.0 / 152.0);
-    vector[1] = stored(packet[1] * 100.0 / 152.0);
-    vector[2] = stored(packet[2] * 100.0 / 152.0);
+    vector[SlotModulation] = stored(packet[0] * 100.0 / 152.0);
+    vector[SlotAudioLeft] = stored(packet[1] * 100.0 / 152.0);
+    vector[SlotAudioRight] = stored(packet[2] * 100.0 / 152.0);
     // A hold mark further ahead than one hold can reach is stale (the tick
     // counter wrapped): drop it instead of freezing the readouts.
     if (context.amHoldUntil > context.tickCount + AmHoldMs)
         context.amHoldUntil = 0;
     // The unit's AM levels settle only some seconds after a tune.
     if (context.tickCount < context.amHoldUntil) {
-        vector[0] = vector[2];
-        vector[1] = vector[2];
+        vector[SlotModulation] = vector[SlotAudioRight];
+        vector[SlotAudioLeft] = vector[SlotAudioRight];
     }
 }
 
@@ -129,16 +129,16 @@ float fmDeviation(std::uint8_t code, Version version) {
 
 void convertRds(const RawPacket& packet, MeasurementVector& vector, Version version) {
     if (!version.atLeast(1.7)) {
-        vector[17] = 0.0f;
-        vector[18] = 0.0f;
+        vector[SlotRdsError] = 0.0f;
+        vector[SlotRdsLevel] = 0.0f;
         return;
     }
-    vector[17] = stored(word(packet[16], packet[17]) - 57000.0);
-    vector[18] = stored(packet[18] * 10.0 / 256.0);
+    vector[SlotRdsError] = stored(word(packet[16], packet[17]) - 57000.0);
+    vector[SlotRdsLevel] = stored(packet[18] * 10.0 / 256.0);
     // A weak RDS subcarrier gives no usable frequency either.
-    if (!(vector[18] > 0.5f)) {
-        vector[17] = 0.0f;
-        vector[18] = 0.0f;
+    if (!(vector[SlotRdsLevel] > 0.5f)) {
+        vector[SlotRdsError] = 0.0f;
+        vector[SlotRdsLevel] = 0.0f;
     }
 }
 
@@ -181,24 +181,25 @@ void convertMeasurement(const RawPacket& packet, MeasurementVector& vector,
     const bool am = context.tunerMode == TunerAM;
 
     convertModulation(packet, vector, context);
-    vector[3] = phase(packet[3], vector[0], version);
-    vector[4] = stored(packet[4] / 32.0);
-    vector[5] = stored(word(packet[5], packet[6]) * 0.5 - 19000.0);
-    vector[7] = stored(packet[7] * 10.0 / 128.0);
-    vector[6] = 0.0f;
+    vector[SlotPhase] = phase(packet[3], vector[SlotModulation], version);
+    vector[SlotPower] = stored(packet[4] / 32.0);
+    vector[SlotPilotError] = stored(word(packet[5], packet[6]) * 0.5 - 19000.0);
+    vector[SlotPilotLevel] = stored(packet[7] * 10.0 / 128.0);
+    vector[SlotUnused] = 0.0f;
     computeResetSlots(packet, vector, context);
-    vector[13] = am ? amDeviation(packet[13], context.deviationHistory) : fmDeviation(packet[13], version);
+    vector[SlotDeviation] =
+        am ? amDeviation(packet[13], context.deviationHistory) : fmDeviation(packet[13], version);
     if (!am && version.atLeast(1.5))
         convertRds(packet, vector, version);
 
     const CalibrationTables& tables = context.tables;
     if (am)
-        vector[14] = tables.CampoAM[packet[14]];
+        vector[SlotField] = tables.CampoAM[packet[14]];
     else if (version.atLeast(1.7))
-        vector[14] = tables.Campo17[packet[14]];
+        vector[SlotField] = tables.Campo17[packet[14]];
     else
-        vector[14] = tables.Campo[packet[14]];
-    vector[15] = stored(amResidual(packet[15], vector[14], version));
+        vector[SlotField] = tables.Campo[packet[14]];
+    vector[SlotResidual] = stored(amResidual(packet[15], vector[SlotField], version));
 }
 
 void applyResetBytes(int kind, RawPacket& packet, MeasurementVector& vector,
@@ -229,11 +230,11 @@ void fillTestPattern(std::int32_t& testCounter, std::int32_t tunerMode, Measurem
     const bool am = tunerMode == TunerAM;
 
     vector = useSetA ? setA : setB;
-    vector[0] = static_cast<float>(c / 100 + 90);
+    vector[SlotModulation] = static_cast<float>(c / 100 + 90);
     if (useSetA)
-        vector[12] = am ? 0.99f : 0.33f;
+        vector[SlotDistortion] = am ? 0.99f : 0.33f;
     else
-        vector[12] = am ? 0.5f : 0.17f;
+        vector[SlotDistortion] = am ? 0.5f : 0.17f;
 
     ++testCounter;
     if (testCounter / 100 > 70)

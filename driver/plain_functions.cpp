@@ -185,8 +185,12 @@ std::int32_t QM_Reset(std::int32_t kind) {
 std::int32_t QM_Data(float* o1, float* o2, float* o3, float* o4, float* o5, float* o6, float* o7, float* o8,
                      float* o9, float* o10, float* o11, float* o12, float* o13, float* o14, float* o15,
                      float* o16) {
-    // Slot 6 is not handed out.
-    static constexpr std::size_t slots[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    // SlotUnused is not handed out.
+    static constexpr MeasurementSlot slots[] = {
+        SlotModulation, SlotAudioLeft,      SlotAudioRight,      SlotPhase,
+        SlotPower,      SlotPilotError,     SlotPilotLevel,      SlotNoiseLeft,
+        SlotNoiseRight, SlotSeparationLeft, SlotSeparationRight, SlotDistortion,
+        SlotDeviation,  SlotField,          SlotResidual,        SlotPeaks};
     float* const outputs[] = {o1, o2, o3, o4, o5, o6, o7, o8, o9, o10, o11, o12, o13, o14, o15, o16};
     const DriverCall call;
     snapshot(dataSnapshot);
@@ -198,8 +202,8 @@ std::int32_t QM_Data(float* o1, float* o2, float* o3, float* o4, float* o5, floa
 std::int32_t QM_DataRDS(float* o1, float* o2) {
     const DriverCall call;
     snapshot(rdsSnapshot);
-    *o1 = rdsSnapshot[17];
-    *o2 = rdsSnapshot[18];
+    *o1 = rdsSnapshot[SlotRdsError];
+    *o2 = rdsSnapshot[SlotRdsLevel];
     return 0;
 }
 

@@ -42,8 +42,8 @@ QM40::QM40(TWindow* ownerWindow) : owner(ownerWindow) {
     s.spectrumMode = 0;
     s.hourStatistics.fill(0.0f);
     s.measurementVector.fill(0.0f);
-    s.measurementVector[8] = -28.0f;
-    s.measurementVector[9] = -28.0f;
+    s.measurementVector[SlotNoiseLeft] = -28.0f;
+    s.measurementVector[SlotNoiseRight] = -28.0f;
     loadCalibration();
     twoByteCode =
         static_cast<std::uint8_t>(Ini(ModuleDirectory() + "serial.ini", "comm").GetInt("motorola", 0, 1, 0));
@@ -148,11 +148,23 @@ int QM40::init() {
 
 int QM40::enterDemoMode() {
     demo = 1;
-    static const std::pair<int, float> values[] = {
-        {4, 1.5f},   {5, 1.0f},  {7, 9.0f},   {8, -49.0f}, {9, -49.0f}, {10, 50.0f}, {11, 50.0f},
-        {12, 0.04f}, {13, 1.9f}, {14, 59.0f}, {16, 50.0f}, {17, 2.5f},  {18, 2.4f}};
-    for (const auto& [index, value] : values)
-        driverState().measurementVector[static_cast<std::size_t>(index)] = value;
+    static const std::pair<MeasurementSlot, float> values[] = {
+        {SlotPower, 1.5f},
+        {SlotPilotError, 1.0f},
+        {SlotPilotLevel, 9.0f},
+        {SlotNoiseLeft, -49.0f},
+        {SlotNoiseRight, -49.0f},
+        {SlotSeparationLeft, 50.0f},
+        {SlotSeparationRight, 50.0f},
+        {SlotDistortion, 0.04f},
+        {SlotDeviation, 1.9f},
+        {SlotField, 59.0f},
+        {SlotPeaks, 50.0f},
+        {SlotRdsError, 2.5f},
+        {SlotRdsLevel, 2.4f},
+    };
+    for (const auto& [slot, value] : values)
+        driverState().measurementVector[slot] = value;
     return 0;
 }
 

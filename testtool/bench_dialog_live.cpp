@@ -56,8 +56,8 @@ void QM40testDlgClient::refreshMeasurement() {
     SetStatusNumber(control(139), refreshes);
     ++refreshes;
     control<QCheckBox>(140)->setChecked(qm_->isRunning());
-    control<TGauge>(197)->SetValue(qm40test::audioGaugeValue(values[1]));
-    control<TGauge>(198)->SetValue(qm40test::audioGaugeValue(values[2]));
+    control<TGauge>(197)->SetValue(qm40test::audioGaugeValue(values[SlotAudioLeft]));
+    control<TGauge>(198)->SetValue(qm40test::audioGaugeValue(values[SlotAudioRight]));
 }
 
 void QM40testDlgClient::refreshQueueAndLoop() {

@@ -6,6 +6,7 @@
 // and the program exits with DriverMissingExitCode. The results are the
 // driver's status codes.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -42,6 +43,27 @@ namespace Declares {
 
 // QM_Data's sixteen outputs, output 1 first.
 using DataOutputs = std::array<float, 16>;
+// What each place of DataOutputs holds (output k at k - 1): the driver's
+// values 0..5 and 7..16, its empty value 6 left out. Units are those of FM;
+// AM differs where it says so.
+enum DataOutput : std::size_t {
+    OutputModulation = 0,       // modulation, %
+    OutputAudioLeft = 1,        // left audio level, dB (AM: positive modulation, %)
+    OutputAudioRight = 2,       // right audio level, dB (AM: negative modulation, %)
+    OutputPhase = 3,            // stereo phase, degrees
+    OutputPower = 4,            // radiated power
+    OutputPilotError = 5,       // 19 kHz pilot frequency error, Hz
+    OutputPilotLevel = 6,       // pilot level
+    OutputNoiseLeft = 7,        // left noise, dB (0 or below)
+    OutputNoiseRight = 8,       // right noise, dB (0 or below)
+    OutputSeparationLeft = 9,   // separation left to right, dB
+    OutputSeparationRight = 10, // separation right to left, dB
+    OutputDistortion = 11,      // harmonic distortion, %
+    OutputDeviation = 12,       // carrier deviation, 100 Hz
+    OutputField = 13,           // field intensity, dBuV, without the field correction
+    OutputResidual = 14,        // residual AM of the carrier, the multipath measure
+    OutputPeaks = 15,           // modulation peaks per minute
+};
 // QM_RespFrecuencia's sixteen outputs: frequency and level of eight points.
 using ResponseOutputs = std::array<std::int32_t, 16>;
 

@@ -77,8 +77,8 @@ void Form_D::toggleCapture() {
     load();
     Declares::DataOutputs data{};
     Declares::QM_Data(data);
-    const float pilotError = data[5];
-    const float pilotLevel = data[6];
+    const float pilotError = data[Declares::OutputPilotError];
+    const float pilotLevel = data[Declares::OutputPilotLevel];
     StationRecord& station = Module1.station();
     Form_B& tuning = stack().formB();
     // The lamp's picture is the switch's state.

@@ -158,20 +158,26 @@ void Form_C::Command1() {
     float rdsLevel = 0;
     Declares::QM_DataRDS(&rdsError, &rdsLevel);
 
-    Label_19K_FrecError->setText(stereo_rules::errorLabel(o[5], o[6]));
-    Label_PilotLevel->setText(oneDecimal(o[6]));
-    Label_LeftNoise->setText(oneDecimal(o[7]));
-    Label_RightNoise->setText(oneDecimal(o[8]));
-    Label_ChannelSep_Left->setText(oneDecimal(o[9]));
-    Label_ChannelSep_Right->setText(oneDecimal(o[10]));
-    Label_HarmonicDistortion->setText(stereo_rules::twoDecimals(o[11]));
+    Label_19K_FrecError->setText(
+        stereo_rules::errorLabel(o[Declares::OutputPilotError], o[Declares::OutputPilotLevel]));
+    Label_PilotLevel->setText(oneDecimal(o[Declares::OutputPilotLevel]));
+    Label_LeftNoise->setText(oneDecimal(o[Declares::OutputNoiseLeft]));
+    Label_RightNoise->setText(oneDecimal(o[Declares::OutputNoiseRight]));
+    Label_ChannelSep_Left->setText(oneDecimal(o[Declares::OutputSeparationLeft]));
+    Label_ChannelSep_Right->setText(oneDecimal(o[Declares::OutputSeparationRight]));
+    Label_HarmonicDistortion->setText(stereo_rules::twoDecimals(o[Declares::OutputDistortion]));
     Label_57K_FrecError->setText(stereo_rules::errorLabel(rdsError, rdsLevel));
     Label_RDSLevel->setText(oneDecimal(rdsLevel));
 
     const StationRecord& station = Module1.station();
     const bool demo = station.isDemo();
-    drawPair(*Command2_, 1, demo ? 45 : stereo_rules::separationValue(o[9], station.SeparationLeft));
-    drawPair(*Command2_, 3, demo ? 45 : stereo_rules::separationValue(o[10], station.SeparationRight));
+    drawPair(*Command2_, 1,
+             demo ? 45
+                  : stereo_rules::separationValue(o[Declares::OutputSeparationLeft], station.SeparationLeft));
+    drawPair(
+        *Command2_, 3,
+        demo ? 45
+             : stereo_rules::separationValue(o[Declares::OutputSeparationRight], station.SeparationRight));
 }
 
 void Form_C::Command4() {
@@ -180,7 +186,7 @@ void Form_C::Command4() {
     StationRecord& station = Module1.station();
     float v = 0.5f;
     if (!station.isDemo()) {
-        v = o[5];
+        v = o[Declares::OutputPilotError];
         if (station.captureJustArmed()) {
             // A missing file or line reads "0".
             const settings::PilotReference reference = settings::readPilotReference();
@@ -206,7 +212,7 @@ void Form_C::Command6() {
     const StationRecord& station = Module1.station();
     float v = 10.0f;
     if (!station.isDemo()) {
-        v = o[6];
+        v = o[Declares::OutputPilotLevel];
         if (station.referenceShown())
             v = static_cast<float>(leadingNumber(HeldPilotLevel));
         else
@@ -220,8 +226,9 @@ void Form_C::Command11() {
     Declares::QM_Data(o);
     const StationRecord& station = Module1.station();
     const bool demo = station.isDemo();
-    const double left = demo ? 70 : stereo_rules::noiseValue(o[7], station.NoiseLeft);
-    const double right = demo ? 72 : stereo_rules::noiseValue(o[8], station.NoiseRight);
+    const double left = demo ? 70 : stereo_rules::noiseValue(o[Declares::OutputNoiseLeft], station.NoiseLeft);
+    const double right =
+        demo ? 72 : stereo_rules::noiseValue(o[Declares::OutputNoiseRight], station.NoiseRight);
     drawPair(*Command10_, 1, std::min(std::trunc(std::fabs(left)), 99.0));
     drawPair(*Command10_, 3, std::min(std::trunc(std::fabs(right)), 99.0));
 }
@@ -230,7 +237,9 @@ void Form_C::Command13() {
     Declares::DataOutputs o{};
     Declares::QM_Data(o);
     const StationRecord& station = Module1.station();
-    double h = station.isDemo() ? 127 : stereo_rules::distortionHundredths(o[11], station.Distortion);
+    double h = station.isDemo()
+                   ? 127
+                   : stereo_rules::distortionHundredths(o[Declares::OutputDistortion], station.Distortion);
     // Ten per cent and more cannot be shown with one digit before the point:
     // the digits stop at 9.99 and the label tells the true value.
     h = std::min(h, 999.0);

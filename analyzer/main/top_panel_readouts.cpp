@@ -137,7 +137,7 @@ void Form1::Timer4_Timer() {
     if (station.captureReferenceRead()) {
         Declares::DataOutputs o{};
         Declares::QM_Data(o);
-        if (readouts::captureTriggered(o[5], o[6]))
+        if (readouts::captureTriggered(o[Declares::OutputPilotError], o[Declares::OutputPilotLevel]))
             respolee();
     }
     RefrescoIntensidadDeCampo();
@@ -158,7 +158,7 @@ void Form1::Timer1_Timer() {
     readouts::decayPeak(PeakDecay, Module1.station().ModulationPeak);
     Declares::DataOutputs o{};
     Declares::QM_Data(o);
-    const double p = static_cast<double>(o[4] * 10.0f);
+    const double p = static_cast<double>(o[Declares::OutputPower] * 10.0f);
     Form_B& tuning = stack().formB();
     tuning.movePowerNeedle(Needle, p);
     std::int16_t power = readouts::roundHalfEven(p);
@@ -198,16 +198,16 @@ void Form1::ActualizarModulacion_Displays() {
     Declares::DataOutputs o{};
     Declares::QM_Data(o);
     const StationRecord& station = Module1.station();
-    const float m = inDemo() ? station.ModulationNow : o[0];
+    const float m = inDemo() ? station.ModulationNow : o[Declares::OutputModulation];
     if (readouts::holdModulation(Held, m)) {
         Label_FMod_Porcentaje->setText(oneDecimal(Held.HeldModulation));
         Label_FMod->setText(oneDecimal(Held.HeldFMod));
     }
-    Label_PicosPorMinuto->setText(QLocale().toString(static_cast<double>(o[15]), 'g', 7));
-    Label_FieldIntensity->setText(
-        oneDecimal(leadingNumber(station.FieldCorrection) / 10.0 + static_cast<double>(o[13])));
+    Label_PicosPorMinuto->setText(QLocale().toString(static_cast<double>(o[Declares::OutputPeaks]), 'g', 7));
+    Label_FieldIntensity->setText(oneDecimal(leadingNumber(station.FieldCorrection) / 10.0 +
+                                             static_cast<double>(o[Declares::OutputField])));
 
-    const double sum = DeviationWindow.push(o[12]);
+    const double sum = DeviationWindow.push(o[Declares::OutputDeviation]);
     const bool red = foreColor(Label_CarrierDeviation) == DeviationRed;
     if (readouts::deviationBad(sum) && !red) {
         setForeColor(Label_CarrierDeviation, DeviationRed);
@@ -222,7 +222,7 @@ void Form1::ActualizarModulacion_Displays() {
 void Form1::carrier1() {
     Declares::DataOutputs o{};
     Declares::QM_Data(o);
-    const bool over = DeviationSamples.push(inDemo() ? 3.0f : o[12]);
+    const bool over = DeviationSamples.push(inDemo() ? 3.0f : o[Declares::OutputDeviation]);
     if (over == Label_OVER->isHidden())
         Label_OVER->setVisible(over);
 }
@@ -232,8 +232,9 @@ void Form1::DrawMultyPath() {
         return;
     Declares::DataOutputs o{};
     Declares::QM_Data(o);
-    const float field = static_cast<float>(leadingNumber(Module1.station().FieldCorrection) / 10.0) + o[13];
-    if (const auto view = readouts::multipathStep(Multipath, o[14], field))
+    const float field = static_cast<float>(leadingNumber(Module1.station().FieldCorrection) / 10.0) +
+                        o[Declares::OutputField];
+    if (const auto view = readouts::multipathStep(Multipath, o[Declares::OutputResidual], field))
         showMultipath(*view);
 }
 

@@ -186,12 +186,12 @@ void Form_B::Timer2_Timer() {
         DemoTickSkip = 1;
     }
 
-    levelTick(o[1], LevelLeft, MaxLevelLeft, PeakLeft, *LineAudL, *PromL, false);
-    levelTick(o[2], LevelRight, MaxLevelRight, PeakRight, *LineAudR, *PromR, true);
+    levelTick(o[Declares::OutputAudioLeft], LevelLeft, MaxLevelLeft, PeakLeft, *LineAudL, *PromL, false);
+    levelTick(o[Declares::OutputAudioRight], LevelRight, MaxLevelRight, PeakRight, *LineAudR, *PromR, true);
 
     // The modulation as its text reads, whole.
     double m = demo ? std::floor((Rnd() * 60 + station.ModulationPeak + 50) / 2)
-                    : std::trunc(QString::number(o[0], 'g', 7).toDouble());
+                    : std::trunc(QString::number(o[Declares::OutputModulation], 'g', 7).toDouble());
     if (m > 160)
         m = 160;
     station.ModulationNow = static_cast<float>(m);
@@ -202,7 +202,7 @@ void Form_B::Timer2_Timer() {
     }
     top.ActualizarModulacion();
 
-    PhaseValue = demo ? (PhaseValue + std::floor(Rnd() * 90) + 5) / 2 : o[3];
+    PhaseValue = demo ? (PhaseValue + std::floor(Rnd() * 90) + 5) / 2 : o[Declares::OutputPhase];
     PhaseForDigits = PhaseValue;
     if (PhaseValue > 90)
         PhaseValue = 90;

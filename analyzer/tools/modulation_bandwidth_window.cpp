@@ -88,7 +88,7 @@ void FormD1a::Command3D1_Click() {
         Timer1->stop();
     Declares::DataOutputs outputs{};
     Declares::QM_Data(outputs);
-    const float field = outputs[13];
+    const float field = outputs[Declares::OutputField];
     Declares::QM_Parar();
     if (!run)
         stopRun();

@@ -66,7 +66,7 @@ void Form_NewSpectro::Command3D1_Click() {
     };
     Declares::DataOutputs outputs{};
     Declares::QM_Data(outputs);
-    const double carrier = outputs[13];
+    const double carrier = outputs[Declares::OutputField];
     Declares::QM_Parar();
     Declares::QM_getHardwareVersion(&Module1.HardwareVersion);
     if (cut(true))

@@ -117,9 +117,9 @@ TEST_F(DataFilesTest, NumbersIgnoreTheProcessLocale) {
     EXPECT_EQ(formatNumber(87.5f), "87.5");
     dir.write("0981.dat", frequencyFile("-40.5", "-41.25", "35", "36", "0.5"));
     readFrequencyFile(state, dir.file("0981.dat"));
-    EXPECT_FLOAT_EQ(state.storedValues[8], -40.5f);
-    EXPECT_FLOAT_EQ(state.storedValues[9], -41.25f);
-    EXPECT_FLOAT_EQ(state.storedValues[12], 0.5f);
+    EXPECT_FLOAT_EQ(state.storedValues[SlotNoiseLeft], -40.5f);
+    EXPECT_FLOAT_EQ(state.storedValues[SlotNoiseRight], -41.25f);
+    EXPECT_FLOAT_EQ(state.storedValues[SlotDistortion], 0.5f);
 }
 
 TEST(HourSummary, TakesTheTunerModesOrderAndNeverDividesByZero) {
@@ -184,8 +184,8 @@ TEST_F(DataFilesTest, FrequencyFileOf98point15MHz) {
 }
 
 TEST_F(DataFilesTest, NewFrequencyWithoutSamplesGetsZeroHeadAndResponse) {
-    state.measurementVector[8] = -35;
-    state.measurementVector[9] = -20;
+    state.measurementVector[SlotNoiseLeft] = -35;
+    state.measurementVector[SlotNoiseRight] = -20;
     saveFrequencyFile(state, 0);
     const auto lines = fileLines("0981.dat");
     ASSERT_EQ(lines.size(), 35u);
@@ -194,24 +194,25 @@ TEST_F(DataFilesTest, NewFrequencyWithoutSamplesGetsZeroHeadAndResponse) {
     // Without a file the stored noise is -29 dB: -35 is lower and stays, -20 is not.
     EXPECT_EQ(lines[17], "-35");
     EXPECT_EQ(lines[18], "-29");
-    EXPECT_FLOAT_EQ(state.measurementVector[9], -29);
+    EXPECT_FLOAT_EQ(state.measurementVector[SlotNoiseRight], -29);
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 27, lines.end()), std::vector<std::string>(8, "0 0"));
 }
 
 TEST_F(DataFilesTest, KeepsTheBestNoiseSeparationAndDistortion) {
     dir.write("0981.dat", frequencyFile("-40", "-30", "35", "36", "0.5"));
     MeasurementVector& v = state.measurementVector;
-    v[8] = -35;  // worse than the file
-    v[9] = -45;  // better
-    v[10] = 42;  // higher
-    v[11] = 30;  // lower
-    v[12] = 0.5; // equal
+    v[SlotNoiseLeft] = -35;      // worse than the file
+    v[SlotNoiseRight] = -45;     // better
+    v[SlotSeparationLeft] = 42;  // higher
+    v[SlotSeparationRight] = 30; // lower
+    v[SlotDistortion] = 0.5;     // equal
     saveFrequencyFile(state, 0);
     const auto lines = fileLines("0981.dat");
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 17, lines.begin() + 22),
               (std::vector<std::string>{"-40", "-45", "42", "36", "0.5"}));
     // The live values show the merge until the next conversion.
-    EXPECT_EQ((std::array<float, 5>{v[8], v[9], v[10], v[11], v[12]}),
+    EXPECT_EQ((std::array<float, 5>{v[SlotNoiseLeft], v[SlotNoiseRight], v[SlotSeparationLeft],
+                                    v[SlotSeparationRight], v[SlotDistortion]}),
               (std::array<float, 5>{-40, -45, 42, 36, 0.5f}));
     // The rest of the file is rewritten from the live values and its own response points.
     EXPECT_EQ(lines[10], "0");
@@ -229,9 +230,9 @@ TEST_F(DataFilesTest, ResetWritesZeroForItsQuantityAndKeepsTheFilesOthers) {
           Case{'A', {"-40", "-41", "35", "36", "0.5"}}}) {
         dir.write("0981.dat", frequencyFile("-40", "-41", "35", "36", "0.5"));
         // Live readings better than the file's: a reset of another kind still keeps the file's.
-        state.measurementVector[8] = state.measurementVector[9] = -60;
-        state.measurementVector[10] = state.measurementVector[11] = 50;
-        state.measurementVector[12] = 3;
+        state.measurementVector[SlotNoiseLeft] = state.measurementVector[SlotNoiseRight] = -60;
+        state.measurementVector[SlotSeparationLeft] = state.measurementVector[SlotSeparationRight] = 50;
+        state.measurementVector[SlotDistortion] = 3;
         saveFrequencyFile(state, c.kind);
         const auto lines = fileLines("0981.dat");
         EXPECT_EQ(std::vector<std::string>(lines.begin() + 17, lines.begin() + 22), c.lines18to22)
@@ -243,19 +244,19 @@ TEST_F(DataFilesTest, ReadsWhatAShortOrDamagedFileHolds) {
     // Three value lines, then the file breaks off inside the response points.
     dir.write("0981.dat", crlf({"1", "2", "3", "4", "5", "6", "7", "8", "9", "", "88.5", "junk", "-7.5"}));
     readFrequencyFile(state, dir.file("0981.dat"));
-    EXPECT_FLOAT_EQ(state.storedValues[0], 88.5f);
-    EXPECT_FLOAT_EQ(state.storedValues[1], 0);
-    EXPECT_FLOAT_EQ(state.storedValues[2], -7.5f);
-    EXPECT_FLOAT_EQ(state.storedValues[8], -29);
-    EXPECT_FLOAT_EQ(state.storedValues[9], -29);
+    EXPECT_FLOAT_EQ(state.storedValues[SlotModulation], 88.5f);
+    EXPECT_FLOAT_EQ(state.storedValues[SlotAudioLeft], 0);
+    EXPECT_FLOAT_EQ(state.storedValues[SlotAudioRight], -7.5f);
+    EXPECT_FLOAT_EQ(state.storedValues[SlotNoiseLeft], -29);
+    EXPECT_FLOAT_EQ(state.storedValues[SlotNoiseRight], -29);
 
     // The points may be spread over lines and blank lines; reading stops at the first that is not a pair.
     dir.write("0981.dat", crlf({"",   "",   "",   "",   "",  "",         "",  "",     "",    "",    "1",
                                 "2",  "3",  "4",  "5",  "6", "7",        "8", "9",    "10",  "11",  "12",
                                 "13", "14", "15", "16", "",  "0.7 -3.9", "",  "1500", "-40", "7 x", "9 9"}));
     readFrequencyFile(state, dir.file("0981.dat"));
-    EXPECT_FLOAT_EQ(state.storedValues[16], 16);
-    EXPECT_FLOAT_EQ(state.storedValues[6], 0);
+    EXPECT_FLOAT_EQ(state.storedValues[SlotPeaks], 16);
+    EXPECT_FLOAT_EQ(state.storedValues[SlotUnused], 0);
     EXPECT_EQ(state.filePoints[0].frequency, 7);
     EXPECT_EQ(state.filePoints[0].level, -3);
     EXPECT_EQ(state.filePoints[1].frequency, 15000);

@@ -128,8 +128,8 @@ protected:
         return fresh;
     }
     void audio(float left, float right) {
-        state.measurementVector[1] = left;
-        state.measurementVector[2] = right;
+        state.measurementVector[SlotAudioLeft] = left;
+        state.measurementVector[SlotAudioRight] = right;
     }
     Alarms alarms() {
         while (!pump.queue.empty())
@@ -173,9 +173,9 @@ TEST_F(HourStatisticsTest, AmCountsOverModulationAndKeepsTheHighestNegativeModul
     // Counted: left 96 (threshold 95); left 90 with modulation 112. Not counted: left 90 with 100.
     for (const Sample& c :
          {Sample{100, 96, 40}, Sample{112, 90, 70}, Sample{100, 90, 50}, Sample{109.9f, 94.9f, 60}}) {
-        state.measurementVector[0] = c.modulation;
-        state.measurementVector[1] = c.left;
-        state.measurementVector[2] = c.negative;
+        state.measurementVector[SlotModulation] = c.modulation;
+        state.measurementVector[SlotAudioLeft] = c.left;
+        state.measurementVector[SlotAudioRight] = c.negative;
         sampleAfter(100);
     }
     EXPECT_EQ(state.hourStatistics[7], 2);
@@ -227,7 +227,7 @@ TEST_F(HourStatisticsTest, SpansCountTheSecondMarksTheyCross) {
     // Inversions at 12:00:00.900 and 12:00:31.100 both count.
     audio(-10, -10);
     state.hourStatistics[9] = 0;
-    state.measurementVector[3] = 160;
+    state.measurementVector[SlotPhase] = 160;
     sampleAfter(60800); // y.900
     sampleAfter(30200); // (y + 31).100
     EXPECT_EQ(state.hourStatistics[9], 2);
@@ -251,20 +251,20 @@ TEST_F(HourStatisticsTest, WallClockStepMakesNoSilence) {
 }
 
 TEST_F(HourStatisticsTest, InversionsCountThirtySecondsApart) {
-    state.measurementVector[3] = 160;
+    state.measurementVector[SlotPhase] = 160;
     sampleAt(3, 12, 0, 0);
     sampleAt(3, 12, 0, 20);
     sampleAt(3, 12, 0, 31);
     EXPECT_EQ(state.hourStatistics[9], 2);
     // 155 degrees is not an inversion.
-    state.measurementVector[3] = 155;
+    state.measurementVector[SlotPhase] = 155;
     sampleAt(3, 12, 5, 0);
     EXPECT_EQ(state.hourStatistics[9], 2);
 }
 
 TEST_F(HourStatisticsTest, NoInversionCountsInTheFirstThirtySecondsAfterLoad) {
     DriverState fresh = freshState();
-    fresh.measurementVector[3] = 170;
+    fresh.measurementVector[SlotPhase] = 170;
     clock.advance(30000);
     statisticsStep(fresh);
     EXPECT_EQ(fresh.hourStatistics[9], 0);
@@ -280,26 +280,26 @@ TEST_F(HourStatisticsTest, PeaksPerMinuteEveryFiveSecondsByHardware) {
     };
     for (const Case& c : {Case{1.0f, 144}, Case{1.7f, 72}, Case{1.8f, 72}, Case{2.0f, 144}}) {
         state.hardwareVersionCopy = c.hardware;
-        state.measurementVector[0] = 0;
+        state.measurementVector[SlotModulation] = 0;
         sampleAt(3, 10, 1, 0); // a mark: the window starts
-        state.measurementVector[0] = 110;
+        state.measurementVector[SlotModulation] = 110;
         for (int i = 0; i < 12; ++i)
             sampleAt(3, 10, 1, 1 + i / 3);
         EXPECT_EQ(state.hourStatistics[10], 12);
-        state.measurementVector[0] = 0;
+        state.measurementVector[SlotModulation] = 0;
         sampleAt(3, 10, 1, 5);
-        EXPECT_EQ(state.measurementVector[16], c.expected) << "hardware " << c.hardware;
+        EXPECT_EQ(state.measurementVector[SlotPeaks], c.expected) << "hardware " << c.hardware;
         EXPECT_EQ(state.hourStatistics[10], 0);
         // The same second again is no new mark.
-        state.measurementVector[16] = -1;
+        state.measurementVector[SlotPeaks] = -1;
         sampleAt(3, 10, 1, 5);
-        EXPECT_EQ(state.measurementVector[16], -1);
+        EXPECT_EQ(state.measurementVector[SlotPeaks], -1);
     }
 }
 
 TEST_F(HourStatisticsTest, WritesTheHourOnceInMinute59) {
     state.logFlag = 1;
-    state.measurementVector[0] = 98.5f;
+    state.measurementVector[SlotModulation] = 98.5f;
     sampleAt(3, 13, 58, 59);
     EXPECT_EQ(logLines().size(), 0u);
     sampleAt(3, 13, 59, 0);
@@ -347,41 +347,41 @@ TEST_F(HourStatisticsTest, AlarmLimits) {
          [](DriverState& s) {
              s.pCheck_Overmodulation = 1;
              s.maxModLevel = 100;
-             s.measurementVector[0] = 100.0f;
+             s.measurementVector[SlotModulation] = 100.0f;
          },
          {}},
         {"modulation above the limit",
          [](DriverState& s) {
              s.pCheck_Overmodulation = 1;
              s.maxModLevel = 100;
-             s.measurementVector[0] = 100.5f;
+             s.measurementVector[SlotModulation] = 100.5f;
          },
          {{0, 100}}},
         {"modulation alarm switched off",
          [](DriverState& s) {
              s.maxModLevel = 100;
-             s.measurementVector[0] = 150;
+             s.measurementVector[SlotModulation] = 150;
          },
          {}},
         {"carrier below the limit",
          [](DriverState& s) {
              s.pCheck_Carrier = 1;
              s.minCarrierLevel = 50;
-             s.measurementVector[14] = 49.9f;
+             s.measurementVector[SlotField] = 49.9f;
          },
          {{1, 49}}},
         {"carrier at the limit",
          [](DriverState& s) {
              s.pCheck_Carrier = 1;
              s.minCarrierLevel = 50;
-             s.measurementVector[14] = 50;
+             s.measurementVector[SlotField] = 50;
          },
          {}},
         {"negative carrier truncated towards zero",
          [](DriverState& s) {
              s.pCheck_Carrier = 1;
              s.minCarrierLevel = 0;
-             s.measurementVector[14] = -3.7f;
+             s.measurementVector[SlotField] = -3.7f;
          },
          {{1, -3}}},
     };
@@ -407,7 +407,7 @@ TEST_F(HourStatisticsTest, SilenceAlarmWhileTheSilenceLasts) {
         DriverState fresh = freshState();
         fresh.pCheck_Silence = 1;
         fresh.maxSilenceTime = c.limit;
-        fresh.measurementVector[1] = fresh.measurementVector[2] = Silent;
+        fresh.measurementVector[SlotAudioLeft] = fresh.measurementVector[SlotAudioRight] = Silent;
         window.alarms.clear();
         statisticsStep(fresh);
         for (std::uint32_t second = 1; second <= c.lastsSeconds; ++second) {
@@ -425,7 +425,7 @@ TEST_F(HourStatisticsTest, AlarmFiresAgainInTheSameHourOfTheNextDay) {
         fresh.minCarrierLevel = 50;
         window.alarms.clear();
         const auto carrierAt = [&](int day, int hour, int minute, float carrier) {
-            fresh.measurementVector[14] = carrier;
+            fresh.measurementVector[SlotField] = carrier;
             clock.moveTo(day, hour, minute, 0);
             statisticsStep(fresh);
         };

@@ -67,25 +67,25 @@ void field(Scenario& s, float hardwareVersion, float intensity, std::uint8_t b15
 }
 
 void priorRds(Scenario& s) {
-    s.vector[17] = 3;
-    s.vector[18] = 4;
+    s.vector[SlotRdsError] = 3;
+    s.vector[SlotRdsLevel] = 4;
     s.packet[16] = 0xDE;
     s.packet[17] = 0xB2;
     s.packet[18] = 200;
 }
 
 const std::vector<ConversionCase> conversionCases = {
-    {"FmModulationFullScale", [](Scenario& s) { s.packet[0] = 255; }, {{0, 167.0f}}},
-    {"FmModulationRoundsToNearestHalf", [](Scenario& s) { s.packet[0] = 100; }, {{0, 65.5f}}},
-    {"FmModulationSmallestStep", [](Scenario& s) { s.packet[0] = 1; }, {{0, 0.5f}}},
-    {"FmModulationZero", [](Scenario& s) { s.vector[0] = 12; }, {{0, 0.0f}}},
+    {"FmModulationFullScale", [](Scenario& s) { s.packet[0] = 255; }, {{SlotModulation, 167.0f}}},
+    {"FmModulationRoundsToNearestHalf", [](Scenario& s) { s.packet[0] = 100; }, {{SlotModulation, 65.5f}}},
+    {"FmModulationSmallestStep", [](Scenario& s) { s.packet[0] = 1; }, {{SlotModulation, 0.5f}}},
+    {"FmModulationZero", [](Scenario& s) { s.vector[SlotModulation] = 12; }, {{SlotModulation, 0.0f}}},
     {"FmAudioMidAndTop",
      [](Scenario& s) {
          s.packet[1] = 128;
          s.packet[2] = 255;
      },
-     {{1, 0.0f}, {2, 63.5f}}},
-    {"FmAudioBottom", [](Scenario&) {}, {{1, -64.0f}, {2, -64.0f}}},
+     {{SlotAudioLeft, 0.0f}, {SlotAudioRight, 63.5f}}},
+    {"FmAudioBottom", [](Scenario&) {}, {{SlotAudioLeft, -64.0f}, {SlotAudioRight, -64.0f}}},
     {"AmModulationAndAudioInPercent",
      [](Scenario& s) {
          s.tunerMode = TunerAM;
@@ -93,89 +93,89 @@ const std::vector<ConversionCase> conversionCases = {
          s.packet[1] = 76;
          s.packet[2] = 38;
      },
-     {{0, 100.0f}, {1, 50.0f}, {2, 25.0f}}},
+     {{SlotModulation, 100.0f}, {SlotAudioLeft, 50.0f}, {SlotAudioRight, 25.0f}}},
 
     {"LinearPhaseOnOldHardware",
      [](Scenario& s) {
          s.packet[0] = fmModulation50;
          s.packet[3] = 128;
      },
-     {{0, 50.0f}, {3, 90.0f}}},
+     {{SlotModulation, 50.0f}, {SlotPhase, 90.0f}}},
     {"PhaseZeroAtModulation25",
      [](Scenario& s) {
          s.packet[0] = fmModulation25;
          s.packet[3] = 128;
      },
-     {{0, 25.0f}, {3, 0.0f}}},
+     {{SlotModulation, 25.0f}, {SlotPhase, 0.0f}}},
     {"PhaseShownJustAboveModulation25",
      [](Scenario& s) {
          s.packet[0] = fmModulation25 + 1;
          s.packet[3] = 128;
      },
-     {{0, 25.5f}, {3, 90.0f}}},
+     {{SlotModulation, 25.5f}, {SlotPhase, 90.0f}}},
     {"PiecewisePhaseOnHardware17",
      [](Scenario& s) {
          s.hardwareVersion = 1.7f;
          s.packet[0] = fmModulation50;
          s.packet[3] = 100;
      },
-     {{3, 58.0f}}},
+     {{SlotPhase, 58.0f}}},
     {"PiecewisePhaseOnHardware16",
      [](Scenario& s) {
          s.hardwareVersion = 1.6f;
          s.packet[0] = fmModulation50;
          s.packet[3] = 100;
      },
-     {{3, 58.0f}}},
+     {{SlotPhase, 58.0f}}},
     {"LinearPhaseOnHardware15",
      [](Scenario& s) {
          s.hardwareVersion = 1.5f;
          s.packet[0] = fmModulation50;
          s.packet[3] = 100;
      },
-     {{3, 70.3125f}}},
+     {{SlotPhase, 70.3125f}}},
     {"LinearPhaseOnHardware20",
      [](Scenario& s) {
          s.hardwareVersion = 2.0f;
          s.packet[0] = fmModulation50;
          s.packet[3] = 128;
      },
-     {{3, 90.0f}}},
+     {{SlotPhase, 90.0f}}},
     {"PiecewisePhaseZeroUpToCode5",
      [](Scenario& s) {
          s.hardwareVersion = 1.7f;
          s.packet[0] = fmModulation50;
          s.packet[3] = 5;
      },
-     {{3, 0.0f}}},
+     {{SlotPhase, 0.0f}}},
     {"PiecewisePhaseAtCode240",
      [](Scenario& s) {
          s.hardwareVersion = 1.7f;
          s.packet[0] = fmModulation50;
          s.packet[3] = 240;
      },
-     {{3, 175.0f}}},
+     {{SlotPhase, 175.0f}}},
     {"PiecewisePhaseAboveCode240",
      [](Scenario& s) {
          s.hardwareVersion = 1.7f;
          s.packet[0] = fmModulation50;
          s.packet[3] = 250;
      },
-     {{3, 180.0f}}},
+     {{SlotPhase, 180.0f}}},
 
     {"PowerPilotAndEmptySlot",
      [](Scenario& s) {
          s.packet[4] = 48;
          s.packet[7] = 64;
-         s.vector[6] = 6;
+         s.vector[SlotUnused] = 6;
      },
-     {{4, 1.5f}, {5, -19000.0f}, {6, 0.0f}, {7, 5.0f}}},
+     {{SlotPower, 1.5f}, {SlotPilotError, -19000.0f}, {SlotUnused, 0.0f}, {SlotPilotLevel, 5.0f}}},
     {"PilotAt38kHzIsNoError",
      [](Scenario& s) {
          s.packet[5] = 0x94;
          s.packet[6] = 0x70;
      },
-     {{5, 0.0f}}},
+     {{SlotPilotError, 0.0f}}},
     {"NoiseAndSeparation",
      [](Scenario& s) {
          s.packet[8] = 56;
@@ -183,22 +183,25 @@ const std::vector<ConversionCase> conversionCases = {
          s.packet[10] = 184;
          s.packet[11] = 100;
      },
-     {{8, -28.0f}, {9, -28.5f}, {10, 92.0f}, {11, 50.0f}}},
+     {{SlotNoiseLeft, -28.0f},
+      {SlotNoiseRight, -28.5f},
+      {SlotSeparationLeft, 92.0f},
+      {SlotSeparationRight, 50.0f}}},
     {"SeparationAbove92KeepsLastValue",
      [](Scenario& s) {
-         s.vector[10] = 40;
-         s.vector[11] = 41;
+         s.vector[SlotSeparationLeft] = 40;
+         s.vector[SlotSeparationRight] = 41;
          s.packet[10] = 185;
          s.packet[11] = 255;
      },
-     {{10, 40.0f}, {11, 41.0f}}},
+     {{SlotSeparationLeft, 40.0f}, {SlotSeparationRight, 41.0f}}},
     {"FmDistortionTable",
      [](Scenario& s) {
          s.packet[12] = 3;
          s.tables.Distorsion[3] = 0.25f;
          s.tables.DistorsionAM[3] = 0.75f;
      },
-     {{12, 0.25f}}},
+     {{SlotDistortion, 0.25f}}},
     {"AmDistortionTable",
      [](Scenario& s) {
          s.tunerMode = TunerAM;
@@ -206,82 +209,84 @@ const std::vector<ConversionCase> conversionCases = {
          s.tables.Distorsion[3] = 0.25f;
          s.tables.DistorsionAM[3] = 0.75f;
      },
-     {{12, 0.75f}}},
+     {{SlotDistortion, 0.75f}}},
 
-    {"FmDeviationOldHardware", [](Scenario& s) { s.packet[13] = 100; }, {{13, -14.0f}}},
-    {"FmDeviationOldHardwareHasNoOffScaleCodes", [](Scenario& s) { s.packet[13] = 254; }, {{13, 63.0f}}},
+    {"FmDeviationOldHardware", [](Scenario& s) { s.packet[13] = 100; }, {{SlotDeviation, -14.0f}}},
+    {"FmDeviationOldHardwareHasNoOffScaleCodes",
+     [](Scenario& s) { s.packet[13] = 254; },
+     {{SlotDeviation, 63.0f}}},
     {"FmDeviationRoundsUp",
      [](Scenario& s) {
          s.hardwareVersion = 1.5f;
          s.packet[13] = 200;
      },
-     {{13, 47.0f}}},
+     {{SlotDeviation, 47.0f}}},
     {"FmDeviationNegativeRoundsTowardZero",
      [](Scenario& s) {
          s.hardwareVersion = 1.5f;
          s.packet[13] = 100;
      },
-     {{13, -17.0f}}},
+     {{SlotDeviation, -17.0f}}},
     {"FmDeviationCentre",
      [](Scenario& s) {
          s.hardwareVersion = 1.5f;
          s.packet[13] = 127;
      },
-     {{13, 0.0f}}},
+     {{SlotDeviation, 0.0f}}},
     {"FmDeviationOffScaleLow",
      [](Scenario& s) {
          s.hardwareVersion = 1.5f;
          s.packet[13] = 254;
      },
-     {{13, -100.0f}}},
+     {{SlotDeviation, -100.0f}}},
     {"FmDeviationOffScaleHigh",
      [](Scenario& s) {
          s.hardwareVersion = 1.5f;
          s.packet[13] = 253;
      },
-     {{13, 100.0f}}},
+     {{SlotDeviation, 100.0f}}},
     {"AmDeviationFirstCode",
      [](Scenario& s) {
          s.tunerMode = TunerAM;
          s.packet[13] = 100;
      },
-     {{13, 28.0f}}},
+     {{SlotDeviation, 28.0f}}},
     {"AmDeviationLargestShown",
      [](Scenario& s) {
          s.tunerMode = TunerAM;
          s.packet[13] = 29;
      },
-     {{13, 99.0f}}},
+     {{SlotDeviation, 99.0f}}},
     {"AmDeviationAbove99",
      [](Scenario& s) {
          s.tunerMode = TunerAM;
          s.packet[13] = 20;
      },
-     {{13, 1000.0f}}},
+     {{SlotDeviation, 1000.0f}}},
     {"AmDeviationSmallestShown",
      [](Scenario& s) {
          s.tunerMode = TunerAM;
          s.packet[13] = 227;
      },
-     {{13, -99.0f}}},
+     {{SlotDeviation, -99.0f}}},
     {"AmDeviationBelowMinus99",
      [](Scenario& s) {
          s.tunerMode = TunerAM;
          s.packet[13] = 240;
      },
-     {{13, -1000.0f}}},
+     {{SlotDeviation, -1000.0f}}},
     {"AmDeviationOffScaleLow",
      [](Scenario& s) {
          s.tunerMode = TunerAM;
          s.packet[13] = 254;
      },
-     {{13, -1000.0f}}},
+     {{SlotDeviation, -1000.0f}}},
     {"AmDeviationOffScaleHigh",
      [](Scenario& s) {
          s.tunerMode = TunerAM;
          s.packet[13] = 253;
      },
-     {{13, 1000.0f}}},
+     {{SlotDeviation, 1000.0f}}},
 
     {"RdsAtCentreFrequency",
      [](Scenario& s) {
@@ -290,7 +295,7 @@ const std::vector<ConversionCase> conversionCases = {
          s.packet[17] = 0xA8;
          s.packet[18] = 13;
      },
-     {{17, 0.0f}, {18, 0.5078125f}}},
+     {{SlotRdsError, 0.0f}, {SlotRdsLevel, 0.5078125f}}},
     {"RdsFrequencyError",
      [](Scenario& s) {
          s.hardwareVersion = 1.7f;
@@ -298,65 +303,67 @@ const std::vector<ConversionCase> conversionCases = {
          s.packet[17] = 0xB2;
          s.packet[18] = 13;
      },
-     {{17, 10.0f}, {18, 0.5078125f}}},
+     {{SlotRdsError, 10.0f}, {SlotRdsLevel, 0.5078125f}}},
     {"WeakRdsClearsBoth",
      [](Scenario& s) {
          priorRds(s);
          s.hardwareVersion = 1.7f;
          s.packet[18] = 12;
      },
-     {{17, 0.0f}, {18, 0.0f}}},
+     {{SlotRdsError, 0.0f}, {SlotRdsLevel, 0.0f}}},
     {"NoRdsBelowHardware17",
      [](Scenario& s) {
          priorRds(s);
          s.hardwareVersion = 1.69f;
      },
-     {{17, 0.0f}, {18, 0.0f}}},
+     {{SlotRdsError, 0.0f}, {SlotRdsLevel, 0.0f}}},
     {"RdsKeptBelowHardware15",
      [](Scenario& s) {
          priorRds(s);
          s.hardwareVersion = 1.4f;
      },
-     {{17, 3.0f}, {18, 4.0f}}},
+     {{SlotRdsError, 3.0f}, {SlotRdsLevel, 4.0f}}},
     {"RdsKeptInAm",
      [](Scenario& s) {
          priorRds(s);
          s.tunerMode = TunerAM;
          s.hardwareVersion = 1.7f;
      },
-     {{17, 3.0f}, {18, 4.0f}}},
+     {{SlotRdsError, 3.0f}, {SlotRdsLevel, 4.0f}}},
 
     {"FieldTableBelowHardware17",
      [](Scenario& s) {
          distinctFieldTables(s);
          s.hardwareVersion = 1.69f;
      },
-     {{14, 61.0f}}},
+     {{SlotField, 61.0f}}},
     {"FieldTableFromHardware17",
      [](Scenario& s) {
          distinctFieldTables(s);
          s.hardwareVersion = 1.7f;
      },
-     {{14, 62.0f}}},
+     {{SlotField, 62.0f}}},
     {"FieldTableInAm",
      [](Scenario& s) {
          distinctFieldTables(s);
          s.tunerMode = TunerAM;
          s.hardwareVersion = 1.7f;
      },
-     {{14, 63.0f}}},
+     {{SlotField, 63.0f}}},
 
-    {"ResidualLowField", [](Scenario& s) { field(s, 1.0f, 60, 51); }, {{14, 60.0f}, {15, 25.0f}}},
-    {"ResidualAtField64", [](Scenario& s) { field(s, 1.0f, 64, 10); }, {{15, 4.9019607843f}}},
-    {"ResidualAtField79", [](Scenario& s) { field(s, 1.0f, 79, 10); }, {{15, 11.436981132f}}},
-    {"ResidualAtField92", [](Scenario& s) { field(s, 1.0f, 92, 10); }, {{15, 3.904f}}},
-    {"ResidualHighField", [](Scenario& s) { field(s, 1.0f, 100, 10); }, {{15, 11.518360656f}}},
-    {"Residual17WeakField", [](Scenario& s) { field(s, 1.7f, 30, 99); }, {{15, 50.0f}}},
-    {"Residual17AtField40", [](Scenario& s) { field(s, 1.7f, 40, 10); }, {{15, 50.0f}}},
-    {"Residual17MidField", [](Scenario& s) { field(s, 1.7f, 52, 0); }, {{15, 0.0f}}},
-    {"Residual17AtField64", [](Scenario& s) { field(s, 1.7f, 64, 0); }, {{15, 18.0f}}},
-    {"Residual17AtField70", [](Scenario& s) { field(s, 1.7f, 70, 10); }, {{15, 5.7142857143f}}},
-    {"Residual17StrongField", [](Scenario& s) { field(s, 1.7f, 80, 21); }, {{15, 9.25f}}},
+    {"ResidualLowField",
+     [](Scenario& s) { field(s, 1.0f, 60, 51); },
+     {{SlotField, 60.0f}, {SlotResidual, 25.0f}}},
+    {"ResidualAtField64", [](Scenario& s) { field(s, 1.0f, 64, 10); }, {{SlotResidual, 4.9019607843f}}},
+    {"ResidualAtField79", [](Scenario& s) { field(s, 1.0f, 79, 10); }, {{SlotResidual, 11.436981132f}}},
+    {"ResidualAtField92", [](Scenario& s) { field(s, 1.0f, 92, 10); }, {{SlotResidual, 3.904f}}},
+    {"ResidualHighField", [](Scenario& s) { field(s, 1.0f, 100, 10); }, {{SlotResidual, 11.518360656f}}},
+    {"Residual17WeakField", [](Scenario& s) { field(s, 1.7f, 30, 99); }, {{SlotResidual, 50.0f}}},
+    {"Residual17AtField40", [](Scenario& s) { field(s, 1.7f, 40, 10); }, {{SlotResidual, 50.0f}}},
+    {"Residual17MidField", [](Scenario& s) { field(s, 1.7f, 52, 0); }, {{SlotResidual, 0.0f}}},
+    {"Residual17AtField64", [](Scenario& s) { field(s, 1.7f, 64, 0); }, {{SlotResidual, 18.0f}}},
+    {"Residual17AtField70", [](Scenario& s) { field(s, 1.7f, 70, 10); }, {{SlotResidual, 5.7142857143f}}},
+    {"Residual17StrongField", [](Scenario& s) { field(s, 1.7f, 80, 21); }, {{SlotResidual, 9.25f}}},
 };
 
 class ConversionTable : public testing::TestWithParam<ConversionCase> {};
@@ -384,12 +391,12 @@ TEST(AmDeviationHistory, AveragesTheLastHundredCodes) {
     }
     EXPECT_EQ(s.history.count, 100);
     EXPECT_EQ(s.history.sum, 5050);
-    EXPECT_FLOAT_EQ(s.vector[13], 128.0f - 50.0f);
+    EXPECT_FLOAT_EQ(s.vector[SlotDeviation], 128.0f - 50.0f);
 
     // Off-scale codes are shown but never averaged.
     s.packet[13] = 254;
     s.convert();
-    EXPECT_FLOAT_EQ(s.vector[13], -1000.0f);
+    EXPECT_FLOAT_EQ(s.vector[SlotDeviation], -1000.0f);
     EXPECT_EQ(s.history.sum, 5050);
 
     // The 101st code pushes out code 1: (5050 - 1 + 201) / 100 = 52.
@@ -399,7 +406,7 @@ TEST(AmDeviationHistory, AveragesTheLastHundredCodes) {
     EXPECT_EQ(s.history.sum, 5250);
     EXPECT_EQ(s.history.codes.front(), 2);
     EXPECT_EQ(s.history.codes.back(), 201);
-    EXPECT_FLOAT_EQ(s.vector[13], 128.0f - 52.0f);
+    EXPECT_FLOAT_EQ(s.vector[SlotDeviation], 128.0f - 52.0f);
 }
 
 TEST(AmDeviationHistory, ClearStartsANewMean) {
@@ -411,7 +418,7 @@ TEST(AmDeviationHistory, ClearStartsANewMean) {
     s.packet[13] = 100;
     s.convert();
     EXPECT_EQ(s.history.count, 1);
-    EXPECT_FLOAT_EQ(s.vector[13], 28.0f);
+    EXPECT_FLOAT_EQ(s.vector[SlotDeviation], 28.0f);
 }
 
 class AmHold : public testing::Test {
@@ -429,15 +436,15 @@ TEST_F(AmHold, LevelsFollowNegativeModulationFor15Seconds) {
     for (std::uint32_t tick : {tuneTick, tuneTick + 14999}) {
         s.tickCount = tick;
         s.convert();
-        EXPECT_FLOAT_EQ(s.vector[0], 25.0f) << tick;
-        EXPECT_FLOAT_EQ(s.vector[1], 25.0f) << tick;
-        EXPECT_FLOAT_EQ(s.vector[2], 25.0f) << tick;
+        EXPECT_FLOAT_EQ(s.vector[SlotModulation], 25.0f) << tick;
+        EXPECT_FLOAT_EQ(s.vector[SlotAudioLeft], 25.0f) << tick;
+        EXPECT_FLOAT_EQ(s.vector[SlotAudioRight], 25.0f) << tick;
     }
 
     s.tickCount = tuneTick + 15000;
     s.convert();
-    EXPECT_FLOAT_EQ(s.vector[0], 100.0f);
-    EXPECT_FLOAT_EQ(s.vector[1], 50.0f);
+    EXPECT_FLOAT_EQ(s.vector[SlotModulation], 100.0f);
+    EXPECT_FLOAT_EQ(s.vector[SlotAudioLeft], 50.0f);
     EXPECT_EQ(s.amHoldUntil, tuneTick + 15000);
 }
 
@@ -445,8 +452,8 @@ TEST_F(AmHold, MarkBeyondOneHoldIsDropped) {
     s.tickCount = tuneTick - 1;
     s.convert();
     EXPECT_EQ(s.amHoldUntil, 0u);
-    EXPECT_FLOAT_EQ(s.vector[0], 100.0f);
-    EXPECT_FLOAT_EQ(s.vector[1], 50.0f);
+    EXPECT_FLOAT_EQ(s.vector[SlotModulation], 100.0f);
+    EXPECT_FLOAT_EQ(s.vector[SlotAudioLeft], 50.0f);
 }
 
 TEST(AmHoldInFm, IsIgnored) {
@@ -454,7 +461,7 @@ TEST(AmHoldInFm, IsIgnored) {
     s.packet[0] = 255;
     s.amHoldUntil = s.tickCount + 20000;
     s.convert();
-    EXPECT_FLOAT_EQ(s.vector[0], 167.0f);
+    EXPECT_FLOAT_EQ(s.vector[SlotModulation], 167.0f);
     EXPECT_EQ(s.amHoldUntil, s.tickCount + 20000);
 }
 
@@ -471,21 +478,21 @@ TEST(SeparationFilter, WritesOneDebugLinePerRejectedSlot) {
     ASSERT_NE(log, nullptr);
     Scenario s;
     s.debugLog = log;
-    s.vector[10] = 40;
-    s.vector[11] = 41;
+    s.vector[SlotSeparationLeft] = 40;
+    s.vector[SlotSeparationRight] = 41;
 
     s.packet[10] = 184;
     s.packet[11] = 185;
     s.convert();
-    EXPECT_FLOAT_EQ(s.vector[10], 92.0f);
-    EXPECT_FLOAT_EQ(s.vector[11], 41.0f);
+    EXPECT_FLOAT_EQ(s.vector[SlotSeparationLeft], 92.0f);
+    EXPECT_FLOAT_EQ(s.vector[SlotSeparationRight], 41.0f);
     EXPECT_EQ(readAll(log), "Debug: filtrado valor invalido datos[11]\n");
 
     s.packet[10] = 200;
     s.packet[11] = 200;
     s.convert();
-    EXPECT_FLOAT_EQ(s.vector[10], 92.0f);
-    EXPECT_FLOAT_EQ(s.vector[11], 41.0f);
+    EXPECT_FLOAT_EQ(s.vector[SlotSeparationLeft], 92.0f);
+    EXPECT_FLOAT_EQ(s.vector[SlotSeparationRight], 41.0f);
     EXPECT_EQ(readAll(log), "Debug: filtrado valor invalido datos[11]\n"
                             "Debug: filtrado valor invalido datos[10]\n"
                             "Debug: filtrado valor invalido datos[11]\n");
@@ -522,8 +529,8 @@ TEST(ResetBytes, ClearOnlyTheirKindAndRecompute) {
         }
         EXPECT_EQ(s.packet[7], 8);
         EXPECT_EQ(s.packet[13], 13);
-        EXPECT_FLOAT_EQ(s.vector[7], -7.0f);
-        EXPECT_FLOAT_EQ(s.vector[13], -7.0f);
+        EXPECT_FLOAT_EQ(s.vector[SlotPilotLevel], -7.0f);
+        EXPECT_FLOAT_EQ(s.vector[SlotDeviation], -7.0f);
     }
 }
 
@@ -548,19 +555,19 @@ TEST(TestPattern, AlternatesSetsAndRampsModulation) {
 
     for (int call = 3; call <= 50; ++call) {
         fillTestPattern(testCounter, TunerFM, v);
-        ASSERT_FLOAT_EQ(v[1], -10.0f) << "call " << call;
+        ASSERT_FLOAT_EQ(v[SlotAudioLeft], -10.0f) << "call " << call;
     }
     fillTestPattern(testCounter, TunerFM, v);
-    EXPECT_FLOAT_EQ(v[1], -20.0f) << "call 51";
+    EXPECT_FLOAT_EQ(v[SlotAudioLeft], -20.0f) << "call 51";
     EXPECT_EQ(testCounter, 51);
 
     for (int call = 52; call <= 7100; ++call)
         fillTestPattern(testCounter, TunerFM, v);
-    EXPECT_FLOAT_EQ(v[0], 160.0f);
+    EXPECT_FLOAT_EQ(v[SlotModulation], 160.0f);
     EXPECT_EQ(testCounter, 0);
 
     fillTestPattern(testCounter, TunerFM, v);
-    EXPECT_FLOAT_EQ(v[0], 90.0f);
+    EXPECT_FLOAT_EQ(v[SlotModulation], 90.0f);
     EXPECT_EQ(testCounter, 1);
 }
 
@@ -568,18 +575,32 @@ TEST(TestPattern, ModulationClimbsEveryHundredCalls) {
     std::int32_t testCounter = 199;
     MeasurementVector v{};
     fillTestPattern(testCounter, TunerFM, v);
-    EXPECT_FLOAT_EQ(v[0], 91.0f);
+    EXPECT_FLOAT_EQ(v[SlotModulation], 91.0f);
     fillTestPattern(testCounter, TunerFM, v);
-    EXPECT_FLOAT_EQ(v[0], 92.0f);
+    EXPECT_FLOAT_EQ(v[SlotModulation], 92.0f);
 }
 
 TEST(TestPattern, AmDistortion) {
     std::int32_t testCounter = 0;
     MeasurementVector v{};
     fillTestPattern(testCounter, TunerAM, v);
-    EXPECT_FLOAT_EQ(v[12], 0.5f);
+    EXPECT_FLOAT_EQ(v[SlotDistortion], 0.5f);
     fillTestPattern(testCounter, TunerAM, v);
-    EXPECT_FLOAT_EQ(v[12], 0.99f);
+    EXPECT_FLOAT_EQ(v[SlotDistortion], 0.99f);
+}
+
+// getDatos hands the vector out whole and qm40test shows it row by row, so
+// each quantity keeps its index: read here by number, not by slot name.
+TEST(ConversionLayout, EveryQuantityAtItsIndex) {
+    Scenario s;
+    distinctFieldTables(s);
+    s.hardwareVersion = 1.7f;
+    s.tables.Distorsion[3] = 0.25f;
+    s.packet = {100, 132, 120, 100, 48, 0x94, 0x72, 64, 56, 57, 100, 101, 3, 200, 9, 0, 0xDE, 0xB2, 13};
+    s.vector.fill(-1.0f);
+    s.convert();
+    expectVector(s.vector, {65.5f, 2, -4, 58, 1.5f, 1, 0, 5, -28, -28.5f, 50, 50.5f, 0.25f, 47, 62, 15, -1,
+                            10, 0.5078125f});
 }
 
 TEST(AmData, PlacedByMapping) {

@@ -173,7 +173,7 @@ TEST_F(DriverFixture, InitWithAMissingPortShowsTheBoxAndReturnsOne) {
     EXPECT_EQ(qm->normal(98100, false, false, false, false), 0);
     EXPECT_EQ(qm->stop(), 0);
     EXPECT_TRUE(qm->isRunning());
-    EXPECT_FLOAT_EQ(driverState().measurementVector[14], 59.0f);
+    EXPECT_FLOAT_EQ(driverState().measurementVector[SlotField], 59.0f);
 }
 
 TEST_F(DriverFixture, InitReadsTheAlarmKeysOfTheAlertPanelsFile) {

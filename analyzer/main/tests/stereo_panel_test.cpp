@@ -1,6 +1,7 @@
 // The stereo readouts panel against the fake driver: the value labels, the
 // digits against the stored results, the pilot reference capture, the
 // resets and demo mode. The refreshes are called directly.
+#include "analyzer/main/driver_functions.h"
 #include "analyzer/main/stereo_panel.h"
 #include "analyzer/main/stereo_rules.h"
 #include "analyzer/main/tests/digit_reading.h"
@@ -43,13 +44,13 @@ protected:
     void stereo(float error, float level, float noiseL = 0, float noiseR = 0, float sepL = 0, float sepR = 0,
                 float distortion = 0) {
         std::array<float, 16> o{};
-        o[5] = error;
-        o[6] = level;
-        o[7] = noiseL;
-        o[8] = noiseR;
-        o[9] = sepL;
-        o[10] = sepR;
-        o[11] = distortion;
+        o[Declares::OutputPilotError] = error;
+        o[Declares::OutputPilotLevel] = level;
+        o[Declares::OutputNoiseLeft] = noiseL;
+        o[Declares::OutputNoiseRight] = noiseR;
+        o[Declares::OutputSeparationLeft] = sepL;
+        o[Declares::OutputSeparationRight] = sepR;
+        o[Declares::OutputDistortion] = distortion;
         fake.setData(o);
     }
 

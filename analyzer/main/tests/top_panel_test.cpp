@@ -2,6 +2,7 @@
 // timers' handlers called directly with scripted driver outputs, and the
 // title-strip buttons, the about box, the drag and the window's close.
 #include "analyzer/main/digit_panel.h"
+#include "analyzer/main/driver_functions.h"
 #include "analyzer/main/power_meter.h"
 #include "analyzer/main/settings_files.h"
 #include "analyzer/main/seven_segment.h"
@@ -486,8 +487,8 @@ TEST_F(TopPanel, RefreshesWithNewValuesAskNoPanelToLayOutAgain) {
         Outputs o{};
         for (std::size_t k = 0; k < o.size(); ++k)
             o[k] = static_cast<float>(round * 7 + static_cast<int>(k)) / 3.0f;
-        o[13] = 60.0f + static_cast<float>(round) / 3.0f;
-        o[14] = 2.0f;
+        o[Declares::OutputField] = 60.0f + static_cast<float>(round) / 3.0f;
+        o[Declares::OutputResidual] = 2.0f;
         fake.setData(o);
         top().Timer4_Timer();
         top().Timer1_Timer();

@@ -38,7 +38,7 @@ protected:
     }
     std::array<float, 16> field(float f) {
         std::array<float, 16> data{};
-        data[13] = f;
+        data[Declares::OutputField] = f;
         return data;
     }
 

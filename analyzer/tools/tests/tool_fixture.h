@@ -1,6 +1,7 @@
 #pragma once
 // The program started on the fake driver with preset 1 tuned, as the tools
 // find it when the tool panel opens them.
+#include "analyzer/main/driver_functions.h"
 #include "analyzer/main/tests/fake_driver_control.h"
 #include "analyzer/main/tests/startup_fixture.h"
 
@@ -21,7 +22,7 @@ protected:
         start();
         ASSERT_TRUE(firstTuneDone());
         std::array<float, 16> data{};
-        data[13] = field;
+        data[Declares::OutputField] = field;
         fake.setData(data);
         fake.newCalls();
     }

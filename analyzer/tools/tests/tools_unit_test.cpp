@@ -50,7 +50,7 @@ protected:
     static float fieldIntensity() {
         Declares::DataOutputs outputs{};
         Declares::QM_Data(outputs);
-        return outputs[13];
+        return outputs[Declares::OutputField];
     }
 
     void TearDown() override {
