@@ -184,11 +184,6 @@ void serialWaitInput(int port, unsigned ms) {
     poll(&pfd, 1, static_cast<int>(ms));
 }
 
-int baudRateOfCode(int code) {
-    static const int rates[] = {110, 300, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
-    return code >= 0 && code < 10 ? rates[code] : 0;
-}
-
 } // namespace platform
 
 int SioReset(int port, int, int) {

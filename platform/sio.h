@@ -69,7 +69,5 @@ void serialWaitInput(int port, unsigned ms);
 // True when `result` (of a read, write or queue call) comes from a line that
 // hung up or failed, not from a full one: the device must be opened again.
 bool serialLineFailed(int result);
-// Baud rate of a library baud code, 0 for an unknown code.
-int baudRateOfCode(int code);
 
 } // namespace platform
