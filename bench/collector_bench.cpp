@@ -1,10 +1,11 @@
 // The collector under a full line. A thread writes 'D' frames into a pty
-// pair, back to back or paced at a set rate, while the collector's 1 ms
-// timer files them in the main thread's event loop; then the simulated unit
-// streams at its shortest periods. Prints the frames filed per second and
-// lost, the latency from a frame written on the pty to its values in the
-// measurement vector, the CPU time of the driver's thread while streaming
-// and idle, and the cost of one processPacket and of one collector step.
+// pair, back to back or paced at a set rate, while the collector files them
+// in the main thread's event loop (its 1 ms timer, parked while the line is
+// quiet and woken by input); then the simulated unit streams at its
+// shortest periods. Prints the frames filed per second and lost, the
+// latency from a frame written on the pty to its values in the measurement
+// vector, the CPU time of the driver's thread while streaming and idle, and
+// the cost of one processPacket and of one collector step.
 //   collector_bench [SECONDS]   each streaming run lasts SECONDS (3); a pty
 //                               run writes at most 64009 frames
 #include "driver/collector.h"
@@ -186,10 +187,17 @@ private:
     int last_ = -1;
 };
 
-// Runs the event loop (the collector's timer) for `ms`, looking after each pass.
+// Runs the event loop (the collector) for `ms`, looking after each pass. A
+// timer ends the last wait: on a quiet line the collector is parked and no
+// event would come.
 template <class Look> void loopFor(double ms, Look look) {
     const Nanos end = now() + static_cast<Nanos>(ms * 1e6);
-    while (now() < end) {
+    QTimer wake;
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.setSingleShot(true);
+    for (Nanos left = end - now(); left > 0; left = end - now()) {
+        if (!wake.isActive())
+            wake.start(static_cast<int>(left / 1000000) + 1);
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         look();
     }
