@@ -7,7 +7,8 @@
 // vector, the CPU time of the driver's thread while streaming and idle, and
 // the cost of one processPacket and of one collector step.
 //   collector_bench [SECONDS]   each streaming run lasts SECONDS (3); a pty
-//                               run writes at most 64009 frames
+//                               run writes at most 64009 frames; each idle
+//                               run lasts 2 s, or SECONDS when shorter
 #include "driver/collector.h"
 #include "driver/qm40.h"
 #include "driver/serial_port.h"
@@ -267,15 +268,16 @@ void ptyRuns(const platform::testing::TempDir& dir, double seconds) {
     for (double rate : {LineFramesPerSecond, 700.0, 800.0, 850.0, 900.0, 1000.0, 0.0})
         ptyRun(pty, port, rate, seconds);
 
+    const auto idleMs = static_cast<std::uint32_t>(std::min(2.0, seconds) * 1000);
     const double cpuBefore = threadCpuSeconds();
     const Nanos start = now();
-    platform::PumpDelay(2000);
+    platform::PumpDelay(idleMs);
     std::printf("\nidle, collector running: %.2f%% of a core\n",
                 100.0 * (threadCpuSeconds() - cpuBefore) / (static_cast<double>(now() - start) / 1e9));
     driver.stopCollect();
     const double cpuStopped = threadCpuSeconds();
     const Nanos stoppedAt = now();
-    platform::PumpDelay(2000);
+    platform::PumpDelay(idleMs);
     std::printf("idle, collector stopped: %.2f%% of a core\n",
                 100.0 * (threadCpuSeconds() - cpuStopped) / (static_cast<double>(now() - stoppedAt) / 1e9));
 
@@ -286,7 +288,7 @@ void ptyRuns(const platform::testing::TempDir& dir, double seconds) {
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(1);
     const Nanos tickStart = now();
-    platform::PumpDelay(2000);
+    platform::PumpDelay(idleMs);
     timer.stop();
     std::printf("a 1 ms precise timer ticks %.0f times a second\n",
                 ticks / (static_cast<double>(now() - tickStart) / 1e9));
