@@ -7,12 +7,14 @@
 //   alert_dispatch_bench [--sendemail PORT]
 // By default the mailer is a script that ends at once (the panel's own
 // cost); with --sendemail the mails go through Debian's sendemail to an
-// SMTP server already listening on 127.0.0.1:PORT.
+// SMTP server already listening on 127.0.0.1:PORT. The short run sends 5
+// single alarms and a burst of 10.
 #include "alertpanel/alert_mail_sender.h"
 #include "alertpanel/alert_panel_app.h"
 #include "alertpanel/alert_panel_dialog.h"
 #include "alertpanel/alert_panel_window.h"
 #include "alertpanel/tests/udp_receiver.h"
+#include "bench/short_run.h"
 #include "platform/bus_broadcast.h"
 #include "platform/testing/private_session_bus.h"
 #include "platform/testing/temp_dir.h"
@@ -93,7 +95,7 @@ int main(int argc, char** argv) {
     QDBusConnection sender = QDBusConnection::connectToBus(bus.address(), "bench-sender");
 
     // Single alarms, datagram only.
-    const int singles = 50;
+    const int singles = benchShortRun() ? 5 : 50;
     std::vector<double> latencies;
     for (int i = 0; i < singles; ++i) {
         const std::size_t before = receiver.received.size();
@@ -124,7 +126,7 @@ int main(int argc, char** argv) {
                      [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
     tick.start(10);
 
-    const int burst = 100;
+    const int burst = benchShortRun() ? 10 : 100;
     int sent = 0;
     QElapsedTimer clock;
     clock.start();

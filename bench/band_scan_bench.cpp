@@ -4,6 +4,7 @@
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/program_state.h"
 #include "analyzer/tools/band_scanner_window.h"
+#include "bench/short_run.h"
 #include "platform/testing/temp_dir.h"
 #include "unitsim/testing/calibration_ini.h"
 #include "unitsim/testing/sim_process.h"
@@ -70,7 +71,7 @@ void BM_OddPointRun(benchmark::State& state) {
     scanRun(state, "1.5");
 }
 
-BENCHMARK(BM_SweepRun)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OddPointRun)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SweepRun)->Iterations(benchIterations(3))->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OddPointRun)->Iterations(benchIterations(3))->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

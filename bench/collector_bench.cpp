@@ -1,12 +1,14 @@
 // The collector under a full line. A thread writes 'D' frames into a pty
-// pair, back to back or paced at a set rate, while the collector's 1 ms
-// timer files them in the main thread's event loop; then the simulated unit
-// streams at its shortest periods. Prints the frames filed per second and
-// lost, the latency from a frame written on the pty to its values in the
-// measurement vector, the CPU time of the driver's thread while streaming
-// and idle, and the cost of one processPacket and of one collector step.
+// pair, back to back or paced at a set rate, while the collector files them
+// in the main thread's event loop (its 1 ms timer, parked while the line is
+// quiet and woken by input); then the simulated unit streams at its
+// shortest periods. Prints the frames filed per second and lost, the
+// latency from a frame written on the pty to its values in the measurement
+// vector, the CPU time of the driver's thread while streaming and idle, and
+// the cost of one processPacket and of one collector step.
 //   collector_bench [SECONDS]   each streaming run lasts SECONDS (3); a pty
-//                               run writes at most 64009 frames
+//                               run writes at most 64009 frames; each idle
+//                               run lasts 2 s, or SECONDS when shorter
 #include "driver/collector.h"
 #include "driver/qm40.h"
 #include "driver/serial_port.h"
@@ -186,10 +188,17 @@ private:
     int last_ = -1;
 };
 
-// Runs the event loop (the collector's timer) for `ms`, looking after each pass.
+// Runs the event loop (the collector) for `ms`, looking after each pass. A
+// timer ends the last wait: on a quiet line the collector is parked and no
+// event would come.
 template <class Look> void loopFor(double ms, Look look) {
     const Nanos end = now() + static_cast<Nanos>(ms * 1e6);
-    while (now() < end) {
+    QTimer wake;
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.setSingleShot(true);
+    for (Nanos left = end - now(); left > 0; left = end - now()) {
+        if (!wake.isActive())
+            wake.start(static_cast<int>(left / 1000000) + 1);
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         look();
     }
@@ -259,15 +268,16 @@ void ptyRuns(const platform::testing::TempDir& dir, double seconds) {
     for (double rate : {LineFramesPerSecond, 700.0, 800.0, 850.0, 900.0, 1000.0, 0.0})
         ptyRun(pty, port, rate, seconds);
 
+    const auto idleMs = static_cast<std::uint32_t>(std::min(2.0, seconds) * 1000);
     const double cpuBefore = threadCpuSeconds();
     const Nanos start = now();
-    platform::PumpDelay(2000);
+    platform::PumpDelay(idleMs);
     std::printf("\nidle, collector running: %.2f%% of a core\n",
                 100.0 * (threadCpuSeconds() - cpuBefore) / (static_cast<double>(now() - start) / 1e9));
     driver.stopCollect();
     const double cpuStopped = threadCpuSeconds();
     const Nanos stoppedAt = now();
-    platform::PumpDelay(2000);
+    platform::PumpDelay(idleMs);
     std::printf("idle, collector stopped: %.2f%% of a core\n",
                 100.0 * (threadCpuSeconds() - cpuStopped) / (static_cast<double>(now() - stoppedAt) / 1e9));
 
@@ -278,7 +288,7 @@ void ptyRuns(const platform::testing::TempDir& dir, double seconds) {
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(1);
     const Nanos tickStart = now();
-    platform::PumpDelay(2000);
+    platform::PumpDelay(idleMs);
     timer.stop();
     std::printf("a 1 ms precise timer ticks %.0f times a second\n",
                 ticks / (static_cast<double>(now() - tickStart) / 1e9));

@@ -15,6 +15,7 @@
 #include "analyzer/main/splash_window.h"
 #include "analyzer/main/top_panel.h"
 #include "analyzer/main/tuning_panel.h"
+#include "bench/short_run.h"
 #include "platform/testing/temp_dir.h"
 #include "unitsim/testing/sim_process.h"
 
@@ -120,9 +121,9 @@ int run(int seconds, Mode mode) {
         std::fprintf(stderr, "the splash was not deleted\n");
         return 1;
     }
-    // Let the start-up settle before measuring.
+    // Let the start-up settle before measuring (not in the short run).
     QEventLoop settle;
-    QTimer::singleShot(1000, &settle, &QEventLoop::quit);
+    QTimer::singleShot(benchShortRun() ? 0 : 1000, &settle, &QEventLoop::quit);
     settle.exec();
 
     std::vector<double> tickMs;

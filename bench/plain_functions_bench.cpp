@@ -9,6 +9,7 @@
 // QM_Init the wait for the next power-up frame) and the driver's share (the
 // rest: stop bursts and their 150 ms of listening, paced sends, the
 // collector's latency, conversion, files).
+#include "bench/short_run.h"
 #include "driver/plain_functions.h"
 #include "platform/pump.h"
 #include "platform/testing/temp_dir.h"
@@ -286,9 +287,12 @@ void FullFmSweep(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(InitToFirstData)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(RetuneToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(FullFmSweep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(InitToFirstData)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchIterations(20));
+BENCHMARK(RetuneToFirstFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchIterations(20));
+BENCHMARK(FullFmSweep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchIterations(20));
 
 // The driver's timers and waits run on a Qt event loop.
 int main(int argc, char** argv) {

@@ -16,6 +16,7 @@
 #include "analyzer/tools/stored_spectrum_window.h"
 #include "analyzer/tools/tool_registry.h"
 #include "analyzer/tools/zoom_run_dialog.h"
+#include "bench/short_run.h"
 #include "platform/gui/picture_box.h"
 #include "platform/pump.h"
 #include "platform/testing/pump_until.h"
@@ -147,7 +148,8 @@ FormD1a* runningBandwidth(benchmark::State& state, Program& program, int ticks) 
 
 void BM_RebuildCurve(benchmark::State& state) {
     Program program("1.7");
-    FormD1a* window = runningBandwidth(state, program, 20);
+    // The held values of 20 ticks; of one in the short run.
+    FormD1a* window = runningBandwidth(state, program, benchShortRun() ? 1 : 20);
     if (!window)
         return;
     window->Command3D1_Click(); // Stop: the held values stay
@@ -158,9 +160,21 @@ void BM_RebuildCurve(benchmark::State& state) {
     state.counters["held25kHz"] = window->HeldModulation[1];
     state.counters["held150kHz"] = window->HeldModulation[6];
 }
-BENCHMARK(BM_RebuildCurve)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_RebuildCurve)->Unit(benchmark::kMillisecond)->Iterations(benchIterations(200));
+
+// The zoom run's span: 33 points, or in the short run the least, 17 ("±  200Khz  (25)").
+struct ZoomSpan {
+    int entry;
+    int points;
+    const char* fileStart; // the point count and step of "NNNN.spc"
+};
+
+ZoomSpan zoomSpan() {
+    return benchShortRun() ? ZoomSpan{0, 17, "17\r\n25\r\n"} : ZoomSpan{5, 33, "33\r\n50\r\n"};
+}
 
 void BM_ZoomRun33Points(benchmark::State& state, const std::string& version) {
+    const ZoomSpan span = zoomSpan();
     Program program(version);
     if (!program.ready()) {
         state.SkipWithError(program.error());
@@ -170,25 +184,25 @@ void BM_ZoomRun33Points(benchmark::State& state, const std::string& version) {
         Form_D1& view = Form_D1::load(program.panels());
         view.Command3D1_Click();
         Form_NewSpectro& dialog = Form_NewSpectro::load(program.panels());
-        dialog.Combo1->setCurrentIndex(5);
+        dialog.Combo1->setCurrentIndex(span.entry);
         dialog.Command3D1_Click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (view.Command3D2->text() != "Ok" || !program.dir().read("0985.spc").starts_with("33\r\n50\r\n")) {
-            state.SkipWithError("the zoom run did not store 33 points");
+        if (view.Command3D2->text() != "Ok" || !program.dir().read("0985.spc").starts_with(span.fileStart)) {
+            state.SkipWithError("the zoom run did not store its points");
             return;
         }
     }
-    state.counters["s_per_point"] =
-        benchmark::Counter(33, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["s_per_point"] = benchmark::Counter(
+        span.points, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK_CAPTURE(BM_ZoomRun33Points, unit_1_7, std::string("1.7"))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(5);
+    ->Iterations(benchIterations(5));
 BENCHMARK_CAPTURE(BM_ZoomRun33Points, unit_1_5, std::string("1.5"))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(5);
+    ->Iterations(benchIterations(5));
 
 // One tick of the point-by-point path: the six levels, the table, the
 // max-hold; a redraw only when a held value rises.
@@ -206,6 +220,6 @@ void BM_PointByPointTick(benchmark::State& state) {
         state.SkipWithError("a tick was skipped");
     window->Command3D1_Click();
 }
-BENCHMARK(BM_PointByPointTick)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_PointByPointTick)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(benchIterations(20));
 
 } // namespace

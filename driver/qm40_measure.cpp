@@ -20,8 +20,9 @@ constexpr std::uint32_t TransmitTimeoutMs = 8500;
 
 int QM40::normal(unsigned long kHz, bool average, bool stereoMode, bool reference, bool dailyLog) {
     DriverState& s = driverState();
-    // Another frequency would be tuned while this one is kept as the current one.
-    if (!codeCarries(kHz))
+    // Another frequency would be tuned while this one is kept as the current one; a mode the
+    // flags byte cannot carry would tune another mode, or cut the frame short.
+    if (!codeCarries(kHz) || !tuneFlagsCarry(tunerMode, average, stereoMode, reference))
         return lastStatus = StatusOutOfRange;
     if (demo) {
         running = 1;

@@ -74,6 +74,11 @@ std::uint8_t tuneFlags(std::int32_t tunerMode, bool average, bool stereoMode, bo
                                      (reference ? 1 : 0) + 8);
 }
 
+bool tuneFlagsCarry(std::int32_t tunerMode, bool average, bool stereoMode, bool reference) {
+    return tunerMode >= 0 && tunerMode <= 15 &&
+           tuneFlags(tunerMode, average, stereoMode, reference) != FrameEnd;
+}
+
 Command6 tuneCommand(std::uint8_t flags, CodeBytes f) {
     return {FrameStart, 'N', flags, f.hi, f.lo, FrameEnd};
 }

@@ -61,6 +61,9 @@ std::int64_t spectrumIndex(std::uint32_t kHz, std::int32_t tunerMode);
 // Flags byte of the 'N' command: bit 3 set, mode in bits 4..7, the switches
 // average, stereo mode and reference in bits 2, 1, 0.
 std::uint8_t tuneFlags(std::int32_t tunerMode, bool average, bool stereoMode, bool reference);
+// Whether that byte carries the tuner mode: the mode fits its four bits
+// (0 to 15) and the byte is not the frame end (mode 15, every switch on).
+bool tuneFlagsCarry(std::int32_t tunerMode, bool average, bool stereoMode, bool reference);
 
 using Command6 = std::array<std::uint8_t, 6>;
 using Command9 = std::array<std::uint8_t, 9>;

@@ -184,11 +184,6 @@ void serialWaitInput(int port, unsigned ms) {
     poll(&pfd, 1, static_cast<int>(ms));
 }
 
-int baudRateOfCode(int code) {
-    static const int rates[] = {110, 300, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
-    return code >= 0 && code < 10 ? rates[code] : 0;
-}
-
 } // namespace platform
 
 int SioReset(int port, int, int) {
@@ -209,13 +204,14 @@ int SioReset(int port, int, int) {
         return IE_HARDWARE;
     }
     // One program per line: a second one would retune the unit under the first. The lock holds
-    // against root too, where exclusive mode does not; the system drops it when the holder dies.
+    // against root too, and the system drops it when its holder ends, killed or not. Exclusive mode
+    // would not: it outlives a killed holder while another descriptor keeps the line open, and
+    // then locks every later user but root out.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         lastSystemError = errno == EWOULDBLOCK ? EBUSY : errno;
         close(fd);
         return IE_NOPEN;
     }
-    ioctl(fd, TIOCEXCL);
     // Raw mode: no byte may be changed or eaten by the line discipline.
     cfmakeraw(&t);
     t.c_cflag |= CLOCAL | CREAD;
@@ -304,8 +300,6 @@ int SioDone(int port) {
         return IE_BADID;
     releaseInputWatch(*p);
     platform::pump().forgetDescriptor(p->fd);
-    // Exclusive mode outlives this descriptor while another one (a simulated unit's) stays open.
-    ioctl(p->fd, TIOCNXCL);
     close(p->fd);
     ports().erase(port);
     return 0;

@@ -8,7 +8,8 @@
 // [devices] of a serial.ini names another device for "COM<n+1>".
 //
 // An open port is this process's alone: SioReset of a device that another
-// program holds gives IE_NOPEN, with EBUSY as SioWinError.
+// program holds gives IE_NOPEN, with EBUSY as SioWinError. The hold ends
+// with the port's close or the program's end, a killed program's too.
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,7 +70,5 @@ void serialWaitInput(int port, unsigned ms);
 // True when `result` (of a read, write or queue call) comes from a line that
 // hung up or failed, not from a full one: the device must be opened again.
 bool serialLineFailed(int result);
-// Baud rate of a library baud code, 0 for an unknown code.
-int baudRateOfCode(int code);
 
 } // namespace platform

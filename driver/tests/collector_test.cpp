@@ -304,6 +304,26 @@ TEST_F(CollectorTest, AFrameLeftBehindByAnotherReadWakesAParkedCollector) {
     EXPECT_EQ(pump.timers.size(), 1u);
 }
 
+// A port that cannot be watched for input cannot wake a parked collector:
+// the timer ticks on through the quiet line and files what comes later.
+TEST_F(CollectorTest, APortThatCannotBeWatchedKeepsTheTimerTicking) {
+    const DriverState& s = driverState();
+    pump.watchesAvailable = false;
+    ASSERT_EQ(qm->startCollect(), 0);
+    pump.fireTimers();
+    pump.fireTimers();
+    EXPECT_EQ(pump.timers.size(), 1u);
+    EXPECT_EQ(s.collectorParkedPort, -1);
+
+    Bytes frame = dataFrame('D', 19);
+    frame[2] = 100;
+    feed(frame);
+    pump.fireTimers();
+    EXPECT_EQ(s.rawPacket[0], 100);
+    EXPECT_EQ(qm->stopCollect(), 0);
+    EXPECT_TRUE(pump.timers.empty());
+}
+
 // A port closed under a parked collector, and a line that hung up, leave the
 // timer running: its ticks open the device again.
 TEST_F(CollectorTest, ALostOrClosedLineKeepsTheTimerRunning) {

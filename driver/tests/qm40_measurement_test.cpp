@@ -125,6 +125,23 @@ TEST_F(Refusals, ValuesTheUnitsCodesCannotCarry) {
     expectNothingSentSinceIdentify();
 }
 
+TEST_F(Refusals, TunerModesTheFlagsByteCannotCarry) {
+    QM40& d = identifiedDriver("1.5");
+    // Mode 15 with every switch on gives the frame end as the flags byte; the others wrap round.
+    const struct {
+        std::int32_t mode;
+        bool switches;
+    } cases[] = {{15, true}, {-1, true}, {-1, false}, {16, false}, {17, true}};
+    for (const auto& c : cases) {
+        d.tunerMode = c.mode;
+        EXPECT_EQ(d.normal(98100, c.switches, c.switches, c.switches, false), 8) << "mode " << c.mode;
+        EXPECT_EQ(d.lastStatus, 8);
+    }
+    EXPECT_EQ(d.running, 0);
+    EXPECT_EQ(driverState().currentFrequency, 0u);
+    expectNothingSentSinceIdentify();
+}
+
 TEST_F(DriverFixture, ALevelOnSweepHardwareUsesAOnePointSweep) {
     startUnit({"--version", "1.7"});
     QM40& d = driver();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 TEST(FrequencyCode, EncodesInBothModes) {
@@ -95,6 +96,37 @@ TEST(UnitFrame, CommandsAndTheirLengths) {
     std::uint8_t copy[16]{};
     EXPECT_EQ(frameCopy(copy, identifyCommand().data()), 6);
     EXPECT_EQ(copy[1], 'I');
+}
+
+TEST(UnitFrame, TheFlagsByteCarriesModesOfFourBitsWithoutTheFrameEnd) {
+    const struct {
+        std::int32_t mode;
+        bool switches;
+        bool carried;
+        std::uint8_t flags; // when carried
+    } cases[] = {
+        {TunerFM, false, true, 0x08},
+        {TunerAM, true, true, 0x1F},
+        {15, false, true, 0xF8},
+        // Every switch on: 0xFF would end the frame after its letter.
+        {15, true, false, 0},
+        {-1, true, false, 0},
+        // Wrapped into the four bits, they would tune mode 15, FM or AM.
+        {-1, false, false, 0},
+        {16, false, false, 0},
+        {17, true, false, 0},
+        {INT32_MAX, false, false, 0},
+        {INT32_MIN, false, false, 0},
+    };
+    for (const auto& c : cases) {
+        const bool on = c.switches;
+        EXPECT_EQ(tuneFlagsCarry(c.mode, on, on, on), c.carried) << "mode " << c.mode << " switches " << on;
+        if (c.carried)
+            EXPECT_EQ(tuneFlags(c.mode, on, on, on), c.flags) << "mode " << c.mode;
+    }
+    // One switch off is enough for mode 15.
+    EXPECT_TRUE(tuneFlagsCarry(15, true, true, false));
+    EXPECT_EQ(tuneFlags(15, true, true, false), 0xFE);
 }
 
 TEST(UnitFrame, SpectrumIndexes) {

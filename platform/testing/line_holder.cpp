@@ -1,18 +1,38 @@
 // Another program on a serial line, for the tests of one program per line:
-//   line_holder SERIAL_INI COM
+//   line_holder SERIAL_INI COM [UID]
 // opens port COM (1-based) as the driver does, with the [devices] section of
 // SERIAL_INI, and prints "holding" and waits until it is killed; when the
 // open fails it prints "refused <result> <system error>" and ends with 1.
+// Started by root with a UID, it first becomes that user, with the user's
+// group and no others, as a user's own program runs.
 #include "platform/sio.h"
 
+#include <grp.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+bool becomeUser(uid_t uid) {
+    if (geteuid() == uid)
+        return true;
+    const passwd* entry = getpwuid(uid);
+    const gid_t gid = entry ? entry->pw_gid : static_cast<gid_t>(uid);
+    return setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(uid) == 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: line_holder SERIAL_INI COM\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: line_holder SERIAL_INI COM [UID]\n");
+        return 2;
+    }
+    if (argc == 4 && !becomeUser(static_cast<uid_t>(std::atol(argv[3])))) {
+        std::printf("cannot become user %s\n", argv[3]);
         return 2;
     }
     platform::setSerialConfigFiles({argv[1]});

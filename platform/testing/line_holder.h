@@ -3,6 +3,9 @@
 // tries to: killed, as by a crash, when the object goes.
 #include "platform/testing/child_program.h"
 
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
 
 #ifndef LINE_HOLDER_PATH
@@ -13,9 +16,10 @@ namespace platform::testing {
 
 class LineHolder {
 public:
-    // Opens port `com` (1-based) with the [devices] section of `serialIni`.
-    LineHolder(const std::string& serialIni, int com)
-        : program_(LINE_HOLDER_PATH, {QString::fromStdString(serialIni), QString::number(com)}) {
+    // Opens port `com` (1-based) with the [devices] section of `serialIni`;
+    // as user `uid` when given (the test runs as that user or as root).
+    LineHolder(const std::string& serialIni, int com, std::optional<uid_t> uid = std::nullopt)
+        : program_(LINE_HOLDER_PATH, arguments(serialIni, com, uid)) {
         program_.waitFor("\n");
     }
 
@@ -25,6 +29,13 @@ public:
     std::string refusal() { return program_.out(); }
 
 private:
+    static QStringList arguments(const std::string& serialIni, int com, std::optional<uid_t> uid) {
+        QStringList args{QString::fromStdString(serialIni), QString::number(com)};
+        if (uid)
+            args << QString::number(*uid);
+        return args;
+    }
+
     ChildProgram program_;
 };
 

@@ -3,8 +3,8 @@
 #include "platform/testing/pty_pair.h"
 #include "platform/testing/temp_dir.h"
 
-#include <fcntl.h>
-#include <sys/ioctl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -120,17 +120,24 @@ TEST_F(SioTest, ALineIsHeldByOneProgramUntilItClosesOrDies) {
     EXPECT_TRUE(other.holding()) << other.refusal();
 }
 
-TEST_F(SioTest, ExclusiveModeEndsWithThePortWhileTheFarEndKeepsTheLine) {
-    // The pty pair keeps a descriptor of the line, as a simulated unit does: left set, exclusive
-    // mode would refuse the next open to anyone but root.
-    const int look = open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(look, 0);
-    int exclusive = -1;
-    ASSERT_EQ(SioReset(Port, 1024, 1024), 0);
-    ASSERT_EQ(ioctl(look, TIOCGEXCL, &exclusive), 0);
-    EXPECT_EQ(exclusive, 1);
-    ASSERT_EQ(SioDone(Port), 0);
-    ASSERT_EQ(ioctl(look, TIOCGEXCL, &exclusive), 0);
-    EXPECT_EQ(exclusive, 0);
-    close(look);
+// Run as a user other than root, where exclusive mode would have locked the line after a killed
+// holder while the pty pair, as a simulated unit, keeps its own descriptor of the line open.
+TEST_F(SioTest, AKilledHolderLeavesTheLineToTheNextProgramOfAUserOtherThanRoot) {
+    uid_t user = geteuid();
+    if (user == 0) {
+        const passwd* nobody = getpwnam("nobody");
+        user = nobody ? nobody->pw_uid : 65534;
+        // The user's own device and files, as a user who runs the programs has them.
+        ASSERT_EQ(chown(pty.slavePath().c_str(), user, static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    }
+    const std::string ini = dir.file("serial.ini");
+    {
+        LineHolder first(ini, Port + 1, user);
+        ASSERT_TRUE(first.holding()) << first.refusal();
+        LineHolder second(ini, Port + 1, user);
+        EXPECT_EQ(second.refusal(), "refused -3 " + std::to_string(EBUSY) + "\n");
+    } // the holder is killed, as by kill -9
+    LineHolder next(ini, Port + 1, user);
+    EXPECT_TRUE(next.holding()) << next.refusal();
 }
