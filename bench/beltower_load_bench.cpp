@@ -82,7 +82,8 @@ void sendFlood(std::uint16_t port, int rate, int seconds, std::atomic<long>& sen
     close(fd);
 }
 
-void run(int rate, int seconds) {
+// False when the window listed none of the datagrams sent.
+bool run(int rate, int seconds) {
     platform::testing::TempDir dir;
     const QString previous = QDir::currentPath();
     QDir::setCurrent(QString::fromStdString(dir.path()));
@@ -158,6 +159,7 @@ void run(int rate, int seconds) {
                 static_cast<long long>(pct(0.5)), static_cast<long long>(pct(0.99)),
                 static_cast<long long>(lateness.empty() ? 0 : lateness.back()), lateness.size());
     QDir::setCurrent(previous);
+    return listed > 0;
 }
 
 } // namespace
@@ -172,7 +174,8 @@ int main(int argc, char** argv) {
         rates.push_back(std::atoi(argv[i]));
     if (rates.empty())
         rates = {1000, 10000};
+    bool listedEach = true;
     for (int rate : rates)
-        run(rate, seconds);
-    return 0;
+        listedEach = run(rate, seconds) && listedEach;
+    return listedEach ? 0 : 1;
 }

@@ -242,18 +242,19 @@ void ptyRun(platform::testing::PtyPair& pty, int port, double rate, double secon
                 percentile(watch.latencyUs, 0.99), percentile(watch.latencyUs, 1.0), 100.0 * cpu / elapsed);
 }
 
-void ptyRuns(const platform::testing::TempDir& dir, double seconds) {
+// False when the runs could not start.
+bool ptyRuns(const platform::testing::TempDir& dir, double seconds) {
     platform::testing::PtyPair pty;
     if (!pty.ok()) {
         std::printf("no pty pair\n");
-        return;
+        return false;
     }
     dir.write("serial.ini", "[devices]\r\nCOM2=" + pty.slavePath() + "\r\n");
     driverState() = DriverState{};
     QM40 driver(nullptr);
     if (!driver.port->openPort()) {
         std::printf("cannot open %s\n", pty.slavePath().c_str());
-        return;
+        return false;
     }
     driver.port->linkState = LinkDirect;
     const int port = driver.port->port;
@@ -292,6 +293,7 @@ void ptyRuns(const platform::testing::TempDir& dir, double seconds) {
     timer.stop();
     std::printf("a 1 ms precise timer ticks %.0f times a second\n",
                 ticks / (static_cast<double>(now() - tickStart) / 1e9));
+    return true;
 }
 
 // 'D' frames the unit's log shows as sent since it answered the last 'N'
@@ -319,20 +321,21 @@ std::pair<long, long> unitDataFrames(const std::string& log) {
     return {count, last - first};
 }
 
-void unitRun(const platform::testing::TempDir& dir, int period, double seconds) {
+// False when the run could not start.
+bool unitRun(const platform::testing::TempDir& dir, int period, double seconds) {
     // Streaming from power-up: the mode detection of init then reads a frame at once instead of
     // waiting out its 8.5 s time-out.
     unitsim::testing::SimProcess unit({"--power-up-stream", "fm", "--period", std::to_string(period)});
     if (!unit.started()) {
         std::printf("unitsim did not start\n");
-        return;
+        return false;
     }
     dir.write("serial.ini", "[comm]\r\nstopBytes=10\r\n[devices]\r\nCOM2=" + unit.devicePath() + "\r\n");
     driverState() = DriverState{};
     QM40 driver(nullptr);
     if (driver.init() != 0 || driver.normal(98500, false, false, false, false) != 0) {
         std::printf("the driver did not start measuring (status %d)\n", driver.lastStatus);
-        return;
+        return false;
     }
     const double filedBefore = filedFrames();
     const double cpuBefore = threadCpuSeconds();
@@ -346,14 +349,17 @@ void unitRun(const platform::testing::TempDir& dir, int period, double seconds) 
     const auto [sent, spanMs] = unitDataFrames(unit.log());
     std::printf("%6d %8.0f %8.0f %8d %7.1f%%\n", period, spanMs > 0 ? sent * 1000.0 / spanMs : 0.0,
                 filed / elapsed, queued, 100.0 * cpu / elapsed);
+    return true;
 }
 
-void unitRuns(const platform::testing::TempDir& dir, double seconds) {
+bool unitRuns(const platform::testing::TempDir& dir, double seconds) {
     std::printf("\nThe simulated unit streaming (its sent count from its log)\n");
     std::printf("%6s %8s %8s %8s %8s\n", "period", "sent", "filed", "queued", "cpu");
     std::printf("%6s %8s %8s %8s %8s\n", "ms", "fr/s", "fr/s", "at end", "of core");
+    bool started = true;
     for (int period : {2, 1})
-        unitRun(dir, period, seconds);
+        started = unitRun(dir, period, seconds) && started;
+    return started;
 }
 
 // Median time of one call over `rounds` rounds of `calls` calls.
@@ -378,7 +384,7 @@ void processPacketCost() {
 // One collector step that finds a whole frame waiting: queue query, framed
 // read, filing and processPacket, without and with an owner window that
 // takes the port's trace lines.
-void collectorStepCost(const platform::testing::TempDir& dir) {
+bool collectorStepCost(const platform::testing::TempDir& dir) {
     platform::testing::PtyPair pty;
     dir.write("serial.ini", "[devices]\r\nCOM2=" + pty.slavePath() + "\r\n");
     struct Owner : platform::Window {
@@ -389,8 +395,10 @@ void collectorStepCost(const platform::testing::TempDir& dir) {
     for (TWindow* window : {static_cast<TWindow*>(nullptr), static_cast<TWindow*>(&owner)}) {
         driverState() = DriverState{};
         QM40 driver(window);
-        if (!driver.port->openPort())
-            return;
+        if (!driver.port->openPort()) {
+            std::printf("cannot open %s\n", pty.slavePath().c_str());
+            return false;
+        }
         const int port = driver.port->port;
         constexpr int Batch = 100;
         std::vector<double> perStep;
@@ -413,6 +421,7 @@ void collectorStepCost(const platform::testing::TempDir& dir) {
                     window ? "owner window taking trace lines" : "no owner window", percentile(perStep, 0.5),
                     filed, 20 * Batch);
     }
+    return true;
 }
 
 } // namespace
@@ -432,8 +441,9 @@ int main(int argc, char** argv) {
     SetModuleDirectory(dir.path() + "/");
 
     processPacketCost();
-    collectorStepCost(dir);
-    ptyRuns(dir, seconds);
-    unitRuns(dir, seconds);
-    return 0;
+    // Every part runs even when one could not start; the exit code says so.
+    bool started = collectorStepCost(dir);
+    started = ptyRuns(dir, seconds) && started;
+    started = unitRuns(dir, seconds) && started;
+    return started ? 0 : 1;
 }
