@@ -42,8 +42,9 @@ TEST(SondrelFiles, EveryStationAndSessionFileIsReadBackAndNoOther) {
         const std::string broken = brokenSondrelFile(dir.path());
         EXPECT_EQ(broken.empty(), !c.taken) << c.name << ": " << broken;
         const std::string shown = c.name.substr(c.name.find('/') + 1);
-        if (c.taken && !broken.empty())
+        if (c.taken && !broken.empty()) {
             EXPECT_NE(broken.find('"' + shown + '"'), std::string::npos) << broken;
+        }
     }
 }
 

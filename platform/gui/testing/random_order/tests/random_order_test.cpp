@@ -79,8 +79,9 @@ TEST(WholeFiles, TheFrequencyFileRuleTakesEveryNameTheDriverGivesAndNoOther) {
         dir.write(c.name, "45\r\n4");
         const std::string broken = brokenFile(dir.path(), {frequencyFileRule()});
         EXPECT_EQ(broken.empty(), !c.taken) << c.name << ": " << broken;
-        if (c.taken && !broken.empty())
+        if (c.taken && !broken.empty()) {
             EXPECT_NE(broken.find(std::string("\"") + c.name + "\""), std::string::npos) << broken;
+        }
     }
 }
 
