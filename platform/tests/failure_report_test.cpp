@@ -30,7 +30,9 @@ TEST(FailureReport, AnOpenBoxTakesTheLaterFailuresOfItsKindAndKeepsItsCaption) {
 
     ASSERT_EQ(prompts.seen.size(), 4u);
     EXPECT_EQ(prompts.seen[1].text, "mailer failed");
-    EXPECT_EQ(prompts.seen[3].text, platform::reportText("lookup failed", 2, "lookup failed again"));
+    EXPECT_EQ(
+        prompts.seen[3].text,
+        "lookup failed\n\n2 more failures followed while this box was open; the last:\nlookup failed again");
     EXPECT_EQ(prompts.seen[3].caption, "Error");
     EXPECT_EQ(prompts.openReports.size(), 2u);
 

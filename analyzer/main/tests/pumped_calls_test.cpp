@@ -41,6 +41,27 @@ TEST(PumpedCalls, WhatLandsInsideWaitsForTheOutermostHandlerThenRestsBeforeTheCl
     EXPECT_TRUE(next.stands());
 }
 
+TEST(PumpedCalls, ACloseHeldWithoutAStopEndsWhatEveryOpenScopeWasDoing) {
+    PumpedCalls calls;
+    bool closed = false;
+    {
+        const PumpedCalls::Scope run(calls);
+        {
+            const PumpedCalls::Scope tick(calls);
+            EXPECT_TRUE(calls.holdClose([&] { closed = true; }));
+            EXPECT_FALSE(tick.stands());
+        }
+        EXPECT_FALSE(run.stands());
+        // A handler that begins while the close is held has nothing to go on with either.
+        const PumpedCalls::Scope late(calls);
+        EXPECT_FALSE(late.stands());
+        EXPECT_FALSE(closed);
+    }
+    EXPECT_TRUE(closed);
+    const PumpedCalls::Scope next(calls);
+    EXPECT_TRUE(next.stands());
+}
+
 TEST(PumpedCalls, AHeldCloseThatCallsTheDriverHoldsTheNextClose) {
     PumpedCalls calls;
     int closes = 0;

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -93,6 +95,68 @@ TEST(SessionFile, OnlyTheExactLengthReads) {
     EXPECT_FALSE(decodeSession(wild, table));
     EXPECT_EQ(table.at(0, 0), 5.0) << "a refused file leaves the table alone";
     EXPECT_TRUE(decodeSession(good, table));
+}
+
+TEST(SessionFile, AFileCutInsideAnyFieldIsRefusedWhole) {
+    SessionHeader h = defaultHeader();
+    // Texts longer than the reserved text: a bound taken from the file's
+    // size rather than from what is left of it then lets a read run past
+    // the cut.
+    h.SpareText = std::string(300, 's');
+    h.Comment = std::string(300, 'c');
+    DensityCounts counted;
+    counted.at(0, 0) = 1.0;
+    counted.at(DensityPoints - 1, DensityRows - 1) = 2.0;
+    const std::string file = encodeSession(h, counted);
+
+    // Each field is cut at every byte; the cells between the table's first
+    // and last once every level row (801 cells).
+    struct Field {
+        const char* name;
+        std::size_t size;
+        std::size_t step = 1;
+    };
+    const std::size_t cell = sizeof(double);
+    const Field fields[] = {
+        {"FormatVersion", 1},
+        {"SpareText length", 2},
+        {"SpareText", h.SpareText.size()},
+        {"Comment length", 2},
+        {"Comment", h.Comment.size()},
+        {"CreatedAt", 8},
+        {"StartMHz", 4},
+        {"StopMHz", 4},
+        {"Acquisitions", 4},
+        {"Latitude", 8},
+        {"Longitude", 8},
+        {"Altitude", 4},
+        {"ReservedText", ReservedTextSize},
+        {"the first density cell", cell},
+        {"the density cells between", DensityTableBytes - 2 * cell, cell * DensityPoints},
+        {"the last density cell", cell},
+    };
+    std::size_t end = 0;
+    for (const Field& f : fields)
+        end += f.size;
+    ASSERT_EQ(end, file.size()) << "the fields make the whole file";
+
+    DensityCounts table;
+    table.at(7, 7) = 5.0;
+    const DensityCounts before = table;
+    std::size_t start = 0;
+    for (const Field& f : fields) {
+        for (std::size_t cut = start; cut < start + f.size; cut += f.step) {
+            // A buffer of the cut's own length, so that a read past its end is
+            // an overflow the address checker reports.
+            const std::vector<char> bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(cut));
+            EXPECT_FALSE(decodeSession(std::string_view(bytes.data(), bytes.size()), table))
+                << "cut after " << cut - start << " of the " << f.size << " bytes of " << f.name;
+        }
+        start += f.size;
+    }
+    EXPECT_EQ(table, before) << "a refused file leaves the table alone";
+    ASSERT_TRUE(decodeSession(file, table));
+    EXPECT_EQ(table, counted);
 }
 
 TEST(OleDate, CountsDaysFromTheEndOf1899) {

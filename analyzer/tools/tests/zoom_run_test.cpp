@@ -180,33 +180,47 @@ TEST_F(ZoomSpectrum, TheViewsButtonsWaitForTheRun) {
 }
 
 TEST_F(ZoomSpectrum, ACancelInsideTheRunsSetUpEndsItAndASecondRunIsRefused) {
+    // What reaches the unit after the Cancel: the rest of the call it landed
+    // in and, when the unit was left stopped, one retune. The station was
+    // measured in L+R mode; the run would have taken L/R.
+    const std::string keptMode = "QM_Normal(985, 0, 1, 0, 0)";
+    const std::string runMode = "QM_Normal(985, 0, 0, 0, 0)";
     struct Case {
         const char* function;
         int nth; // of the function's calls from the click on
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {"QM_Data", 1, {"QM_Parar()", "QM_getHardwareVersion()", "QM_Parar()", keptMode}},
+        {"QM_Parar", 1, {"QM_getHardwareVersion()", "QM_Parar()", keptMode}},
+        {"QM_getHardwareVersion", 1, {"QM_Parar()", keptMode}},
+        // Inside the run's own retune to L/R.
+        {"QM_Parar", 2, {runMode}},
+        {"QM_Normal", 1, {}},
+        // The stop before the first point.
+        {"QM_Parar", 3, {"QM_Parar()", runMode}},
     };
     startAt("985");
-    for (const Case& c : {Case{"QM_Parar", 1}, Case{"QM_Normal", 1}, Case{"QM_Parar", 3}}) {
+    for (const Case& c : cases) {
         const std::string name = std::string(c.function) + " " + std::to_string(c.nth);
+        panels->formB().Image2_MouseDown();
         Form_NewSpectro& dialog = Form_NewSpectro::load(*panels);
         dialog.show();
         QPointer<Form_NewSpectro> alive(&dialog);
         bool keptInside = false;
         fake.insideNext(c.function, c.nth, [&] {
+            fake.newCalls();
             dialog.Command3D1_Click(); // refused: no run inside the run
             dialog.Command3D2->click();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             keptInside = !alive.isNull();
         });
-        newCalls();
         dialog.Command3D1_Click();
         fake.onCall(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(keptInside) << name;
         EXPECT_TRUE(alive.isNull()) << name;
-        const auto calls = fake.newCommands();
-        EXPECT_TRUE(only(calls, "QM_Super(").empty()) << name;
-        ASSERT_FALSE(calls.empty()) << name;
-        EXPECT_EQ(calls.back().rfind("QM_Normal(", 0), 0u) << name << ": " << calls.back();
+        EXPECT_EQ(fake.newCommands(), c.after) << name;
         ASSERT_NE(Form_D1::loaded(), nullptr) << name;
         EXPECT_TRUE(Form_D1::loaded()->isVisible()) << name;
         EXPECT_FALSE(std::filesystem::exists(dir.file("0985.spc"))) << name;

@@ -130,7 +130,7 @@ TEST(MessageBoxPrompts, FailureReportsDoNotWaitAndShareOneBoxAKind) {
 
     platform::ReportFailure("datagram", "second", "Send Failed");
     EXPECT_EQ(prompts.reportBox("datagram"), box);
-    EXPECT_EQ(box->text().toStdString(), platform::reportText("first", 1, "second"));
+    EXPECT_EQ(box->text(), "first\n\nOne more failure followed while this box was open; the last:\nsecond");
     EXPECT_EQ(box->windowTitle(), "Error");
 
     platform::ReportFailure("mail", "mail", "Send Failed");

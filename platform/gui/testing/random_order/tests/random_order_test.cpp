@@ -60,6 +60,31 @@ TEST(WholeFiles, ATextFileIsWholeWhenItsLastLineIsEnded) {
     EXPECT_NE(textFileFault("", 0), "");
 }
 
+// The driver's per-frequency files are read back, whatever the letter case
+// of the name; no other file of the folder is taken for one.
+TEST(WholeFiles, TheFrequencyFileRuleTakesEveryNameTheDriverGivesAndNoOther) {
+    const struct {
+        const char* name;
+        bool taken;
+    } cases[] = {
+        {"0985.dat", true},     {"1079.dat", true},      {"0981.5.dat", true},    {"A0530.dat", true},
+        {"0985.DAT", true},     {"985.dat", false},      {"09855.dat", false},    {"0981.55.dat", false},
+        {"B0530.dat", false},   {"x0985.dat", false},    {"0985.dat.bak", false}, {".tmp.4242.Ab12Cd", false},
+        {"0985.res", false},    {"0985.spc", false},     {"scan.dat", false},     {"qm-40.dat", false},
+        {"virtual.dat", false}, {"20240303.log", false},
+    };
+    for (const auto& c : cases) {
+        platform::testing::TempDir dir;
+        // Cut short: a file the rule takes is reported.
+        dir.write(c.name, "45\r\n4");
+        const std::string broken = brokenFile(dir.path(), {frequencyFileRule()});
+        EXPECT_EQ(broken.empty(), !c.taken) << c.name << ": " << broken;
+        if (c.taken && !broken.empty()) {
+            EXPECT_NE(broken.find(std::string("\"") + c.name + "\""), std::string::npos) << broken;
+        }
+    }
+}
+
 constexpr std::int64_t Ms = 1'000'000;
 
 class AcquisitionRule : public ::testing::Test {
