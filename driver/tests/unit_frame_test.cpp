@@ -121,8 +121,9 @@ TEST(UnitFrame, TheFlagsByteCarriesModesOfFourBitsWithoutTheFrameEnd) {
     for (const auto& c : cases) {
         const bool on = c.switches;
         EXPECT_EQ(tuneFlagsCarry(c.mode, on, on, on), c.carried) << "mode " << c.mode << " switches " << on;
-        if (c.carried)
+        if (c.carried) {
             EXPECT_EQ(tuneFlags(c.mode, on, on, on), c.flags) << "mode " << c.mode;
+        }
     }
     // One switch off is enough for mode 15.
     EXPECT_TRUE(tuneFlagsCarry(15, true, true, false));

@@ -70,8 +70,9 @@ TEST(PumpedCalls, AHeldCloseThatCallsTheDriverHoldsTheNextClose) {
         const PumpedCalls::Scope closing(calls);
         ++closes;
         // The window manager's close again, inside the close's retune.
-        if (closes == 1)
+        if (closes == 1) {
             EXPECT_TRUE(calls.holdClose(close));
+        }
     };
     {
         const PumpedCalls::Scope tick(calls);

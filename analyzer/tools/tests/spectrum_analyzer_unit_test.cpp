@@ -26,7 +26,7 @@ protected:
 
 TEST_F(SpectrumAnalyzerWithUnit, ThreeSweepsOfTheUnitAreCountedAtTheStationsLevel) {
     dir.write("qm-40.dat", "1\r\n0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n0\r\n");
-    dir.write("virtual.dat", std::string(16, ' ') + "-RADIO    -985  " + std::string(300, ' '));
+    dir.write("virtual.dat", std::string(16, ' ').append("-RADIO    -985  ").append(300, ' '));
     start(20000);
     ASSERT_TRUE(firstTuneDone());
     window = new frmSpectrumAnalizer(*panels);
