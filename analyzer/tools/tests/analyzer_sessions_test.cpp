@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -371,6 +372,8 @@ TEST_F(SpectrumSessions, PrintHoldsTheViewAsShownWholeAndFramedOnThePaper) {
     const QString pdfDir = QString::fromStdString(dir.file("pdf"));
     QDir().mkpath(pdfDir);
     qputenv("QM40_PRINT_PDF", pdfDir.toUtf8());
+    // Printing goes to the printer again however the test ends.
+    const auto toPrinter = qScopeGuard([] { qunsetenv("QM40_PRINT_PDF"); });
     const auto reds = [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; };
     const auto blues = [](QRgb c) { return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60; };
     const auto yellows = [](QRgb c) { return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) < 60; };
@@ -387,8 +390,9 @@ TEST_F(SpectrumSessions, PrintHoldsTheViewAsShownWholeAndFramedOnThePaper) {
         window->HScroll1->setValue(12);
         platform::gui::PictureBox& source = zoom ? *window->PictureZoom : *window->Picture3d;
         ASSERT_TRUE(source.isVisible());
-        // Scrolled: the viewport shows a middle part of the picture. That part
-        // blue with red ends, the parts it hides yellow.
+        // Scrolled: the viewport shows a middle part
+        // of the picture. That part blue with red
+        // ends, the parts it hides yellow.
         const int shownLeft = -source.x();
         const int shownRight = window->Panel3D1->width() - source.x();
         ASSERT_GT(shownLeft, 0);
@@ -413,7 +417,8 @@ TEST_F(SpectrumSessions, PrintHoldsTheViewAsShownWholeAndFramedOnThePaper) {
         const QImage paper = platform::testing::pdfPageImage(pdfDir + "/" + pdfs[0], 72, pdfDir + "/probe");
         ASSERT_FALSE(paper.isNull());
 
-        // Below the heading and the logo, which end 1065 twips down.
+        // Below the heading and the logo, which end
+        // 1065 twips down.
         const int headingEnd = 1140 / 20;
         const auto below = [&](const std::function<bool(QRgb)>& wanted) {
             return boxOf(paper.copy(0, headingEnd, paper.width(), paper.height() - headingEnd), wanted)
@@ -422,15 +427,17 @@ TEST_F(SpectrumSessions, PrintHoldsTheViewAsShownWholeAndFramedOnThePaper) {
         const QRect picture = below(painted);
         ASSERT_FALSE(picture.isEmpty());
         EXPECT_TRUE(below(yellows).isEmpty()) << "a part the viewport hides";
-        // On the page, inside the paper: scaled down to the room of the panel
-        // (10485 twips), with the view's shape.
+        // On the page, inside the paper: scaled down
+        // to the room of the panel (10485 twips), with
+        // the view's shape.
         EXPECT_GT(picture.left(), 0);
         EXPECT_LT(picture.right(), paper.width() - 6);
         EXPECT_LT(picture.bottom(), paper.height() - 6);
         EXPECT_NEAR(picture.width(), 10485 / 20, 2);
         EXPECT_NEAR(double(picture.height()) / picture.width(),
                     double(view.height()) / (shownRight - shownLeft), 0.01);
-        // One piece: every row painted from end to end, red at both ends.
+        // One piece: every row painted from end to
+        // end, red at both ends.
         for (const int y : {picture.top() + 1, picture.center().y(), picture.bottom() - 1})
             for (int x = picture.left() + 1; x < picture.right(); ++x)
                 ASSERT_TRUE(painted(paper.pixel(x, y))) << "gap at " << x << ", " << y;
@@ -438,8 +445,8 @@ TEST_F(SpectrumSessions, PrintHoldsTheViewAsShownWholeAndFramedOnThePaper) {
         EXPECT_LE(ends.left(), picture.left() + 1);
         EXPECT_GE(ends.right(), picture.right() - 1);
         EXPECT_TRUE(blues(paper.pixel(picture.center())));
-        // The frame: a dark line all round, 60 twips (3 dots) off the picture,
-        // white between.
+        // The frame: a dark line all round, 60 twips
+        // (3 dots) off the picture, white between.
         const auto frameAt = [&](QPoint from, QPoint step) {
             for (int d = 1; d <= 6; ++d)
                 if (qGray(paper.pixel(from + d * step)) < 128)
@@ -452,7 +459,6 @@ TEST_F(SpectrumSessions, PrintHoldsTheViewAsShownWholeAndFramedOnThePaper) {
         EXPECT_NEAR(frameAt({middle.x(), picture.top()}, {0, -1}), 3, 1) << "top";
         EXPECT_NEAR(frameAt({middle.x(), picture.bottom()}, {0, 1}), 3, 1) << "bottom";
     }
-    qunsetenv("QM40_PRINT_PDF");
 }
 
 std::vector<std::string> crlfLines(const std::string& text) {
