@@ -43,10 +43,15 @@ MarkSpec mark(const char* line, const char* panel, QLineF ends, QColor color) {
 constexpr int LargeHeight = 495;
 constexpr int SmallHeight = 465;
 
-// The memory number: a large cell scaled into its 300 x 280 panel, with the
-// leading one at its left.
-constexpr double MemoryScale = 0.6;
-constexpr QPointF MemoryOffset{100, -7};
+// The memory number: a large cell scaled into its 300 x 280 panel (20 x 19
+// pixels), with the leading one at its left. Its segments are 2 pixels wide:
+// at 3 the digit and its dark segments fill the cell. The scale and offset
+// put the columns of the one and the digit at pixels 4-5, 8-9 and 14-15,
+// and the digit's rows at 2-3, 8-9 and 14-15, two pixels or more inside the
+// panel's edge.
+constexpr int MemoryLineWidth = 2;
+constexpr double MemoryScale = 0.54;
+constexpr QPointF MemoryOffset{86, 0};
 constexpr QPoint MemoryDigitsPlace{14400, 1400};
 
 DigitDisplaySpec memoryNumber(const char* form, const char* renderer, const char* panelName, QPoint topLeft,
@@ -56,11 +61,11 @@ DigitDisplaySpec memoryNumber(const char* form, const char* renderer, const char
             lit,
             colors::Dark,
             colors::Dark,
-            {panel(panelName, topLeft, {300, 280})},
+            {{QString::fromLatin1(panelName), topLeft, {300, 280}, Qt::black, true, MemoryLineWidth}},
             {{1, lines({28, 26, 25, 24, 22, 23, 27}), QString::fromLatin1(panelName), CellSize::Large,
               MemoryOffset, MemoryScale}},
-            LeadingOneSpec{2, "Line45", "Line46", QString::fromLatin1(panelName), QLineF(60, 44, 60, 116),
-                           QLineF(60, 152, 60, 236)},
+            LeadingOneSpec{2, "Line45", "Line46", QString::fromLatin1(panelName), QLineF(75, 46, 75, 111),
+                           QLineF(75, 143, 75, 219)},
             {{3, 1}},
             {}};
 }
@@ -217,8 +222,8 @@ DigitPanel* makePanel(QWidget* parent, QStringView form, QStringView panelName) 
     for (const DigitPanelSpec& p : display->panels)
         if (p.name == panelName)
             spec = &p;
-    auto* widget =
-        new DigitPanel(parent, spec->name, QRect(spec->topLeft, spec->size), spec->background, spec->bevel);
+    auto* widget = new DigitPanel(parent, spec->name, QRect(spec->topLeft, spec->size), spec->background,
+                                  spec->bevel, spec->lineWidth);
     for (const DigitCellSpec& cell : display->cells) {
         if (cell.panel != panelName)
             continue;

@@ -19,27 +19,30 @@ QPoint pixel(QPointF twips) {
             static_cast<int>(std::floor(twips.y() / TwipsPerPixel + 0.5))};
 }
 
-// The pixels a line of the segments' width with square ends covers: every
+// The pixels a line `width` pixels wide with square ends covers: every
 // segment and mark runs across or down the panel, so it is a box, which
-// fills far quicker than a wide pen strokes.
-QRect segmentBox(QPoint a, QPoint b) {
-    constexpr int half = seven_segment::LineWidthPixels / 2;
+// fills far quicker than a wide pen strokes. An even width has its extra
+// pixel before the line's pixel.
+QRect segmentBox(QPoint a, QPoint b, int width) {
+    const int before = width / 2;
+    const int after = (width - 1) / 2;
     return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                  QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())))
-        .adjusted(-half, -half, half, half);
+        .adjusted(-before, -before, after, after);
 }
 
 } // namespace
 
-DigitPanel::DigitPanel(QWidget* parent, const QString& name, QRect twips, QColor background, bool bevel)
-    : QWidget(parent), background_(background), bevel_(bevel) {
+DigitPanel::DigitPanel(QWidget* parent, const QString& name, QRect twips, QColor background, bool bevel,
+                       int lineWidth)
+    : QWidget(parent), background_(background), bevel_(bevel), lineWidth_(lineWidth) {
     setObjectName(name);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setGeometry(platform::gui::twipsRect(twips));
 }
 
 void DigitPanel::addLine(const QString& name, QLineF ends, QColor color) {
-    lines_.push_back({name, ends, color, segmentBox(pixel(ends.p1()), pixel(ends.p2()))});
+    lines_.push_back({name, ends, color, segmentBox(pixel(ends.p1()), pixel(ends.p2()), lineWidth_)});
     update(lines_.back().box);
 }
 

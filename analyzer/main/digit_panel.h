@@ -1,6 +1,8 @@
 #pragma once
 // A panel that carries the segment lines of seven-segment digits. Each line
-// keeps its name and colour; the panel paints them all, 3 pixels wide.
+// keeps its name and colour; the panel paints them all, 3 pixels wide
+// unless it is given another width.
+#include "analyzer/main/seven_segment.h"
 #include "platform/gui/paint_cache.h"
 
 #include <QColor>
@@ -16,7 +18,8 @@ class DigitPanel : public QWidget {
 public:
     // `twips` is the panel's box in its parent; `bevel` gives it the sunken
     // edge of a 3-D panel.
-    DigitPanel(QWidget* parent, const QString& name, QRect twips, QColor background, bool bevel);
+    DigitPanel(QWidget* parent, const QString& name, QRect twips, QColor background, bool bevel,
+               int lineWidth = seven_segment::LineWidthPixels);
 
     // Ends in twips of the panel.
     void addLine(const QString& name, QLineF ends, QColor color);
@@ -42,6 +45,7 @@ private:
 
     QColor background_;
     bool bevel_;
+    int lineWidth_;
     std::vector<Line> lines_;
     // The sunken panel under the lines, which never changes: a line that
     // changes colour repaints its own box, over the picture of the panel.

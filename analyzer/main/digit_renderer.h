@@ -25,6 +25,7 @@ struct DigitPanelSpec {
     QSize size;     // twips
     QColor background;
     bool bevel;
+    int lineWidth = seven_segment::LineWidthPixels; // of its segments and marks
 };
 
 // One digit position: its seven lines (a to g) and where they stand.

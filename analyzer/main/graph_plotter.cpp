@@ -159,7 +159,12 @@ void Class1::labelsBand(bool smallUnits) {
     }
     for (int i = 0; i <= 8; ++i) {
         const double lift = smallUnits ? (i == 8 ? 100.0 / 17 : 7) : (i == 8 ? 100 : 90);
-        p.print({0, 10.0 * i * ystep_ + MarginTop - lift}, levelText(100 - 10 * i));
+        const double top = 10.0 * i * ystep_ + MarginTop - lift;
+        const QString text = levelText(100 - 10 * i);
+        // The lowest labels lie below the plot; one that the picture's bottom
+        // edge would cut reads as a stray mark and is left out.
+        if (top + p.textSize(text).height() <= sh)
+            p.print({0, top}, text);
     }
     if (smallUnits) {
         p.drawLine({double(MarginLeft), MarginTop - 3.0}, {double(MarginLeft), sh - MarginBottom + 12});

@@ -51,14 +51,17 @@ void Form_B::Command9() {
     station.StationName = RadioNameText;
     ChangedSinceRecall = 0;
     const int position = frequency->whole - 875;
-    if (HScroll1->value() != position)
+    if (HScroll1->value() != position) {
         HScroll1->setValue(position);
-    else if (FirstTuneDone != 0)
+    } else if (FirstTuneDone != 0) {
         cambfre();
-    else
+        // No change of position follows for the recall to absorb: the next one is manual.
+        ChangedSinceRecall = 1;
+    } else {
         // 87.5 MHz at start-up: the position does not move, yet the first
         // tune's work must run.
         HScroll1_Change();
+    }
     Command1();
 }
 

@@ -40,7 +40,7 @@ struct StationRecord {
     std::string HalfStep;
     std::string Band;           // "FM"
     std::string HardwareText;   // hardware version at start; "0" when no unit answered
-    std::string StationName;    // name of the recalled preset, 9 characters as stored
+    std::string StationName;    // name of the tuned preset, 9 characters; empty after a manual tune
     std::string FrequencyText;  // tuned frequency in 100 kHz, ".5" appended for a half step
     std::string DemoFlag;       // flag::Yes in demo mode, else empty
     std::string ReferenceShown; // flag::Yes while the pilot reference is armed, else empty

@@ -125,10 +125,25 @@ void Form_B::cambfre() {
 
 void Form_B::tuneTo(int whole) {
     const int position = whole - 875;
-    if (HScroll1->value() == position)
-        cambfre();
-    else
+    if (HScroll1->value() != position) {
         HScroll1->setValue(position);
+        return;
+    }
+    // At the same position only the half step can move off the recalled preset.
+    if (whole + (Module1.station().hasHalfStep() ? 0.5 : 0.0) != TunedFrequency)
+        markManualTune();
+    cambfre();
+}
+
+void Form_B::markManualTune() {
+    RadioNameText.clear();
+    // The print headers name the station from the record: no name may stay
+    // with a frequency that is not its preset's.
+    Module1.station().StationName.clear();
+    Command1();
+    PresetDisplayMark = flag::NoPreset;
+    Command5();
+    ManualTuneFlag = 1;
 }
 
 void Form_B::HScroll1_Change() {
@@ -156,13 +171,8 @@ void Form_B::HScroll1_Change() {
         tools.showCaptureLamp(true);
     }
     ResetCaptureOnChange = 1;
-    if (ChangedSinceRecall == 1) {
-        RadioNameText.clear();
-        Command1();
-        PresetDisplayMark = flag::NoPreset;
-        Command5();
-        ManualTuneFlag = 1;
-    }
+    if (ChangedSinceRecall == 1)
+        markManualTune();
     ChangedSinceRecall = 1;
     loadStoredResults();
     Qm40Switches switches = switchesOf(settings::readQm40Dat());

@@ -13,6 +13,10 @@ public:
     // `values` when given.
     void showSpectrum(const QString& header, const platform::gui::PictureBox& spectrum,
                       const platform::gui::PictureBox* values = nullptr);
+    // The page of a view without a side column, shown with `header`:
+    // Picture1 holds the whole of `view`, scaled down to the room of both
+    // pictures where it is larger, and the panel frames it.
+    void showView(const QString& header, const QImage& view);
 
     QWidget* Panel3D1;
     platform::gui::PictureBox* Picture1;

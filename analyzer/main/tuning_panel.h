@@ -48,7 +48,8 @@ public:
     // restart measuring with the stored settings.
     void cambfre();
     // Tunes `whole` tenths of MHz: HScroll1 holds the tuned frequency, and
-    // its change retunes; at the same position the retune runs at once.
+    // its change retunes; at the same position the retune runs at once, a
+    // manual tune when the half step changed.
     void tuneTo(int whole);
     // The scroll position's change: cambfre, with the first tune's work,
     // the capture disarmed from the second change on, and a tune that is
@@ -186,6 +187,8 @@ private:
                           std::int32_t dailyLog);
     void refreshPanels();
     void stepPreset(int step);
+    // A tune that recalls no preset: no station name, the memory number dark.
+    void markManualTune();
     void selectStereoMode();
     void buildDisplays();
     void levelTick(float output, double& level, std::int16_t& maxLevel, double& peak, LevelBar& bar,

@@ -686,12 +686,15 @@ void frmSpectrumAnalizer::picDelMeasurement_Click() {
     Form_Load();
 }
 
-// The page takes the visible picture as it lies in the viewport, scrolled.
+// The page takes the view as shown: the part of the visible picture that
+// lies in the viewport, scrolled; the page fits it in.
 void frmSpectrumAnalizer::SSCommand1_Click() {
     const platform::LocalTime today = platform::clock().localNow();
     const platform::gui::PictureBox* source = zoomViewShown() ? PictureZoom : Picture3d;
-    panels().form6().showSpectrum(
-        QLocale().toString(QDate(today.year, today.month, today.day), "dddd d, MMMM yyyy"), *source);
+    const QRect shown = Panel3D1->rect() & source->geometry();
+    panels().form6().showView(
+        QLocale().toString(QDate(today.year, today.month, today.day), "dddd d, MMMM yyyy"),
+        source->image().copy(shown.translated(-source->pos())));
 }
 
 frmEditMeasurement* frmSpectrumAnalizer::editor() const {

@@ -3,11 +3,13 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QRect>
 #include <QRectF>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,17 @@ inline QString runTool(const QString& program, const QStringList& arguments) {
     p.start(program, arguments);
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Where the pixels a test wants lie on an image: their bounding box, empty
+// when there are none.
+inline QRect boxOf(const QImage& image, const std::function<bool(QRgb)>& wanted) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (wanted(image.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+    return box;
 }
 
 // The first page of a PDF as an image at `dpi`, written beside it as

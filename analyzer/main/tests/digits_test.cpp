@@ -8,8 +8,8 @@
 #include <QMap>
 #include <QPainter>
 #include <QScreen>
-#include <QTest>
 #include <QSet>
+#include <QTest>
 #include <qdrawutil.h>
 
 #include <gtest/gtest.h>
@@ -177,6 +177,48 @@ TEST(SevenSegmentDigits, MemoryNumberLeadingOneAndBlankUnits) {
     }
 }
 
+// The memory number is one digit and a leading one in a small cell: on
+// screen its unlit segments are the other displays' dark, and no lit pixel
+// touches the panel's bevel or lies next to it.
+TEST(SevenSegmentDigits, MemoryNumberReadsInsideItsCell) {
+    DigitForm power("Form_B");
+    DigitRenderer powerDigits = power.renderer("Command_DibujoLCD_Potencia");
+    powerDigits.draw(1, 1); // segments a, d, e, f, g of position 1 dark
+    DigitPanel* powerPanel = power.panels["SSPanel26"];
+    const QPointF powerA = powerPanel->lineEnds("Line36").center();
+    const QColor otherDark = powerPanel->grab().toImage().pixelColor(
+        platform::gui::twipsPoint(qRound(powerA.x()), qRound(powerA.y())));
+    ASSERT_EQ(otherDark, colors::Dark);
+
+    for (const auto& [formName, renderer, lit] : {std::tuple{"Form_B", "Command4", colors::LightRed},
+                                                  {"Form_bSetMemories", "Command3", colors::Green}}) {
+        SCOPED_TRACE(formName);
+        DigitForm form(formName);
+        DigitRenderer r = form.renderer(renderer);
+        DigitPanel* panel = form.panels[r.display().panels.front().name];
+        // Inside the 1-pixel bevel, one pixel more of margin.
+        const QRect keep = panel->rect().adjusted(2, 2, -2, -2);
+        for (int number = 1; number <= 16; ++number) {
+            r.draw(1, number % 10);
+            r.draw(2, number / 10);
+            const QImage shown = panel->grab().toImage();
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if (shown.pixelColor(x, y) == lit)
+                        ASSERT_TRUE(keep.contains(x, y)) << number << " lit at " << x << ", " << y;
+        }
+
+        r.draw(2, 0);
+        r.draw(3, 0);
+        const QImage dark = panel->grab().toImage();
+        for (const QString& line : panel->lineNames()) {
+            const QPointF mid = panel->lineEnds(line).center();
+            EXPECT_EQ(dark.pixelColor(platform::gui::twipsPoint(qRound(mid.x()), qRound(mid.y()))), otherDark)
+                << line.toStdString();
+        }
+    }
+}
+
 TEST(SevenSegmentDigits, PhaseDigitsLightRedOnBlack) {
     DigitForm form("Form_B");
     DigitRenderer phase = form.renderer("RefrescoFase");
@@ -278,7 +320,7 @@ TEST(SevenSegmentDigits, ARendererMadeBeforeItsPanelsFindsThemWhenItDraws) {
 // Every panel of the family, each line in a colour of its own, against the
 // same lines drawn 3 pixels wide with square ends over the sunken panel:
 // the segments stand on the pixels the design's line controls covered.
-TEST(SevenSegmentDigits, PanelsShowTheirLinesAsThreePixelLinesWithSquareEnds) {
+TEST(SevenSegmentDigits, PanelsShowTheirLinesAtTheirWidthWithSquareEnds) {
     for (const DigitDisplaySpec& display : digit_displays::all()) {
         DigitForm form(display.form);
         for (const DigitPanelSpec& spec : display.panels) {
@@ -296,7 +338,7 @@ TEST(SevenSegmentDigits, PanelsShowTheirLinesAsThreePixelLinesWithSquareEnds) {
                 qDrawShadePanel(&p, expected.rect(), panel.palette(), true, 1);
             for (const QString& line : panel.lineNames()) {
                 const QLineF ends = panel.lineEnds(line);
-                p.setPen(QPen(panel.lineColor(line), 3, Qt::SolidLine, Qt::SquareCap));
+                p.setPen(QPen(panel.lineColor(line), spec.lineWidth, Qt::SolidLine, Qt::SquareCap));
                 p.drawLine(platform::gui::twipsPoint(qRound(ends.x1()), qRound(ends.y1())),
                            platform::gui::twipsPoint(qRound(ends.x2()), qRound(ends.y2())));
             }

@@ -27,17 +27,8 @@
 
 namespace {
 
+using platform::testing::boxOf;
 using platform::testing::runTool;
-
-// Where a colour lies on an image: its bounding box, empty when absent.
-QRect boxOf(const QImage& image, const std::function<bool(QRgb)>& wanted) {
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (wanted(image.pixel(x, y)))
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
 
 bool pureBlue(QRgb c) {
     return qBlue(c) > 230 && qRed(c) < 30 && qGreen(c) < 30;
@@ -148,6 +139,36 @@ TEST_F(PrintPages, PrintPrintsThePageAsShownAndUnloadsIt) {
     Form6& again = panels->form6();
     EXPECT_EQ(again.Text1->text(), "");
     EXPECT_EQ(again.Label2->text(), "   FM    Spectrum Analyzer Sondrel");
+}
+
+// The spectrum analyzer's view and the stored spectrum share the page,
+// which Cancel keeps: each shows its own layout.
+TEST_F(PrintPages, Form6TakesAViewFittedAndThenASpectrumWithItsValues) {
+    makeWindows();
+    Form6& page = panels->form6();
+    const QRect panelDesign = page.Panel3D1->geometry();
+    const QRect pictureDesign = page.Picture1->geometry();
+    QImage wide(1398, 380, QImage::Format_RGB32); // twice the room's width
+    wide.fill(Qt::blue);
+    page.showView("VIEW", wide);
+    EXPECT_TRUE(page.Picture1B->isHidden());
+    EXPECT_EQ(page.Picture1->size(), QSize(699, 190));
+    EXPECT_EQ(page.Panel3D1->geometry(), QRect(panelDesign.topLeft(), QSize(707, 198)));
+    EXPECT_EQ(page.Picture1->image().pixelColor(698, 189), QColor(Qt::blue));
+    QImage small(200, 100, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    page.showView("VIEW", small);
+    EXPECT_EQ(page.Picture1->size(), QSize(200, 100)) << "no larger than it is";
+    page.SSCommand1->click();
+
+    platform::gui::PictureBox spectrum(nullptr, "Picture1");
+    spectrum.setGeometry(pictureDesign.translated(4, 0));
+    platform::gui::PictureBox values(nullptr, "Picture2");
+    values.resize(page.Picture1B->size());
+    page.showSpectrum("SPECTRUM", spectrum, &values);
+    EXPECT_FALSE(page.Picture1B->isHidden());
+    EXPECT_EQ(page.Panel3D1->geometry(), panelDesign);
+    EXPECT_EQ(page.Picture1->geometry(), pictureDesign.translated(4, 0));
 }
 
 TEST_F(PrintPages, Form7PrintsItsChartAndComment) {

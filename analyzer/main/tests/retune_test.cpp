@@ -4,6 +4,7 @@
 #include "analyzer/main/digit_panel.h"
 #include "analyzer/main/keypad_tuner.h"
 #include "analyzer/main/level_bar.h"
+#include "analyzer/main/print_header.h"
 #include "analyzer/main/seven_segment.h"
 #include "analyzer/main/stereo_panel.h"
 #include "analyzer/main/tests/fake_driver_control.h"
@@ -290,7 +291,7 @@ TEST_F(TuningPanel, AfterAKeypadTuneNextRecallsTheCurrentPresetFirst) {
     EXPECT_EQ(memoryDigit(), -1);
     EXPECT_EQ(tuning().Label_MemoryNumber->text(), "5");
     EXPECT_EQ(tuning().ManualTuneFlag, 1);
-    EXPECT_EQ(station().StationName, "RADIO UNO");
+    EXPECT_EQ(station().StationName, "");
     EXPECT_EQ(station().FrequencyText, "1000");
 
     tuning().SSCommand1->click();
@@ -300,6 +301,47 @@ TEST_F(TuningPanel, AfterAKeypadTuneNextRecallsTheCurrentPresetFirst) {
     EXPECT_EQ(memoryDigit(), 5);
     tuning().SSCommand1->click();
     EXPECT_EQ(station().PresetNumber, "6");
+}
+
+// The print pages' header names the tuned station only while it is the
+// recalled preset, as the tuning panel does.
+TEST_F(TuningPanel, ThePrintHeaderNamesOnlyTheStationOnTheTunedFrequency) {
+    // Preset 4 in Windows-1252, as the editor stores it.
+    const std::string nandu = "\xD1"
+                              "AND\xDA XYZ";
+    const QString named = QStringLiteral("\u00D1AND\u00DA XYZ");
+    const QDate day(2026, 3, 5);
+    const QString date = "  jueves 5, marzo 2026";
+    struct Case {
+        const char* what;
+        const char* recall; // the preset number recalled
+        const char* keyed;  // then keyed on the keypad, or nothing
+        QString header;
+    };
+    const Case cases[] = {
+        {"recall", "4", nullptr, named + "  108.05 mhz" + date},
+        {"recall, then another frequency", "4", "1015", "  101.5 mhz" + date},
+        {"recall, then its position without the half step", "4", "1080", "  108 mhz" + date},
+        {"recall, then its own frequency", "4", "10805", named + "  108.05 mhz" + date},
+        {"recall of the tuned preset, then another frequency", "5", "1015", "  101.5 mhz" + date},
+    };
+    startWith(virtualDat({{4, {nandu, "10805"}}, {5, {"RADIO UNO", "981"}}}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* preset : {"5", c.recall}) {
+            Module1.station().PresetNumber = preset;
+            tuning().Command11();
+        }
+        if (c.keyed) {
+            tuning().Image4_MouseUp();
+            ASSERT_TRUE(tuning().Tuner);
+            tuning().Tuner->Text1->setText(c.keyed);
+            tuning().Tuner->SSCommand10_Click();
+        }
+        EXPECT_EQ(printHeader(station(), day).toStdString(), c.header.toStdString());
+        // The tuning panel names the same station, or none.
+        EXPECT_EQ(tuning().Label_RadioName->text().isEmpty(), c.header.startsWith(' '));
+    }
 }
 
 TEST_F(TuningPanel, MemoryDigitsStandInViewWithNothingOverThem) {

@@ -530,7 +530,8 @@ TEST_F(ToolPanel, PrintFormHeadsThePageAndShowsItWithTheWindowsChart) {
     EXPECT_EQ(rowsOf(*page.Graph1), DefaultChart);
 
     // A print unloads the page; the next Print Form fills it from the window.
-    // Tuned by hand to 101.55 MHz first: the header follows the tuning.
+    // Tuned by hand to 101.55 MHz first: the header follows the tuning and
+    // names no station, as the tuning panel does.
     station().HalfStep = "5";
     panels->formB().HScroll1->setValue(1015 - 875);
     armForTrigger();
@@ -539,7 +540,7 @@ TEST_F(ToolPanel, PrintFormHeadsThePageAndShowsItWithTheWindowsChart) {
     delete &panels->form7();
     window.SSCommand1->click();
     EXPECT_EQ(rowsOf(*panels->form7().Graph1), (ChartRows{{13, "4K"}}));
-    EXPECT_EQ(panels->form7().Label2->text(), "RADIO UNO  101.55 mhz  jueves 5, marzo 2026");
+    EXPECT_EQ(panels->form7().Label2->text(), "  101.55 mhz  jueves 5, marzo 2026");
 }
 
 } // namespace

@@ -9,11 +9,16 @@
 #include "platform/gui/picture_button.h"
 #include "platform/testing/captions_fit.h"
 #include "platform/testing/fixed_local_time.h"
+#include "platform/testing/poppler.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -22,6 +27,8 @@
 #include <sstream>
 
 namespace {
+
+using platform::testing::boxOf;
 
 const std::string ChooseMessage = "Para poder elegir otro Archivo de Medición hay que primero detener el "
                                   "Analizador (botón verde con símbolo de 'pausa')";
@@ -355,29 +362,103 @@ TEST_F(SpectrumSessions, AStopBelowTheStartIsRefused) {
     EXPECT_EQ(sessionFiles(), (std::vector<std::string>{"A.3Ds", "B.3Ds", "B.spc"}));
 }
 
-TEST_F(SpectrumSessions, PrintHandsTheVisiblePictureAsScrolledToThePage) {
+// The page once took a view at the picture's own width and left, wider
+// than the page: it ran off the paper in two pieces, cut by the empty side
+// column, with the frame's light edges lost on the white paper.
+TEST_F(SpectrumSessions, PrintHoldsTheViewAsShownWholeAndFramedOnThePaper) {
     openWithSessions();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     platform::testing::FixedLocalTime clock({2026, 12, 10, 9, 30, 0, 0});
-    window->butSpecMode_Click(); // the probability view
-    window->HScroll1->setValue(30);
-    window->SSCommand1_Click();
-    Form6& page = panels->form6();
-    EXPECT_TRUE(page.isVisible());
-    EXPECT_EQ(page.Label2->text(), "Thursday 10, December 2026");
-    const platform::gui::PictureBox& source = *window->Picture3d;
-    EXPECT_LT(source.x(), 0);
-    EXPECT_EQ(page.Picture1->x(), source.x());
-    EXPECT_EQ(page.Picture1->width(), source.width());
-    const QRect drawn(0, 0, source.width(), std::min(source.height(), page.Picture1->height()));
-    EXPECT_EQ(page.Picture1->image().copy(drawn).convertToFormat(QImage::Format_RGB32),
-              source.image().copy(drawn).convertToFormat(QImage::Format_RGB32));
+    const QString pdfDir = QString::fromStdString(dir.file("pdf"));
+    QDir().mkpath(pdfDir);
+    qputenv("QM40_PRINT_PDF", pdfDir.toUtf8());
+    // Printing goes to the printer again however the test ends.
+    const auto toPrinter = qScopeGuard([] { qunsetenv("QM40_PRINT_PDF"); });
+    const auto reds = [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; };
+    const auto blues = [](QRgb c) { return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60; };
+    const auto yellows = [](QRgb c) { return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) < 60; };
+    const auto painted = [](QRgb c) {
+        return std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) > 100;
+    };
+    constexpr int Band = 40; // pixels of the view at each end
 
-    window->butSpecMode_Click(); // the zoom view, at its own place
-    window->SSCommand1_Click();
-    EXPECT_EQ(page.Picture1->x(), window->PictureZoom->x());
-    EXPECT_EQ(page.Picture1->width(), window->PictureZoom->width());
-    EXPECT_NE(window->PictureZoom->x(), source.x());
+    window->butSpecMode_Click(); // the probability view
+    for (const bool zoom : {false, true}) {
+        SCOPED_TRACE(zoom ? "zoom view" : "probability view");
+        if (zoom)
+            window->butSpecMode_Click();
+        window->HScroll1->setValue(12);
+        platform::gui::PictureBox& source = zoom ? *window->PictureZoom : *window->Picture3d;
+        ASSERT_TRUE(source.isVisible());
+        // Scrolled: the viewport shows a middle part
+        // of the picture. That part blue with red
+        // ends, the parts it hides yellow.
+        const int shownLeft = -source.x();
+        const int shownRight = window->Panel3D1->width() - source.x();
+        ASSERT_GT(shownLeft, 0);
+        ASSERT_LT(shownRight, source.width());
+        QImage view(source.image().size(), QImage::Format_RGB32);
+        view.fill(Qt::yellow);
+        QPainter(&view).fillRect(QRect(shownLeft, 0, shownRight - shownLeft, view.height()), Qt::blue);
+        QPainter(&view).fillRect(QRect(shownLeft, 0, Band, view.height()), Qt::red);
+        QPainter(&view).fillRect(QRect(shownRight - Band, 0, Band, view.height()), Qt::red);
+        source.setImage(view);
+
+        window->SSCommand1_Click();
+        Form6& page = panels->form6();
+        EXPECT_EQ(page.Label2->text(), "Thursday 10, December 2026");
+        for (const QString& old : QDir(pdfDir).entryList({"*.pdf"}, QDir::Files))
+            QFile::remove(pdfDir + "/" + old);
+        ASSERT_TRUE(page.SSCommand2_Click());
+        flushDeletes();
+        const QStringList pdfs = QDir(pdfDir).entryList({"*.pdf"}, QDir::Files);
+        ASSERT_EQ(pdfs.size(), 1);
+        // At 72 dots an inch: 20 twips a dot.
+        const QImage paper = platform::testing::pdfPageImage(pdfDir + "/" + pdfs[0], 72, pdfDir + "/probe");
+        ASSERT_FALSE(paper.isNull());
+
+        // Below the heading and the logo, which end
+        // 1065 twips down.
+        const int headingEnd = 1140 / 20;
+        const auto below = [&](const std::function<bool(QRgb)>& wanted) {
+            return boxOf(paper.copy(0, headingEnd, paper.width(), paper.height() - headingEnd), wanted)
+                .translated(0, headingEnd);
+        };
+        const QRect picture = below(painted);
+        ASSERT_FALSE(picture.isEmpty());
+        EXPECT_TRUE(below(yellows).isEmpty()) << "a part the viewport hides";
+        // On the page, inside the paper: scaled down
+        // to the room of the panel (10485 twips), with
+        // the view's shape.
+        EXPECT_GT(picture.left(), 0);
+        EXPECT_LT(picture.right(), paper.width() - 6);
+        EXPECT_LT(picture.bottom(), paper.height() - 6);
+        EXPECT_NEAR(picture.width(), 10485 / 20, 2);
+        EXPECT_NEAR(double(picture.height()) / picture.width(),
+                    double(view.height()) / (shownRight - shownLeft), 0.01);
+        // One piece: every row painted from end to
+        // end, red at both ends.
+        for (const int y : {picture.top() + 1, picture.center().y(), picture.bottom() - 1})
+            for (int x = picture.left() + 1; x < picture.right(); ++x)
+                ASSERT_TRUE(painted(paper.pixel(x, y))) << "gap at " << x << ", " << y;
+        const QRect ends = below(reds);
+        EXPECT_LE(ends.left(), picture.left() + 1);
+        EXPECT_GE(ends.right(), picture.right() - 1);
+        EXPECT_TRUE(blues(paper.pixel(picture.center())));
+        // The frame: a dark line all round, 60 twips
+        // (3 dots) off the picture, white between.
+        const auto frameAt = [&](QPoint from, QPoint step) {
+            for (int d = 1; d <= 6; ++d)
+                if (qGray(paper.pixel(from + d * step)) < 128)
+                    return d;
+            return 0;
+        };
+        const QPoint middle = picture.center();
+        EXPECT_NEAR(frameAt({picture.left(), middle.y()}, {-1, 0}), 3, 1) << "left";
+        EXPECT_NEAR(frameAt({picture.right(), middle.y()}, {1, 0}), 3, 1) << "right";
+        EXPECT_NEAR(frameAt({middle.x(), picture.top()}, {0, -1}), 3, 1) << "top";
+        EXPECT_NEAR(frameAt({middle.x(), picture.bottom()}, {0, 1}), 3, 1) << "bottom";
+    }
 }
 
 std::vector<std::string> crlfLines(const std::string& text) {

@@ -205,8 +205,8 @@ TEST_F(DailyLogPrintTest, TheTitleAndTheStoredMeasurementsFollowTheTunedFrequenc
         const char* error; // line 16 of the tuned frequency's file
     } cases[] = {
         {"RADIO", "", "981.5", "RADIO  98.15 mhz", "19Khz Error: "},
-        {"", "875", "", "  87.5 mhz", "19Khz Error: "},                 // no preset recalled
-        {"RADIO", "990", "981.5", "RADIO  99 mhz", "19Khz Error: E16"}, // tuned by hand after a recall
+        {"", "875", "", "  87.5 mhz", "19Khz Error: "},       // no preset recalled
+        {"", "990", "981.5", "  99 mhz", "19Khz Error: E16"}, // tuned by hand after a recall: no name
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);

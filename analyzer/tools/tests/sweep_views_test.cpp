@@ -133,6 +133,31 @@ TEST_F(ZoomView, StoredSweepIsDrawnWhereItWasMeasured) {
     EXPECT_FALSE(barAt(482, 69.5));
 }
 
+// The lowest level label, " 20", stood below the plot where the picture's
+// bottom edge cut it in half.
+TEST_F(ZoomView, NoLevelLabelIsCutByThePicturesEdge) {
+    ShowSpectrum_SpectralZoom(picture, folder(), "", random);
+    const QRect whole = picture.image().rect();
+    std::vector<QString> levels;
+    for (const platform::gui::PictureText& text : picture.texts()) {
+        if (text.at.x() == 0) {
+            levels.push_back(text.text);
+            EXPECT_TRUE(whole.contains(text.pixels)) << text.text.toStdString();
+        }
+    }
+    EXPECT_EQ(levels, (std::vector<QString>{"100", " 90", " 80", " 70", " 60", " 50", " 40", " 30"}));
+    // Left of the axis, from below the MHz labels to the bottom: nothing.
+    int labelsEnd = 0;
+    for (const platform::gui::PictureText& text : picture.texts())
+        if (text.text == " 88.0")
+            labelsEnd = text.pixels.bottom();
+    ASSERT_GT(labelsEnd, 0);
+    const int axis = picture.toPixels({300, 0}).x();
+    for (int y = labelsEnd + 1; y < whole.height(); ++y)
+        for (int x = 0; x < axis; ++x)
+            ASSERT_EQ(picture.image().pixelColor(x, y), Black) << x << ", " << y;
+}
+
 TEST_F(ZoomView, AFileThatCannotBeReadLeavesThePicture) {
     ShowSpectrum_SpectralZoom(picture, folder(), "", random);
     const QImage before = picture.image();
