@@ -204,8 +204,9 @@ TEST(SevenSegmentDigits, MemoryNumberReadsInsideItsCell) {
             const QImage shown = panel->grab().toImage();
             for (int y = 0; y < shown.height(); ++y)
                 for (int x = 0; x < shown.width(); ++x)
-                    if (shown.pixelColor(x, y) == lit)
+                    if (shown.pixelColor(x, y) == lit) {
                         ASSERT_TRUE(keep.contains(x, y)) << number << " lit at " << x << ", " << y;
+                    }
         }
 
         r.draw(2, 0);
