@@ -105,6 +105,28 @@ TEST_F(ToolRegistry, TheSpectrumAnalyzerShowsThePanelsBeforeItRetunes) {
     EXPECT_EQ(fake.newCommands(), (std::vector<std::string>{"QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)"}));
 }
 
+// CAPTURE, then the spectrum analyzer's ZOOM and the band scanner's OPEN
+// while the capture's retune waits for the unit: one tool opens, the one
+// pressed last, and no other once it is closed.
+TEST_F(ToolRegistry, IconsPressedInsideTheCapturesRetuneOpenOneToolTheLastPressed) {
+    Form_D& d = panels->formD();
+    fake.insideNext("QM_Normal", 1, [&] {
+        QTest::mouseClick(d.Image6, Qt::LeftButton);
+        QTest::mouseClick(d.Image2, Qt::LeftButton);
+    });
+    QTest::mouseClick(d.Image5, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("Form_BandSCanner") != nullptr; }, 2000));
+    QTest::qWait(300);
+    EXPECT_EQ(shown("frmSpectrumAnalizer"), nullptr);
+    EXPECT_TRUE(panelsShown(false));
+
+    shown("Form_BandSCanner")->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panelsShown(true); }, 1000));
+    QTest::qWait(300);
+    EXPECT_EQ(shown("frmSpectrumAnalizer"), nullptr);
+    EXPECT_TRUE(panelsShown(true));
+}
+
 // The program ends with tools still made: the daily log hidden behind its
 // day view, the band scanner shown, the zoom dialog loaded hidden. They go
 // with the panels they refer to, not left behind at the end.
