@@ -123,6 +123,9 @@ void PanelStack::hideMainPanels() {
 
 void PanelStack::showMainPanels() {
     mainScreenTaken_ = false;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* page = qobject_cast<PrintPage*>(window); page && page->isVisible())
+            page->SSCommand1_Click();
     for (StackedPanel* panel : std::initializer_list<StackedPanel*>{form1_, formB_, formC_, formD_})
         panel->showPanel();
 }

@@ -77,7 +77,8 @@ public:
 
     // Form1, Form_B, Form_C and Form_D hidden, or visible again, in that
     // order: what a window opened over the main screen does. From the hide
-    // to the show that window has the main screen.
+    // to the show that window has the main screen. The panels shown again
+    // hide the print pages left open over them, as their Cancel does.
     void hideMainPanels();
     void showMainPanels();
     bool mainScreenTaken() const { return mainScreenTaken_; }

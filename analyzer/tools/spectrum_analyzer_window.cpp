@@ -688,6 +688,10 @@ void frmSpectrumAnalizer::picDelMeasurement_Click() {
 
 // The page takes the visible picture as it lies in the viewport, scrolled.
 void frmSpectrumAnalizer::SSCommand1_Click() {
+    // The close shows the main panels before its retune: a page opened in
+    // that retune would stay over them.
+    if (closePending_)
+        return;
     const platform::LocalTime today = platform::clock().localNow();
     const platform::gui::PictureBox* source = zoomViewShown() ? PictureZoom : Picture3d;
     panels().form6().showSpectrum(
