@@ -1,6 +1,7 @@
 // The main screen: the four stacked panels and the wait notice.
 #include "analyzer/main/panel_stack.h"
 
+#include "analyzer/main/driver_turn.h"
 #include "analyzer/main/modulation_print_page.h"
 #include "analyzer/main/response_chart_window.h"
 #include "analyzer/main/response_print_page.h"
@@ -17,6 +18,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+
+#include <utility>
 
 using platform::gui::fillBackground;
 using platform::gui::twipsToPixels;
@@ -111,13 +114,36 @@ FormD1aP& PanelStack::formD1aP() {
 }
 
 void PanelStack::hideMainPanels() {
+    mainScreenTaken_ = true;
+    // A window that takes the main screen ends an opening that waits.
+    waitingWindow_ = nullptr;
     for (QWidget* panel : std::initializer_list<QWidget*>{form1_, formB_, formC_, formD_})
         panel->hide();
 }
 
 void PanelStack::showMainPanels() {
+    mainScreenTaken_ = false;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* page = qobject_cast<PrintPage*>(window); page && page->isVisible())
+            page->SSCommand1_Click();
     for (StackedPanel* panel : std::initializer_list<StackedPanel*>{form1_, formB_, formC_, formD_})
         panel->showPanel();
+}
+
+void PanelStack::openOverPanels(std::function<void()> open) {
+    if (mainScreenTaken_)
+        return;
+    const bool waiting = static_cast<bool>(waitingWindow_);
+    waitingWindow_ = std::move(open);
+    if (waiting)
+        return;
+    DriverTurn::runWhenFree(this, [this] {
+        const std::function<void()> next = std::exchange(waitingWindow_, nullptr);
+        if (!next || mainScreenTaken_ || platform::quitRequested())
+            return;
+        hideMainPanels();
+        next();
+    });
 }
 
 void PanelStack::adoptWindow(QWidget* window) {

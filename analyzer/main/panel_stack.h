@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class Form1;
@@ -75,9 +76,18 @@ public:
     bool closeRequested() const { return closeRequested_; }
 
     // Form1, Form_B, Form_C and Form_D hidden, or visible again, in that
-    // order: what a window opened over the main screen does.
+    // order: what a window opened over the main screen does. From the hide
+    // to the show that window has the main screen. The panels shown again
+    // hide the print pages left open over them, as their Cancel does.
     void hideMainPanels();
     void showMainPanels();
+    bool mainScreenTaken() const { return mainScreenTaken_; }
+
+    // Opens a window over the main screen (a tool) once no handler holds
+    // the driver's turn: the panels hidden, then `open`. One window at a
+    // time: nothing while a window has the main screen, and of the openings
+    // that wait for the turn only the last one asked for is made.
+    void openOverPanels(std::function<void()> open);
 
     // A window that works on the panels (a tool): the stack deletes those
     // still there, shown or hidden, before it goes, so that none outlives
@@ -104,6 +114,9 @@ private:
     QPointer<Form7> form7_;
     QPointer<FormD1aP> formD1aP_;
     std::vector<QPointer<QWidget>> adopted_;
+    // The opening that waits for the driver's turn.
+    std::function<void()> waitingWindow_;
+    bool mainScreenTaken_ = false;
     bool form1Loaded_ = false;
     bool mainScreenUp_ = false;
     bool closeRequested_ = false;

@@ -2,7 +2,6 @@
 #include "analyzer/main/tool_panel.h"
 
 #include "analyzer/main/driver_functions.h"
-#include "analyzer/main/driver_turn.h"
 #include "analyzer/main/graph_plotter.h"
 #include "analyzer/main/panel_art.h"
 #include "analyzer/main/program_state.h"
@@ -159,10 +158,7 @@ void Form_D::openTool(const std::string& name) {
         return;
     // A tool's load stops the unit: inside another handler's driver call
     // (a capture's read) it waits for that call and the retune after it.
-    DriverTurn::runWhenFree(this, [this, name] {
-        stack().hideMainPanels();
-        tool_openers::open(name, stack());
-    });
+    stack().openOverPanels([this, name] { tool_openers::open(name, stack()); });
 }
 
 void Form_D::Image1_MouseUp() {
@@ -184,15 +180,15 @@ void Form_D::Image4_MouseUp() {
 void Form_D::Image3_MouseUp() {
     load();
     PanelStack& panels = stack();
-    const QPoint centre = panels.geometry().center();
-    panels.hideMainPanels();
-    Form_Dd3& chart = panels.formDd3();
-    // Over the panels it stands for, the first time; afterwards where the user left it.
-    if (!chart.isVisible() && chart.pos() == QPoint(0, 0))
-        chart.move(centre - chart.rect().center());
-    chart.show();
-    chart.raise();
-    chart.activateWindow();
+    panels.openOverPanels([&panels] {
+        Form_Dd3& chart = panels.formDd3();
+        // Over the panels it stands for, the first time; afterwards where the user left it.
+        if (!chart.isVisible() && chart.pos() == QPoint(0, 0))
+            chart.move(panels.geometry().center() - chart.rect().center());
+        chart.show();
+        chart.raise();
+        chart.activateWindow();
+    });
 }
 
 void Form_D::paintEvent(QPaintEvent* event) {

@@ -48,7 +48,9 @@ public:
     void showCaptureLamp(bool armed);
     // The hour summary of "normal.qm" in Text1 to Text4.
     void showHourSummary(const settings::HourSummaryFields& summary);
-    // The icons: each hides the four panels and opens its window.
+    // The icons: each hides the four panels and opens its window, once no
+    // handler is inside a driver call, and not while a window has the main
+    // screen.
     void Image1_MouseUp();
     void Image2_MouseUp();
     void Image3_MouseUp();

@@ -164,6 +164,9 @@ void Form_B::Command5() {
 }
 
 void Form_B::Image3_MouseUp() {
+    // One window at a time over the main screen.
+    if (stack().mainScreenTaken())
+        return;
     StationRecord& station = Module1.station();
     station.SetFrequency = numberText(TunedFrequency);
     PanelStack& panels = stack();
@@ -186,6 +189,8 @@ void Form_B::Image3_MouseUp() {
 
 void Form_B::Image4_MouseUp() {
     PanelStack& panels = stack();
+    if (panels.mainScreenTaken())
+        return;
     const QPoint centre = panels.geometry().center();
     panels.hideMainPanels();
     if (!Tuner) {

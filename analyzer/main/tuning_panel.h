@@ -78,7 +78,8 @@ public:
     void Image2_MouseDown();
 
     // Set: the presets editor over the hidden panels, handed the memory
-    // number and offered the tuned frequency after a manual tune.
+    // number and offered the tuned frequency after a manual tune; Remote:
+    // the keypad. Neither opens while another window has the main screen.
     void Image3_MouseUp();
     void Image4_MouseUp();
 

@@ -264,6 +264,9 @@ void Form_D4A::SSCommand2_Click() {
 }
 
 void Form_D4A::SSCommand3_Click() {
+    // The print preview goes with the analysis, as its Cancel takes it.
+    if (Form4* preview = Form4::loaded())
+        preview->SSCommand1_Click();
     showMainPanels();
     closeWindow();
 }

@@ -689,6 +689,10 @@ void frmSpectrumAnalizer::picDelMeasurement_Click() {
 // The page takes the view as shown: the part of the visible picture that
 // lies in the viewport, scrolled; the page fits it in.
 void frmSpectrumAnalizer::SSCommand1_Click() {
+    // The close shows the main panels before its retune: a page opened in
+    // that retune would stay over them.
+    if (closePending_)
+        return;
     const platform::LocalTime today = platform::clock().localNow();
     const platform::gui::PictureBox* source = zoomViewShown() ? PictureZoom : Picture3d;
     const QRect shown = Panel3D1->rect() & source->geometry();

@@ -1,7 +1,10 @@
 // The tool panel against the fake driver: its load, the stored-spectrum
 // graph, the icons, the capture switch, the frequency-response read and
 // the chart window with its print page.
+#include "analyzer/main/driver_functions.h"
 #include "analyzer/main/graph_plotter.h"
+#include "analyzer/main/keypad_tuner.h"
+#include "analyzer/main/presets_editor.h"
 #include "analyzer/main/response_chart_window.h"
 #include "analyzer/main/response_print_page.h"
 #include "analyzer/main/stereo_panel.h"
@@ -260,6 +263,140 @@ TEST_F(ToolPanel, AnIconReleasedDuringTheCaptureReadOpensItsToolAfterTheRead) {
     // The tool's own stop of the unit comes after the read's retune.
     EXPECT_EQ(lastCommandAtOpening, "QM_Normal(981, 0, 0, 0, 0)");
     EXPECT_TRUE(panelsHidden());
+}
+
+// What each icon opens, as the fake openers and the chart window show it.
+class OneWindowAtATime : public ToolPanel {
+protected:
+    void SetUp() override {
+        ToolPanel::SetUp();
+        startAt();
+        for (const char* name : {"FormD1a", "Form_BandSCanner", "frmSpectrumAnalizer", "Form_D4A"})
+            tool_openers::set(name, [this, name](PanelStack&) {
+                opened.push_back(name);
+                if (insideOpening)
+                    insideOpening();
+            });
+    }
+
+    // The windows over the main screen once one has it and any other
+    // opening that waits has had its turn: the tools opened, then the chart
+    // when it shows.
+    std::vector<std::string> windowsOpened() {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return panelsHidden(); }, 2000));
+        QTest::qWait(200);
+        std::vector<std::string> windows = opened;
+        if (panels->formDd3().isVisible())
+            windows.push_back("Form_Dd3");
+        return windows;
+    }
+
+    // Back to the main screen, the capture idle.
+    void closeAll() {
+        panels->formDd3().Command3D2_Click();
+        panels->showMainPanels();
+        tools().Image5->setPicture("OffN");
+        opened.clear();
+        insideOpening = nullptr;
+        fake.onCall(nullptr);
+    }
+
+    using Icon = std::function<void(Form_D&)>;
+    static void capture(Form_D& d) { d.Image5_MouseUp(); }
+    static void modulation(Form_D& d) { d.Image1_MouseUp(); }
+    static void scanner(Form_D& d) { d.Image2_MouseUp(); }
+    static void chart(Form_D& d) { d.Image3_MouseUp(); }
+    static void logs(Form_D& d) { d.Image4_MouseUp(); }
+    static void zoom(Form_D& d) { d.Image6_Click(); }
+
+    std::vector<std::string> opened;
+    std::function<void()> insideOpening;
+};
+
+// The icons pressed inside the capture switch's retune wait for it; of
+// them only the last pressed opens.
+TEST_F(OneWindowAtATime, IconsPressedInsideADriverCallOfThePanelsOpenOnlyTheLastAfterIt) {
+    const struct {
+        std::vector<Icon> pressed;
+        std::vector<std::string> opens;
+    } cases[] = {
+        {{zoom, scanner}, {"Form_BandSCanner"}},
+        {{scanner, zoom, modulation, logs}, {"Form_D4A"}},
+        {{scanner, chart}, {"Form_Dd3"}},
+        {{chart, modulation}, {"FormD1a"}},
+    };
+    for (const auto& c : cases) {
+        std::string lastCommandAtOpening;
+        insideOpening = [&] { lastCommandAtOpening = fake.commands().back(); };
+        fake.insideNext("QM_Normal", 1, [&] {
+            for (const Icon& icon : c.pressed)
+                icon(tools());
+            EXPECT_TRUE(opened.empty());
+            EXPECT_FALSE(panels->formDd3().isVisible());
+        });
+        capture(tools());
+        EXPECT_EQ(windowsOpened(), c.opens) << c.opens.front();
+        EXPECT_TRUE(panelsHidden());
+        // A tool's opening follows the capture's retune, armed.
+        if (!opened.empty()) {
+            EXPECT_EQ(lastCommandAtOpening, "QM_Normal(981, 0, 0, 1, 0)");
+        }
+        closeAll();
+    }
+}
+
+TEST_F(OneWindowAtATime, AnIconPressedWhileAWindowOpensOrIsOpenOpensNothing) {
+    const std::vector<Icon> others{modulation, scanner, chart, logs, zoom};
+    // A tool that stops the unit as it opens, every icon pressed in that call.
+    insideOpening = [&] { Declares::QM_Parar(); };
+    fake.insideNext("QM_Parar", 1, [&] {
+        for (const Icon& icon : others)
+            icon(tools());
+    });
+    modulation(tools());
+    EXPECT_EQ(windowsOpened(), std::vector<std::string>{"FormD1a"});
+    // Open, with icon clicks still on their way to the hidden panel.
+    for (const Icon& icon : others)
+        icon(tools());
+    EXPECT_EQ(windowsOpened(), std::vector<std::string>{"FormD1a"});
+    closeAll();
+
+    // The chart's window has the main screen as a tool does.
+    chart(tools());
+    ASSERT_TRUE(panels->formDd3().isVisible());
+    for (const Icon& icon : others)
+        icon(tools());
+    EXPECT_EQ(windowsOpened(), std::vector<std::string>{"Form_Dd3"});
+    // Given back, the main screen opens the next one.
+    panels->formDd3().Command3D2_Click();
+    EXPECT_TRUE(panelsShown());
+    zoom(tools());
+    EXPECT_EQ(windowsOpened(), std::vector<std::string>{"frmSpectrumAnalizer"});
+}
+
+TEST_F(OneWindowAtATime, SetAndRemoteOpenNothingWhileAToolHasTheMainScreenAndEndAToolThatWaits) {
+    Form_B& tuning = panels->formB();
+    scanner(tools());
+    ASSERT_EQ(opened, std::vector<std::string>{"Form_BandSCanner"});
+    tuning.Image4_MouseUp();
+    tuning.Image3_MouseUp();
+    EXPECT_FALSE(tuning.Tuner);
+    EXPECT_FALSE(tuning.Memories);
+    closeAll();
+
+    // The keypad, opened while a tool waits for the driver, is the last asked for.
+    fake.insideNext("QM_Normal", 1, [&] {
+        zoom(tools());
+        tuning.Image4_MouseUp();
+    });
+    capture(tools());
+    ASSERT_TRUE(tuning.Tuner);
+    EXPECT_TRUE(tuning.Tuner->isVisible());
+    EXPECT_EQ(windowsOpened(), std::vector<std::string>{});
+    tuning.Tuner->close();
+    QTest::qWait(200);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(panelsShown());
 }
 
 TEST_F(ToolPanel, ArmingInStereoSumModeForcesLeftRightAndRetunesTwice) {

@@ -9,6 +9,7 @@
 #include "analyzer/main/tuning_panel.h"
 #include "analyzer/tools/daily_log_preview.h"
 #include "analyzer/tools/daily_log_window.h"
+#include "analyzer/tools/spectrum_analyzer_window.h"
 #include "analyzer/tools/tool_registry.h"
 #include "analyzer/tools/zoom_run_dialog.h"
 #include "platform/gui/picture_button.h"
@@ -103,6 +104,64 @@ TEST_F(ToolRegistry, TheSpectrumAnalyzerShowsThePanelsBeforeItRetunes) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !shown("frmSpectrumAnalizer"); }, 1000));
     EXPECT_TRUE(panelsUpInsideRetune);
     EXPECT_EQ(fake.newCommands(), (std::vector<std::string>{"QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)"}));
+}
+
+// CAPTURE, then the spectrum analyzer's ZOOM and the band scanner's OPEN
+// while the capture's retune waits for the unit: one tool opens, the one
+// pressed last, and no other once it is closed.
+TEST_F(ToolRegistry, IconsPressedInsideTheCapturesRetuneOpenOneToolTheLastPressed) {
+    Form_D& d = panels->formD();
+    fake.insideNext("QM_Normal", 1, [&] {
+        QTest::mouseClick(d.Image6, Qt::LeftButton);
+        QTest::mouseClick(d.Image2, Qt::LeftButton);
+    });
+    QTest::mouseClick(d.Image5, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("Form_BandSCanner") != nullptr; }, 2000));
+    QTest::qWait(300);
+    EXPECT_EQ(shown("frmSpectrumAnalizer"), nullptr);
+    EXPECT_TRUE(panelsShown(false));
+
+    shown("Form_BandSCanner")->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panelsShown(true); }, 1000));
+    QTest::qWait(300);
+    EXPECT_EQ(shown("frmSpectrumAnalizer"), nullptr);
+    EXPECT_TRUE(panelsShown(true));
+}
+
+// A print page goes with the window that showed it: none is left over the
+// main panels when they come back.
+TEST_F(ToolRegistry, APrintPageGoesWithItsWindowWhenTheMainPanelsComeBack) {
+    Form_D& d = panels->formD();
+    const struct {
+        QWidget* icon;
+        const char* window;
+        const char* page;
+    } cases[] = {{d.Image2, "Form_BandSCanner", "Form_PrintBandScan"},
+                 {d.Image6, "frmSpectrumAnalizer", "Form6"},
+                 {d.Image1, "FormD1a", "FormD1aP"},
+                 {d.Image4, "Form_D4A", "Form4"},
+                 {d.Image3, "Form_Dd3", "Form7"}};
+    for (const auto& c : cases) {
+        QTest::mouseClick(c.icon, Qt::LeftButton);
+        QWidget* window = shown<QWidget>(c.window);
+        ASSERT_TRUE(window) << c.window;
+        window->findChild<QPushButton*>("SSCommand1")->click();
+        ASSERT_TRUE(shown<QWidget>(c.page)) << c.page;
+        window->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown<QWidget>(c.window); }, 1000)) << c.window;
+        EXPECT_TRUE(panelsShown(true)) << c.window;
+        EXPECT_FALSE(shown<QWidget>(c.page)) << c.page;
+    }
+
+    // The analyzer shows the panels before its closing retune: Print mode
+    // pressed in that retune opens nothing.
+    QTest::mouseClick(d.Image6, Qt::LeftButton);
+    auto* analyzer = shown<frmSpectrumAnalizer>("frmSpectrumAnalizer");
+    ASSERT_TRUE(analyzer);
+    fake.insideNext("QM_Normal", 1, [&] { analyzer->SSCommand1->click(); });
+    analyzer->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("frmSpectrumAnalizer"); }, 1000));
+    EXPECT_FALSE(shown<QWidget>("Form6"));
 }
 
 // The program ends with tools still made: the daily log hidden behind its

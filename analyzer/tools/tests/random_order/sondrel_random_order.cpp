@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -71,6 +72,25 @@ random_order::AcquisitionWindows acquisitionWindows() {
              {"frmSpectrumAnalizer", "butSpecMode", ""},
              {"frmEditMeasurement", "PicOk(2)", ""},
              {"Form_NewSpectro", "Command3D1", ""}}};
+}
+
+// The windows that open over the hidden main panels, one at a time.
+constexpr const char* WindowsOverMainScreen[] = {
+    "FormD1a",         "Form_BandSCanner", "frmSpectrumAnalizer", "Form_D4A",         "Form15", "Form_D1",
+    "Form_NewSpectro", "Form_Dd3",         "Form_bTuner",         "Form_bSetMemories"};
+
+std::string oneWindowOverMainScreen() {
+    std::string shown;
+    int count = 0;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && std::find(std::begin(WindowsOverMainScreen), std::end(WindowsOverMainScreen),
+                                        w->objectName().toStdString()) != std::end(WindowsOverMainScreen)) {
+            shown += " " + w->objectName().toStdString();
+            ++count;
+        }
+    if (count < 2)
+        return {};
+    return "more than one window over the main screen\nshown at once:" + shown;
 }
 
 bool anyWindowShown() {
@@ -133,6 +153,8 @@ public:
             !broken.empty())
             return broken;
         if (std::string broken = measuringBehindRun(); !broken.empty())
+            return broken;
+        if (std::string broken = oneWindowOverMainScreen(); !broken.empty())
             return broken;
         return windowRule();
     }
