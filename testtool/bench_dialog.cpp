@@ -285,7 +285,7 @@ bool QM40testDlgClient::holdClose() {
     if (!settingUp_ && !commandRunning())
         return false;
     closePending_ = true;
-    if (!settingUp_ && qm_)
+    if (qm_)
         qm_->abort();
     return true;
 }

@@ -2,16 +2,23 @@
 #include "testtool/tests/dialog_fixture.h"
 
 #include "driver/qm40.h"
+#include "platform/exit_signals.h"
+#include "platform/gui/message_box_prompts.h"
+#include "platform/testing/captions_fit.h"
 #include "platform/testing/line_holder.h"
 #include "testtool/bench_tool_window.h"
 #include "testtool/horizontal_spin.h"
 #include "testtool/spectrum_bar.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
+#include <csignal>
 #include <filesystem>
 
 namespace {
@@ -325,26 +332,76 @@ TEST_F(QM40testDialog, ACloseInsideNormalsStopStartsNoMeasurement) {
     EXPECT_TRUE(prompts.seen.empty());
 }
 
-TEST_F(QM40testDialog, AWindowCloseDuringSetUpWaitsForItThenClosesOnce) {
-    startUnit({"--power-up-stream", "am"});
+// The unit does not stream, so set-up's search for its first frame would
+// last 8.5 s: a close inside it cuts the search short, lets the set-up end
+// as after a search that found nothing, and then closes, once.
+TEST_F(QM40testDialog, AWindowCloseDuringSetUpCutsItsSearchShortThenClosesOnce) {
+    startUnit({});
     auto* client = new QM40testDlgClient;
     TSDIDecFrame frame(nullptr, "QM40test", client);
     frame.show();
     bool driverKeptInside = false;
-    // Inside init's first wait for the unit; the second close is the same one.
+    // Inside init's wait for the unit; the second close is the same one.
     QTimer::singleShot(0, &frame, [&] {
         frame.close();
         frame.close();
         driverKeptInside = client->driver() != nullptr && frame.isVisible();
     });
+    // Fires inside the set-up only if the search was not cut short.
+    bool searchLasted = false;
+    QTimer lasted;
+    lasted.setSingleShot(true);
+    QObject::connect(&lasted, &QTimer::timeout, [&] { searchLasted = true; });
+    lasted.start(4000);
     client->SetupWindow();
     EXPECT_TRUE(driverKeptInside);
+    EXPECT_FALSE(searchLasted);
     ASSERT_NE(client->driver(), nullptr);
-    EXPECT_EQ(client->tunedFrequency(), 710u); // set-up ran to its end on the AM unit
+    EXPECT_EQ(client->tunedFrequency(), 102300u); // set-up ran to its end, in FM
     ASSERT_TRUE(waitFor([&] { return !frame.isVisible(); }));
     EXPECT_EQ(client->driver(), nullptr);
-    // The log was closed with what init read from the unit in it.
-    EXPECT_TRUE(contains(dir.read("msg.txt"), "[d]\n"));
+    // The log was closed with init's stop in it.
+    EXPECT_TRUE(contains(dir.read("msg.txt"), "TX: 41 41")) << dir.read("msg.txt");
+}
+
+// The box of a command waits inside the command. The signal of a logout
+// closes it unanswered; the command returns and the window closes as its own
+// close does, the log written out.
+TEST_F(QM40testDialog, AnExitSignalClosesTheBoxOfACommandThenTheWindow) {
+    startStreamingUnit({});
+    platform::gui::MessageBoxPrompts boxes;
+    auto* client = new QM40testDlgClient;
+    TSDIDecFrame frame(nullptr, "QM40test", client);
+    ASSERT_TRUE(platform::closeOnExitSignals([&] { frame.close(); }));
+    frame.show();
+    client->SetupWindow();
+    QString boxSeen;
+    bool answeredByTheTest = false;
+    int ticksSinceTheSignal = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (boxSeen.isEmpty()) {
+            boxSeen = box->windowTitle() + ": " + box->text();
+            std::raise(SIGTERM);
+        } else if (++ticksSinceTheSignal == 300) {
+            // Still open three seconds on: answered here, which the checks see.
+            answeredByTheTest = true;
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    watch.start(10);
+
+    client->control<QAbstractButton>(202)->click();
+
+    EXPECT_TRUE(boxSeen.startsWith("QM-40 ID Result: Version: ")) << boxSeen.toStdString();
+    EXPECT_FALSE(answeredByTheTest);
+    ASSERT_TRUE(waitFor([&] { return !frame.isVisible(); }));
+    EXPECT_EQ(client->driver(), nullptr);
+    EXPECT_TRUE(contains(dir.read("msg.txt"), "[I]\n")) << dir.read("msg.txt");
+    platform::closeOnExitSignals({});
 }
 
 TEST_F(QM40testDialog, AMissingDeviceEndsTheProgramWithCode2) {
