@@ -276,6 +276,33 @@ TEST_F(QM40testDialog, DialServerTakesTheNumberOfTheWorkingFoldersSerialIni) {
     }));
 }
 
+// The stop burst goes out as one long TX line, wider than the newest-message
+// display: shown, it keeps its start and the frame's letter and stays inside
+// the display, which lies inside its group; the log keeps the line whole.
+// The RX line under it, never written, fits with its template text.
+TEST_F(QM40testDialog, TheFrameLinesFitTheirDisplaysInsideTheirGroup) {
+    startStreamingUnit({});
+    openDialog();
+    std::string line = "TX:";
+    for (int i = 0; i < 50; ++i)
+        line += " 41";
+    line += " [A]";
+
+    dialog->LogMessage(line.c_str());
+
+    const QRect group = dialog->control(238)->geometry();
+    for (int id : {137, 138}) {
+        const auto* display = dialog->control<QLabel>(id);
+        platform::testing::expectTextFits(*display);
+        EXPECT_TRUE(group.contains(display->geometry())) << id;
+    }
+    const QString shown = dialog->control<QLabel>(137)->text();
+    EXPECT_TRUE(shown.startsWith("TX: 41 41")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("41 [A]")) << shown.toStdString();
+    EXPECT_TRUE(dialog->control<QLabel>(138)->text().startsWith("RX: 00 00"));
+    EXPECT_TRUE(contains(messageLog(), line + "\n"));
+}
+
 TEST_F(QM40testDialog, WithoutAMessageLogTheNewestMessageStillShows) {
     for (const char* name : {"msg.txt", "msg_old.txt", "msg_old2.txt"}) {
         std::filesystem::create_directory(dir.file(name));
