@@ -74,6 +74,12 @@ std::optional<std::string> homeFolder() {
     return std::string(home);
 }
 
+// A line wider than its display, such as a frame of many bytes, keeps its
+// start and its end (the frame's letter) and drops the middle.
+QString fittedLine(const QLabel* display, const QString& text) {
+    return display->fontMetrics().elidedText(text, Qt::ElideMiddle, display->contentsRect().width());
+}
+
 } // namespace
 
 QM40testDlgClient::QM40testDlgClient(QWidget* parent) : QWidget(parent), platform::Window(false) {
@@ -183,6 +189,11 @@ void QM40testDlgClient::buildControls() {
 }
 
 void QM40testDlgClient::fitCaptions() {
+    // The frame lines' template texts are wider than their displays too.
+    for (int id : {137, 138}) {
+        auto* line = control<QLabel>(id);
+        line->setText(fittedLine(line, line->text()));
+    }
     // A caption wider than its button is narrowed, not clipped.
     for (auto [id, w] : controls_) {
         auto* button = qobject_cast<QPushButton*>(w);
@@ -353,5 +364,6 @@ void QM40testDlgClient::ReadFrequency() {
 
 void QM40testDlgClient::LogMessage(const char* text) {
     if (log_.log(text))
-        SetStatusText(control(137), text);
+        SetStatusText(control(137),
+                      fittedLine(control<QLabel>(137), QString::fromStdString(text)).toStdString());
 }

@@ -178,15 +178,30 @@ TEST_F(QM40testDialog, TheFrequencyEditFollowsTheUnitsRetune) {
     EXPECT_EQ(dialog->tunedFrequency(), 95000u);
 }
 
+// FM and AM are found in the unit's stream. The unit knows no SCA mode: an
+// SCA mode is one the driver object holds when init's search finds no frame
+// (set here from inside the search, which the same handler ends); it shows
+// no frequency, so the edit keeps its template text.
 TEST_F(QM40testDialog, TheTunerModeFoundAtStartChecksItsButtonAndShowsItsFrequency) {
     const struct {
-        const char* band;
+        const char* band; // streamed from power-up; none for the SCA modes
         int mode, checked;
         const char* frequency;
-    } cases[] = {{"fm", 0, 204, "102.300"}, {"am", 1, 205, "710.000"}};
+    } cases[] = {{"fm", 0, 204, "102.300"},
+                 {"am", 1, 205, "710.000"},
+                 {nullptr, 4, 207, "102.300"},
+                 {nullptr, 6, 208, "102.300"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.band);
-        startUnit({"--power-up-stream", c.band});
+        SCOPED_TRACE(c.mode);
+        if (c.band) {
+            startUnit({"--power-up-stream", c.band});
+        } else {
+            startUnit({});
+            QTimer::singleShot(0, [&] {
+                dialog->driver()->tunerMode = c.mode;
+                dialog->driver()->abort();
+            });
+        }
         openDialog();
         ASSERT_EQ(dialog->driver()->getSintoMode(), c.mode);
         for (int id : {204, 205, 207, 208})
