@@ -75,9 +75,40 @@ std::optional<std::string> homeFolder() {
 }
 
 // A line wider than its display, such as a frame of many bytes, keeps its
-// start and its end (the frame's letter) and drops the middle.
+// start and its end (the frame's letter) and drops whole words, the bytes,
+// from the middle.
 QString fittedLine(const QLabel* display, const QString& text) {
-    return display->fontMetrics().elidedText(text, Qt::ElideMiddle, display->contentsRect().width());
+    const QFontMetrics metrics = display->fontMetrics();
+    const QRect room = display->contentsRect();
+    // Measured as the label lays the line out.
+    const auto fits = [&](const QString& line) {
+        return metrics.boundingRect(room, static_cast<int>(display->alignment()), line).width() <=
+               room.width();
+    };
+    if (fits(text))
+        return text;
+    const QStringList words = text.split(' ');
+    const auto joined = [&](qsizetype head, qsizetype tail) {
+        return words.mid(0, head).join(' ') + QString(" \u2026 ") + words.mid(words.size() - tail).join(' ');
+    };
+    qsizetype head = 1;
+    qsizetype tail = 1;
+    if (words.size() < 3 || !fits(joined(head, tail)))
+        return metrics.elidedText(text, Qt::ElideMiddle, room.width());
+    // Words are taken from the start and the end by turns while the line fits.
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const bool atHead : {true, false}) {
+            const qsizetype h = head + (atHead ? 1 : 0);
+            const qsizetype t = tail + (atHead ? 0 : 1);
+            if (h + t < words.size() && fits(joined(h, t))) {
+                head = h;
+                tail = t;
+                grown = true;
+            }
+        }
+    }
+    return joined(head, tail);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -292,9 +293,10 @@ TEST_F(QM40testDialog, DialServerTakesTheNumberOfTheWorkingFoldersSerialIni) {
 }
 
 // The stop burst goes out as one long TX line, wider than the newest-message
-// display: shown, it keeps its start and the frame's letter and stays inside
-// the display, which lies inside its group; the log keeps the line whole.
-// The RX line under it, never written, fits with its template text.
+// display: shown, it keeps its start and the frame's letter, drops bytes from
+// the middle and stays inside the display, which lies inside its group; the
+// log keeps the line whole. The RX line under it, never written, fits with
+// its template text.
 TEST_F(QM40testDialog, TheFrameLinesFitTheirDisplaysInsideTheirGroup) {
     startStreamingUnit({});
     openDialog();
@@ -311,10 +313,12 @@ TEST_F(QM40testDialog, TheFrameLinesFitTheirDisplaysInsideTheirGroup) {
         platform::testing::expectTextFits(*display);
         EXPECT_TRUE(group.contains(display->geometry())) << id;
     }
-    const QString shown = dialog->control<QLabel>(137)->text();
-    EXPECT_TRUE(shown.startsWith("TX: 41 41")) << shown.toStdString();
-    EXPECT_TRUE(shown.endsWith("41 [A]")) << shown.toStdString();
-    EXPECT_TRUE(dialog->control<QLabel>(138)->text().startsWith("RX: 00 00"));
+    // Whole bytes on either side of the cut.
+    const QString tx = dialog->control<QLabel>(137)->text();
+    EXPECT_TRUE(QRegularExpression("^TX:( 41)+ \u2026( 41)+ +\\[A\\]$").match(tx).hasMatch())
+        << tx.toStdString();
+    const QString rx = dialog->control<QLabel>(138)->text();
+    EXPECT_TRUE(QRegularExpression("^RX:( 00)+ \u2026( 00)+$").match(rx).hasMatch()) << rx.toStdString();
     EXPECT_TRUE(contains(messageLog(), line + "\n"));
 }
 
