@@ -10,6 +10,8 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // First of all, so that no signal ends the program outright while it starts.
+    platform::catchExitSignals();
     QApplication app(argc, argv);
     app.setApplicationName(TKordelApp::Name);
     // Hidden to the tray, the program runs on with no window shown.
@@ -20,6 +22,9 @@ int main(int argc, char** argv) {
         return 0;
 
     platform::gui::MessageBoxPrompts prompts;
+    // The set-up may show a box (a port it cannot bind): a signal closes it
+    // and waits for the window to be made.
+    platform::closeOnExitSignals({});
     TKordelApp kordel;
     kordel.InitMainWindow();
     TSDIDecFrame* frame = kordel.GetMainWindow();

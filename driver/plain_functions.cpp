@@ -286,6 +286,14 @@ std::int32_t QM_Terminate() {
     return 0;
 }
 
+std::int32_t QM_Abort() {
+    QM40* d = instance();
+    if (!d)
+        return NoDriver;
+    d->abort();
+    return 0;
+}
+
 void QM_setSintoMode(std::int32_t mode) {
     const DriverCall call;
     if (QM40* d = instance())

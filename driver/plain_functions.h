@@ -51,6 +51,10 @@ std::int32_t QM_dialResumeConnection();
 // `second` is not used.
 std::int32_t QM_ATCommand(const char* cmd, std::int32_t second);
 std::int32_t QM_Terminate();
+// From a handler inside a driver call's wait for the unit (QM_Init's search
+// for the unit among them): ends the wait, and the call returns as aborted.
+// 0, or 5 without a driver object.
+std::int32_t QM_Abort();
 void QM_setSintoMode(std::int32_t mode);
 void QM_calibrateMode(std::int32_t mode);
 std::int32_t QM_setClient(platform::HWND window);

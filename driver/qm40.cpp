@@ -115,6 +115,8 @@ void QM40::detectTunerMode() {
             setTunerMode(TunerFM);
     }
     stop();
+    // An abort of the search ends with it, as one of a command's tries does.
+    abortRequest = 0;
 }
 
 int QM40::init() {

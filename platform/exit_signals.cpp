@@ -1,9 +1,12 @@
 // The signals that ask a program to end, taken as its close.
 #include "platform/exit_signals.h"
 
+#include "platform/prompt.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -40,6 +43,11 @@ public:
     void setClose(std::function<void()> close) {
         close_ = std::move(close);
         closing_ = false;
+        if (waiting_ && close_) {
+            waiting_ = false;
+            closing_ = true;
+            QTimer::singleShot(0, this, [this] { close_(); });
+        }
     }
 
 private:
@@ -47,8 +55,13 @@ private:
         unsigned char bytes[64];
         while (::read(readEnd_, bytes, sizeof bytes) > 0) {
         }
-        if (closing_ || !close_)
+        if (closing_)
             return;
+        endPrompts();
+        if (!close_) {
+            waiting_ = true;
+            return;
+        }
         closing_ = true;
         close_();
     }
@@ -57,6 +70,8 @@ private:
     QSocketNotifier notifier_;
     std::function<void()> close_;
     bool closing_ = false;
+    // A signal came before the program gave its close.
+    bool waiting_ = false;
 };
 
 QPointer<SignalRoute> route;
@@ -81,20 +96,26 @@ bool installHandlers() {
 
 } // namespace
 
-bool closeOnExitSignals(std::function<void()> close) {
-    if (pipeReadEnd < 0) {
-        int ends[2];
-        if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
-            std::fprintf(stderr, "qm40: no route for exit signals: %s\n", std::strerror(errno));
-            return false;
-        }
-        pipeReadEnd = ends[0];
-        pipeWriteEnd = ends[1];
-        if (!installHandlers()) {
-            std::fprintf(stderr, "qm40: exit signals keep their default: %s\n", std::strerror(errno));
-            return false;
-        }
+bool catchExitSignals() {
+    if (pipeReadEnd >= 0)
+        return true;
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+        std::fprintf(stderr, "qm40: no route for exit signals: %s\n", std::strerror(errno));
+        return false;
     }
+    pipeReadEnd = ends[0];
+    pipeWriteEnd = ends[1];
+    if (!installHandlers()) {
+        std::fprintf(stderr, "qm40: exit signals keep their default: %s\n", std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+bool closeOnExitSignals(std::function<void()> close) {
+    if (!catchExitSignals())
+        return false;
     if (!route)
         route = new SignalRoute(pipeReadEnd);
     route->setClose(std::move(close));

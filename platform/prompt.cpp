@@ -32,6 +32,10 @@ void setPromptSink(PromptSink* sink) {
     current = sink ? sink : &stderrSink;
 }
 
+void endPrompts() {
+    current->endPrompts();
+}
+
 int MessageBox(const std::string& text, const std::string& caption, Buttons buttons, int defaultAnswer,
                Icon icon) {
     return current->ask(Prompt{text, caption, buttons, defaultAnswer, icon});

@@ -29,10 +29,18 @@ public:
     virtual void showReport([[maybe_unused]] const std::string& kind, const Prompt& prompt) { ask(prompt); }
     // Whether the report box of `kind` is still open.
     virtual bool reportShown([[maybe_unused]] const std::string& kind) const { return false; }
+    // No one is there to answer any more (the program was asked to end by a
+    // signal): the questions open now end unanswered, as a box closed
+    // without a button, and later ones are told without waiting. A sink
+    // that never waits has nothing to do.
+    virtual void endPrompts() {}
 };
 
 // Installs a sink (not owned); nullptr restores the stderr sink.
 void setPromptSink(PromptSink* sink);
+
+// Ends the installed sink's questions (PromptSink::endPrompts).
+void endPrompts();
 
 int MessageBox(const std::string& text, const std::string& caption, Buttons buttons = Buttons::Ok,
                int defaultAnswer = IDOK, Icon icon = Icon::None);

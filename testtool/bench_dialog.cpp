@@ -74,6 +74,43 @@ std::optional<std::string> homeFolder() {
     return std::string(home);
 }
 
+// A line wider than its display, such as a frame of many bytes, keeps its
+// start and its end (the frame's letter) and drops whole words, the bytes,
+// from the middle.
+QString fittedLine(const QLabel* display, const QString& text) {
+    const QFontMetrics metrics = display->fontMetrics();
+    const QRect room = display->contentsRect();
+    // Measured as the label lays the line out.
+    const auto fits = [&](const QString& line) {
+        return metrics.boundingRect(room, static_cast<int>(display->alignment()), line).width() <=
+               room.width();
+    };
+    if (fits(text))
+        return text;
+    const QStringList words = text.split(' ');
+    const auto joined = [&](qsizetype head, qsizetype tail) {
+        return words.mid(0, head).join(' ') + QString(" \u2026 ") + words.mid(words.size() - tail).join(' ');
+    };
+    qsizetype head = 1;
+    qsizetype tail = 1;
+    if (words.size() < 3 || !fits(joined(head, tail)))
+        return metrics.elidedText(text, Qt::ElideMiddle, room.width());
+    // Words are taken from the start and the end by turns while the line fits.
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const bool atHead : {true, false}) {
+            const qsizetype h = head + (atHead ? 1 : 0);
+            const qsizetype t = tail + (atHead ? 0 : 1);
+            if (h + t < words.size() && fits(joined(h, t))) {
+                head = h;
+                tail = t;
+                grown = true;
+            }
+        }
+    }
+    return joined(head, tail);
+}
+
 } // namespace
 
 QM40testDlgClient::QM40testDlgClient(QWidget* parent) : QWidget(parent), platform::Window(false) {
@@ -183,6 +220,11 @@ void QM40testDlgClient::buildControls() {
 }
 
 void QM40testDlgClient::fitCaptions() {
+    // The frame lines' template texts are wider than their displays too.
+    for (int id : {137, 138}) {
+        auto* line = control<QLabel>(id);
+        line->setText(fittedLine(line, line->text()));
+    }
     // A caption wider than its button is narrowed, not clipped.
     for (auto [id, w] : controls_) {
         auto* button = qobject_cast<QPushButton*>(w);
@@ -285,7 +327,7 @@ bool QM40testDlgClient::holdClose() {
     if (!settingUp_ && !commandRunning())
         return false;
     closePending_ = true;
-    if (!settingUp_ && qm_)
+    if (qm_)
         qm_->abort();
     return true;
 }
@@ -353,5 +395,6 @@ void QM40testDlgClient::ReadFrequency() {
 
 void QM40testDlgClient::LogMessage(const char* text) {
     if (log_.log(text))
-        SetStatusText(control(137), text);
+        SetStatusText(control(137),
+                      fittedLine(control<QLabel>(137), QString::fromStdString(text)).toStdString());
 }

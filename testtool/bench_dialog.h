@@ -76,9 +76,9 @@ public:
     bool commandRunning() const { return commandDepth_ > 0 || inTimer1_ || inTimer2_; }
     // The window's close as the frame asks it, from the window manager or
     // a signal: false when it may run now; true when it waits for the
-    // set-up or a command to return, and then runs once. A command it
-    // waits for is aborted; the set-up is not, since a failed init ends
-    // the program as a fault.
+    // set-up or a command to return, and then runs once. The driver's wait
+    // that runs meanwhile is aborted: the set-up's search for the unit ends
+    // as one that found nothing, a command as one that failed.
     bool holdClose();
 
     // What tests and the frame read.

@@ -28,6 +28,7 @@ void QM40testApp::InitMainWindow() {
     // so the log is written out and closed.
     platform::closeOnExitSignals([this] { frame_->close(); });
     frame_->show();
+    qCInfo(lcStartup) << "setting up";
     frame_->client()->SetupWindow();
     qCInfo(lcStartup) << "set up";
 }

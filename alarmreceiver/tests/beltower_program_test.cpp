@@ -6,9 +6,11 @@
 #include "platform/testing/free_udp_port.h"
 #include "platform/testing/private_session_bus.h"
 #include "platform/testing/scripted_prompts.h"
+#include "platform/testing/start_gate.h"
 #include "platform/testing/temp_dir.h"
 
 #include <QDir>
+#include <QUdpSocket>
 
 #include <gtest/gtest.h>
 
@@ -22,7 +24,7 @@ using platform::testing::PrivateSessionBus;
 // environment: offscreen, its events log on, its own temporary folder.
 struct ReceiverFolder {
     ReceiverFolder() {
-        dir.write("rostrel.INI", "[Settings]\r\nport=" + std::to_string(freeUdpPort()) + "\r\n");
+        dir.write("rostrel.INI", "[Settings]\r\nport=" + std::to_string(port) + "\r\n");
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("QT_LOGGING_RULES", "beltower.events.info=true");
         env.insert("TMPDIR", QString::fromStdString(dir.path()));
@@ -32,6 +34,7 @@ struct ReceiverFolder {
         return ChildProgram(BELTOWER_PATH, {}, env, true, QString::fromStdString(dir.path()));
     }
 
+    const std::uint16_t port = freeUdpPort();
     platform::testing::TempDir dir;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
 };
@@ -117,5 +120,35 @@ TEST(Beltower, AnExitSignalClosesItAsItsCloseButtonDoes) {
         ASSERT_TRUE(receiver.waitFor("ready\n")) << receiver.out();
         ASSERT_TRUE(receiver.sendSignal(signalNumber));
         EXPECT_TRUE(receiver.finish()) << signalNumber << receiver.out();
+    }
+}
+
+// Signals where the receiver used to die of them (exit 143): while it makes
+// its application object, before any window, and while the box of a port
+// it cannot bind waits at its set-up. The box closes unanswered, and the
+// receiver, once its window is made, closes as its Close button does.
+TEST(Beltower, AnExitSignalDuringTheStartClosesItOnceItsWindowIsMade) {
+    for (const bool portTaken : {false, true}) {
+        SCOPED_TRACE(portTaken ? "port taken" : "before any window");
+        ReceiverFolder folder;
+        const PrivateSessionBus bus;
+        ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon (package dbus-daemon) is needed";
+        folder.env = bus.environment(folder.env);
+        folder.env.insert("QT_LOGGING_RULES", "beltower.events.info=true;qm40.prompts.info=true");
+        QUdpSocket taker;
+        platform::testing::StartGate gate;
+        if (portTaken)
+            ASSERT_TRUE(taker.bind(QHostAddress::AnyIPv4, folder.port));
+        else
+            folder.env = gate.holding(folder.env);
+        ChildProgram receiver = folder.start();
+        if (portTaken)
+            ASSERT_TRUE(receiver.waitFor("asking: \"Error\"")) << receiver.out();
+        else
+            ASSERT_TRUE(gate.waitUntilHeld());
+        ASSERT_TRUE(receiver.sendSignal(SIGTERM));
+        gate.release();
+        EXPECT_TRUE(receiver.finish()) << receiver.out();
+        EXPECT_NE(receiver.out().find("ready\n"), std::string::npos) << receiver.out();
     }
 }

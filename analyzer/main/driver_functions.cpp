@@ -78,6 +78,11 @@ std::int32_t QM_Terminate() {
     return fn();
 }
 
+std::int32_t QM_Abort() {
+    static const auto fn = bound<std::int32_t (*)()>("QM_Abort");
+    return fn();
+}
+
 std::int32_t QM_DemoMode() {
     static const auto fn = bound<std::int32_t (*)()>("QM_DemoMode");
     return fn();

@@ -69,6 +69,8 @@ using ResponseOutputs = std::array<std::int32_t, 16>;
 
 std::int32_t QM_Init();
 std::int32_t QM_Terminate();
+// Ends the wait of the driver call that runs, from a handler inside it.
+std::int32_t QM_Abort();
 std::int32_t QM_DemoMode();
 std::int32_t QM_getHardwareVersion(float* version);
 std::int32_t QM_getDriverVersion(float* version);

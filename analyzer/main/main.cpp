@@ -9,6 +9,8 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // First of all, so that no signal ends the program outright while it starts.
+    platform::catchExitSignals();
     QApplication app(argc, argv);
     app.setApplicationName("Sondrel");
     platform::gui::MessageBoxPrompts prompts;

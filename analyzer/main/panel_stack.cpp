@@ -1,6 +1,7 @@
 // The main screen: the four stacked panels and the wait notice.
 #include "analyzer/main/panel_stack.h"
 
+#include "analyzer/main/driver_functions.h"
 #include "analyzer/main/driver_turn.h"
 #include "analyzer/main/modulation_print_page.h"
 #include "analyzer/main/response_chart_window.h"
@@ -168,9 +169,14 @@ void PanelStack::showForm1() {
 
 void PanelStack::requestClose() {
     closeRequested_ = true;
-    if (mainScreenUp_)
+    if (mainScreenUp_) {
         close();
-    else if (QWidget* question = QApplication::activeModalWidget())
+        return;
+    }
+    // The start-up waits neither for the unit nor for an answer any more.
+    if (DriverTurn::taken())
+        Declares::QM_Abort();
+    if (QWidget* question = QApplication::activeModalWidget())
         question->close();
 }
 

@@ -70,8 +70,10 @@ public:
 
     // The system asks the program to end (an exit signal): the power
     // button's switch-off once the main screen stands. During start-up the
-    // request waits for the main screen, and a question open meanwhile is
-    // closed unanswered, since no one may be there to answer it.
+    // driver's wait that runs (its search for the unit) is aborted and a
+    // question open meanwhile is closed unanswered, since no one may be
+    // there to answer it; the start-up then ends the program before the
+    // main screen loads, or switches off once it stands.
     void requestClose();
     bool closeRequested() const { return closeRequested_; }
 

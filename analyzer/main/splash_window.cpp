@@ -2,6 +2,7 @@
 #include "analyzer/main/splash_window.h"
 
 #include "analyzer/main/driver_functions.h"
+#include "analyzer/main/driver_turn.h"
 #include "analyzer/main/panel_art.h"
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/program_state.h"
@@ -98,9 +99,28 @@ void Form_WaitLoad::Timer1_Timer() {
 
 void Form_WaitLoad::Timer2_Timer() {
     Timer2->stop();
+    // Asked to end before the driver was opened: there is nothing to switch off.
+    if (stack_.closeRequested()) {
+        platform::requestQuit(0);
+        return;
+    }
     Module1.TitleText = "Sondrel";
-    const int result = Declares::QM_Init();
+    qCInfo(lcStartup) << "opening the driver";
+    int result = 0;
+    {
+        // Held so that a close asked meanwhile aborts the driver's wait for the unit.
+        const DriverTurn turn;
+        result = Declares::QM_Init();
+    }
     qCInfo(lcStartup) << "driver initialised, status" << result;
+    // Asked to end meanwhile: switched off as the power button does, before the main
+    // screen loads and tunes; the settings files stay as they were.
+    if (stack_.closeRequested()) {
+        Declares::QM_Parar();
+        Declares::QM_Terminate();
+        platform::requestQuit(0);
+        return;
+    }
     stack_.showForm1();
     if (platform::quitRequested())
         return;

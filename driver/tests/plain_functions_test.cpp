@@ -108,8 +108,8 @@ TEST_F(PlainFunctions, ExportsThePlainNamesAndTheClassAndNothingElse) {
           "QM_StartEspectro", "QM_GetEspectro", "QM_TramaEspectroRecibida", "QM_Reset", "QM_Data",
           "QM_DataRDS", "QM_RespFrecuencia", "QM_getDriverVersion", "QM_getHardwareVersion",
           "QM_dialRemoteServer", "QM_dialHangUp", "QM_dialResumeConnection", "QM_ATCommand", "QM_Terminate",
-          "QM_setSintoMode", "QM_calibrateMode", "QM_setClient", "Init", "Parar", "Directorio", "Normal",
-          "Data", "Reset", "Super",
+          "QM_Abort", "QM_setSintoMode", "QM_calibrateMode", "QM_setClient", "Init", "Parar", "Directorio",
+          "Normal", "Data", "Reset", "Super",
           // QM40::QM40(TWindow*) and QM40::normal
           "_ZN4QM40C1EPN8platform6WindowE", "_ZN4QM406normalEmbbbb"})
         EXPECT_NE(dlsym(library_, name), nullptr) << name;
@@ -234,6 +234,33 @@ TEST_F(PlainFunctions, TerminateAndInitFromAHandlerInsideInitOpenTheLineAgain) {
     // The new object has the line.
     EXPECT_EQ(PLAIN(QM_Normal)(1015, 0, 0, 0, 0), 0);
     EXPECT_TRUE(pumpUntil([&] { return unitReceived(tuneFrame(TunerFM, 101500)); }));
+}
+
+// A unit that does not stream, as the last power-off leaves it, holds QM_Init
+// in its search for the unit's first frame for 8.5 s. An abort from a handler
+// ends the search; init goes on as after a search that found nothing, and the
+// abort does not cut the next command short.
+TEST_F(PlainFunctions, AbortFromAHandlerEndsInitsSearchForTheUnit) {
+    unit = std::make_unique<unitsim::testing::SimProcess>(std::vector<std::string>{});
+    ASSERT_TRUE(unit->started());
+    pointCom2At(unit->devicePath());
+    const auto abort = PLAIN(QM_Abort);
+    EXPECT_EQ(abort(), 5);
+    std::int32_t aborted = -1;
+    QTimer::singleShot(300, [&] { aborted = abort(); });
+    // Fires inside init only if the search was not cut short.
+    bool searchLasted = false;
+    QTimer lasted;
+    lasted.setSingleShot(true);
+    QObject::connect(&lasted, &QTimer::timeout, [&] { searchLasted = true; });
+    lasted.start(4000);
+
+    EXPECT_EQ(PLAIN(QM_Init)(), 0);
+    EXPECT_EQ(aborted, 0);
+    EXPECT_FALSE(searchLasted);
+    EXPECT_EQ(PLAIN(QM_Normal)(981, 0, 0, 0, 0), 0);
+    EXPECT_TRUE(unitReceived(tuneFrame(TunerFM, 98100)));
+    EXPECT_EQ(PLAIN(QM_Parar)(), 0);
 }
 
 TEST_F(PlainFunctions, AnInitWhoseObjectIsEndedMeanwhileReportsTheObjectGone) {

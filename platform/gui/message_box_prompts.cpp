@@ -2,12 +2,17 @@
 #include "platform/gui/message_box_prompts.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
 
 #include <algorithm>
+#include <cstdio>
+
+// Off unless asked for (QT_LOGGING_RULES=qm40.prompts.info=true).
+Q_LOGGING_CATEGORY(lcPrompts, "qm40.prompts", QtWarningMsg)
 
 namespace platform::gui {
 namespace {
@@ -37,6 +42,12 @@ QMessageBox::Icon iconOf(Icon icon) {
     case Icon::None: break;
     }
     return QMessageBox::NoIcon;
+}
+
+// A question closed without a button (Escape, the title bar, or no one
+// there to answer) takes the box's way out.
+int closedAnswer(Buttons buttons) {
+    return buttons == Buttons::YesNo ? IDNO : (buttons == Buttons::Ok ? IDOK : IDCANCEL);
 }
 
 // Qt wraps a message between words only, so a long run without blanks (a
@@ -84,6 +95,10 @@ MessageBoxPrompts::~MessageBoxPrompts() {
 }
 
 int MessageBoxPrompts::ask(const Prompt& prompt) {
+    if (ended_) {
+        std::fprintf(stderr, "[%s] %s\n", prompt.caption.c_str(), prompt.text.c_str());
+        return closedAnswer(prompt.buttons);
+    }
     const std::vector<Choice> choices = choicesOf(prompt.buttons);
     // The window it stands over may go while the box waits (a handler run
     // inside the wait closes it), and takes its children with it.
@@ -99,14 +114,23 @@ int MessageBoxPrompts::ask(const Prompt& prompt) {
     for (const Choice& c : choices)
         if (c.answer == prompt.defaultAnswer)
             box->setDefaultButton(c.button);
+    qCInfo(lcPrompts) << "asking:" << box->windowTitle();
+    asking_.push_back(box);
     const int result = box->exec();
+    asking_.pop_back();
     const auto pressed = box ? static_cast<QMessageBox::StandardButton>(result) : QMessageBox::NoButton;
     delete box.data();
     for (const Choice& c : choices)
         if (c.button == pressed)
             return c.answer;
-    // Closed without a button (Escape or the title bar): the box's way out.
-    return prompt.buttons == Buttons::YesNo ? IDNO : (prompt.buttons == Buttons::Ok ? IDOK : IDCANCEL);
+    return closedAnswer(prompt.buttons);
+}
+
+void MessageBoxPrompts::endPrompts() {
+    ended_ = true;
+    for (const QPointer<QMessageBox>& box : asking_)
+        if (box)
+            box->reject();
 }
 
 void MessageBoxPrompts::showReport(const std::string& kind, const Prompt& prompt) {

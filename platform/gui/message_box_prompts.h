@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 class QMessageBox;
 
@@ -25,12 +26,18 @@ public:
     int ask(const Prompt& prompt) override;
     void showReport(const std::string& kind, const Prompt& prompt) override;
     bool reportShown(const std::string& kind) const override;
+    // The boxes waiting for an answer close unanswered; later questions go
+    // to stderr and take the answer of a box closed without a button.
+    void endPrompts() override;
 
     // The open report box of `kind`, or null.
     QMessageBox* reportBox(const std::string& kind) const;
 
 private:
     std::map<std::string, QPointer<QMessageBox>> reports_;
+    // The questions waiting for an answer, the innermost last.
+    std::vector<QPointer<QMessageBox>> asking_;
+    bool ended_ = false;
 };
 
 } // namespace platform::gui

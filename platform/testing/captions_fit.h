@@ -9,14 +9,18 @@
 
 namespace platform::testing {
 
+inline void expectTextFits(const QLabel& label) {
+    const int flags = static_cast<int>(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : 0);
+    const QRect needed = label.fontMetrics().boundingRect(label.contentsRect(), flags, label.text());
+    EXPECT_LE(needed.width(), label.contentsRect().width()) << label.objectName().toStdString();
+    EXPECT_LE(needed.height(), label.contentsRect().height()) << label.objectName().toStdString();
+}
+
 inline void expectTextsFit(const QWidget& window) {
     for (const QLabel* label : window.findChildren<QLabel*>()) {
         if (label->isHidden() && label->parentWidget()->isVisible())
             continue;
-        const int flags = static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
-        const QRect needed = label->fontMetrics().boundingRect(label->contentsRect(), flags, label->text());
-        EXPECT_LE(needed.width(), label->contentsRect().width()) << label->objectName().toStdString();
-        EXPECT_LE(needed.height(), label->contentsRect().height()) << label->objectName().toStdString();
+        expectTextFits(*label);
     }
     for (const QPushButton* button : window.findChildren<QPushButton*>())
         EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width() - 4)

@@ -2,16 +2,24 @@
 #include "testtool/tests/dialog_fixture.h"
 
 #include "driver/qm40.h"
+#include "platform/exit_signals.h"
+#include "platform/gui/message_box_prompts.h"
+#include "platform/testing/captions_fit.h"
 #include "platform/testing/line_holder.h"
 #include "testtool/bench_tool_window.h"
 #include "testtool/horizontal_spin.h"
 #include "testtool/spectrum_bar.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
+#include <csignal>
 #include <filesystem>
 
 namespace {
@@ -171,15 +179,30 @@ TEST_F(QM40testDialog, TheFrequencyEditFollowsTheUnitsRetune) {
     EXPECT_EQ(dialog->tunedFrequency(), 95000u);
 }
 
+// FM and AM are found in the unit's stream. The unit knows no SCA mode: an
+// SCA mode is one the driver object holds when init's search finds no frame
+// (set here from inside the search, which the same handler ends); it shows
+// no frequency, so the edit keeps its template text.
 TEST_F(QM40testDialog, TheTunerModeFoundAtStartChecksItsButtonAndShowsItsFrequency) {
     const struct {
-        const char* band;
+        const char* band; // streamed from power-up; none for the SCA modes
         int mode, checked;
         const char* frequency;
-    } cases[] = {{"fm", 0, 204, "102.300"}, {"am", 1, 205, "710.000"}};
+    } cases[] = {{"fm", 0, 204, "102.300"},
+                 {"am", 1, 205, "710.000"},
+                 {nullptr, 4, 207, "102.300"},
+                 {nullptr, 6, 208, "102.300"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.band);
-        startUnit({"--power-up-stream", c.band});
+        SCOPED_TRACE(c.mode);
+        if (c.band) {
+            startUnit({"--power-up-stream", c.band});
+        } else {
+            startUnit({});
+            QTimer::singleShot(0, [&] {
+                dialog->driver()->tunerMode = c.mode;
+                dialog->driver()->abort();
+            });
+        }
         openDialog();
         ASSERT_EQ(dialog->driver()->getSintoMode(), c.mode);
         for (int id : {204, 205, 207, 208})
@@ -269,6 +292,36 @@ TEST_F(QM40testDialog, DialServerTakesTheNumberOfTheWorkingFoldersSerialIni) {
     }));
 }
 
+// The stop burst goes out as one long TX line, wider than the newest-message
+// display: shown, it keeps its start and the frame's letter, drops bytes from
+// the middle and stays inside the display, which lies inside its group; the
+// log keeps the line whole. The RX line under it, never written, fits with
+// its template text.
+TEST_F(QM40testDialog, TheFrameLinesFitTheirDisplaysInsideTheirGroup) {
+    startStreamingUnit({});
+    openDialog();
+    std::string line = "TX:";
+    for (int i = 0; i < 50; ++i)
+        line += " 41";
+    line += " [A]";
+
+    dialog->LogMessage(line.c_str());
+
+    const QRect group = dialog->control(238)->geometry();
+    for (int id : {137, 138}) {
+        const auto* display = dialog->control<QLabel>(id);
+        platform::testing::expectTextFits(*display);
+        EXPECT_TRUE(group.contains(display->geometry())) << id;
+    }
+    // Whole bytes on either side of the cut.
+    const QString tx = dialog->control<QLabel>(137)->text();
+    EXPECT_TRUE(QRegularExpression("^TX:( 41)+ \u2026( 41)+ +\\[A\\]$").match(tx).hasMatch())
+        << tx.toStdString();
+    const QString rx = dialog->control<QLabel>(138)->text();
+    EXPECT_TRUE(QRegularExpression("^RX:( 00)+ \u2026( 00)+$").match(rx).hasMatch()) << rx.toStdString();
+    EXPECT_TRUE(contains(messageLog(), line + "\n"));
+}
+
 TEST_F(QM40testDialog, WithoutAMessageLogTheNewestMessageStillShows) {
     for (const char* name : {"msg.txt", "msg_old.txt", "msg_old2.txt"}) {
         std::filesystem::create_directory(dir.file(name));
@@ -325,26 +378,76 @@ TEST_F(QM40testDialog, ACloseInsideNormalsStopStartsNoMeasurement) {
     EXPECT_TRUE(prompts.seen.empty());
 }
 
-TEST_F(QM40testDialog, AWindowCloseDuringSetUpWaitsForItThenClosesOnce) {
-    startUnit({"--power-up-stream", "am"});
+// The unit does not stream, so set-up's search for its first frame would
+// last 8.5 s: a close inside it cuts the search short, lets the set-up end
+// as after a search that found nothing, and then closes, once.
+TEST_F(QM40testDialog, AWindowCloseDuringSetUpCutsItsSearchShortThenClosesOnce) {
+    startUnit({});
     auto* client = new QM40testDlgClient;
     TSDIDecFrame frame(nullptr, "QM40test", client);
     frame.show();
     bool driverKeptInside = false;
-    // Inside init's first wait for the unit; the second close is the same one.
+    // Inside init's wait for the unit; the second close is the same one.
     QTimer::singleShot(0, &frame, [&] {
         frame.close();
         frame.close();
         driverKeptInside = client->driver() != nullptr && frame.isVisible();
     });
+    // Fires inside the set-up only if the search was not cut short.
+    bool searchLasted = false;
+    QTimer lasted;
+    lasted.setSingleShot(true);
+    QObject::connect(&lasted, &QTimer::timeout, [&] { searchLasted = true; });
+    lasted.start(4000);
     client->SetupWindow();
     EXPECT_TRUE(driverKeptInside);
+    EXPECT_FALSE(searchLasted);
     ASSERT_NE(client->driver(), nullptr);
-    EXPECT_EQ(client->tunedFrequency(), 710u); // set-up ran to its end on the AM unit
+    EXPECT_EQ(client->tunedFrequency(), 102300u); // set-up ran to its end, in FM
     ASSERT_TRUE(waitFor([&] { return !frame.isVisible(); }));
     EXPECT_EQ(client->driver(), nullptr);
-    // The log was closed with what init read from the unit in it.
-    EXPECT_TRUE(contains(dir.read("msg.txt"), "[d]\n"));
+    // The log was closed with init's stop in it.
+    EXPECT_TRUE(contains(dir.read("msg.txt"), "TX: 41 41")) << dir.read("msg.txt");
+}
+
+// The box of a command waits inside the command. The signal of a logout
+// closes it unanswered; the command returns and the window closes as its own
+// close does, the log written out.
+TEST_F(QM40testDialog, AnExitSignalClosesTheBoxOfACommandThenTheWindow) {
+    startStreamingUnit({});
+    platform::gui::MessageBoxPrompts boxes;
+    auto* client = new QM40testDlgClient;
+    TSDIDecFrame frame(nullptr, "QM40test", client);
+    ASSERT_TRUE(platform::closeOnExitSignals([&] { frame.close(); }));
+    frame.show();
+    client->SetupWindow();
+    QString boxSeen;
+    bool answeredByTheTest = false;
+    int ticksSinceTheSignal = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (boxSeen.isEmpty()) {
+            boxSeen = box->windowTitle() + ": " + box->text();
+            std::raise(SIGTERM);
+        } else if (++ticksSinceTheSignal == 300) {
+            // Still open three seconds on: answered here, which the checks see.
+            answeredByTheTest = true;
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    watch.start(10);
+
+    client->control<QAbstractButton>(202)->click();
+
+    EXPECT_TRUE(boxSeen.startsWith("QM-40 ID Result: Version: ")) << boxSeen.toStdString();
+    EXPECT_FALSE(answeredByTheTest);
+    ASSERT_TRUE(waitFor([&] { return !frame.isVisible(); }));
+    EXPECT_EQ(client->driver(), nullptr);
+    EXPECT_TRUE(contains(dir.read("msg.txt"), "[I]\n")) << dir.read("msg.txt");
+    platform::closeOnExitSignals({});
 }
 
 TEST_F(QM40testDialog, AMissingDeviceEndsTheProgramWithCode2) {

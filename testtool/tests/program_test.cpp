@@ -1,5 +1,7 @@
 // The built program: its version, and a start against the simulated unit
 // with the driver library linked at load time.
+#include "platform/testing/line_holder.h"
+#include "platform/testing/start_gate.h"
 #include "platform/testing/temp_dir.h"
 #include "unitsim/testing/sim_process.h"
 
@@ -9,8 +11,70 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <memory>
 
 namespace {
+
+using platform::testing::StartGate;
+using unitsim::testing::SimProcess;
+
+// The last line of msg.txt, which the driver's stop burst ends when the
+// program closed in order.
+std::string lastLine(const std::string& log) {
+    const auto start = log.rfind('\n', log.size() < 2 ? 0 : log.size() - 2);
+    return start == std::string::npos ? log : log.substr(start + 1);
+}
+
+// The program in a folder of its own, its set-up and its boxes told on
+// standard error.
+class ToolRun {
+public:
+    void start(const std::string& device, const StartGate* gate = nullptr) {
+        dir.write("serial.ini", "[devices]\r\nCOM2=" + device + "\r\n");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QT_LOGGING_RULES", "qm40test.startup.info=true;qm40.prompts.info=true");
+        env.insert("QT_MESSAGE_PATTERN", "%{message}");
+        if (gate)
+            env = gate->holding(env);
+        program_.setProcessEnvironment(env);
+        program_.setWorkingDirectory(QString::fromStdString(dir.path()));
+        program_.start(QM40TEST_PATH, {});
+        ASSERT_TRUE(program_.waitForStarted(5000));
+    }
+
+    bool printed(const char* text) {
+        return QTest::qWaitFor(
+                   [&] {
+                       err_ += program_.readAllStandardError();
+                       return err_.contains(text) || program_.state() == QProcess::NotRunning;
+                   },
+                   10000) &&
+               err_.contains(text);
+    }
+
+    bool signal(int signalNumber) {
+        return ::kill(static_cast<pid_t>(program_.processId()), signalNumber) == 0;
+    }
+
+    // Waits for the end; a program that needs longer than `ms` has waited
+    // for a person or for the unit. The exit code, or -1 when it was killed.
+    int endedWith(int ms) {
+        if (!program_.waitForFinished(ms))
+            return -1;
+        err_ += program_.readAllStandardError();
+        return program_.exitStatus() == QProcess::NormalExit ? program_.exitCode() : -1;
+    }
+
+    std::string err() const { return err_.toStdString(); }
+
+    platform::testing::TempDir dir;
+
+private:
+    QProcess program_;
+    QByteArray err_;
+};
 
 TEST(QM40testProgram, PrintsItsVersion) {
     QProcess program;
@@ -74,6 +138,64 @@ TEST(QM40testProgram, AnExitSignalClosesTheWindowAndWritesTheWholeLog) {
         const auto lastLine = log.rfind('\n', log.size() - 2);
         ASSERT_NE(lastLine, std::string::npos) << log;
         EXPECT_NE(log.find("TX: 41 41", lastLine), std::string::npos) << log;
+    }
+}
+
+// The signal in each state of the start where the program used to hold it
+// or die of it: it ends as the state's own end does, within about a second.
+TEST(QM40testProgram, ASignalDuringTheStartEndsItInItsOwnOrder) {
+    enum class Line { Unit, UnitThatDoesNotStream, Missing, Held };
+    const struct {
+        const char* state;
+        Line line;
+        bool heldBeforeAnyWindow;
+        const char* waitFor;
+        int exitCode;
+    } cases[] = {
+        // Kept, and taken once the window is up: the set-up's search is cut short and the window closes.
+        {"before any window", Line::Unit, true, nullptr, 0},
+        // The driver searches for the unit's first frame for 8.5 s.
+        {"while the driver searches", Line::UnitThatDoesNotStream, false, "setting up", 0},
+        // An init that failed ends the program with code 2, the second box told on stderr alone.
+        {"the box of a missing line", Line::Missing, false, "asking: \"SerialPort error\"", 2},
+        {"the box of a held line", Line::Held, false, "asking: \"SerialPort error\"", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        ToolRun run;
+        std::unique_ptr<SimProcess> unit;
+        std::unique_ptr<platform::testing::LineHolder> other;
+        std::string device = run.dir.file("no-device");
+        if (c.line != Line::Missing) {
+            unit = std::make_unique<SimProcess>(c.line == Line::UnitThatDoesNotStream
+                                                    ? std::vector<std::string>{}
+                                                    : std::vector<std::string>{"--power-up-stream", "fm"});
+            ASSERT_TRUE(unit->started());
+            device = unit->devicePath();
+        }
+        StartGate gate;
+        if (c.line == Line::Held) {
+            run.dir.write("serial.ini", "[devices]\r\nCOM2=" + device + "\r\n");
+            other = std::make_unique<platform::testing::LineHolder>(run.dir.file("serial.ini"), 2);
+            ASSERT_TRUE(other->holding()) << other->refusal();
+        }
+        run.start(device, c.heldBeforeAnyWindow ? &gate : nullptr);
+        if (c.heldBeforeAnyWindow)
+            ASSERT_TRUE(gate.waitUntilHeld());
+        else
+            ASSERT_TRUE(run.printed(c.waitFor)) << run.err();
+
+        ASSERT_TRUE(run.signal(SIGTERM));
+        gate.release();
+        // The search ran 8.5 s past the signal; a box waited for a person.
+        EXPECT_EQ(run.endedWith(5000), c.exitCode) << run.err();
+        if (c.exitCode == 0) {
+            EXPECT_NE(lastLine(run.dir.read("msg.txt")).find("TX: 41 41"), std::string::npos)
+                << run.dir.read("msg.txt");
+        } else {
+            EXPECT_NE(run.err().find("[qm40 !init] error"), std::string::npos) << run.err();
+            EXPECT_EQ(run.err().find("asking: \"qm40 !init\""), std::string::npos) << run.err();
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // a logout or Ctrl-C asks it: it switches off as its power button does.
 #include "analyzer/main/tests/sondrel_program.h"
 #include "analyzer/main/tests/startup_fixture.h"
+#include "platform/testing/start_gate.h"
 #include "platform/testing/temp_dir.h"
 #include "unitsim/testing/sim_process.h"
 
@@ -56,14 +57,17 @@ protected:
                err.contains(text);
     }
 
-    // Sends the signal and waits for the program to end by itself.
-    void endWith(int signalNumber) {
+    // Sends the signal and waits for the program to end by itself, within
+    // `ms` when a longer wait is the fault.
+    void endWith(int signalNumber, int ms = 20000) {
         ASSERT_EQ(::kill(static_cast<pid_t>(sondrel.processId()), signalNumber), 0);
-        ASSERT_TRUE(sondrel.waitForFinished(20000)) << err.toStdString();
+        ASSERT_TRUE(sondrel.waitForFinished(ms)) << err.toStdString();
         err += sondrel.readAllStandardError();
         EXPECT_EQ(sondrel.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(sondrel.exitCode(), 0) << err.toStdString();
     }
+
+    std::string unchangedSettings() const { return "5\r\n0\r\n0\r\n1\r\n0\r\n1\r\n0\r\n0\r\n"; }
 
     platform::testing::TempDir dir;
     QProcess sondrel;
@@ -116,6 +120,56 @@ TEST_F(SondrelSignal, ASignalWhileTheNotPresentQuestionWaitsEndsTheProgram) {
     ASSERT_TRUE(printed("hardware version 0")) << err.toStdString();
     endWith(SIGTERM);
     EXPECT_EQ(firstLine(dir.read("qm-40.dat")), "5");
+}
+
+// A unit that does not stream, as the last power-off leaves it, holds the
+// driver's start-up in its search for the unit for 8.5 s. The signal cuts
+// the search short, and the program switches the unit off before its main
+// screen loads: no tune, no question, the settings as they were.
+TEST_F(SondrelSignal, ASignalWhileTheDriverSearchesForTheUnitSwitchesOffAtOnce) {
+    SimProcess unit;
+    start(unit);
+    ASSERT_TRUE(printed("opening the driver")) << err.toStdString();
+    // The old wait ran 7 to 10 s past the signal.
+    endWith(SIGTERM, 5000);
+    const std::string log = unit.log();
+    EXPECT_EQ(lastTune(log), std::string::npos) << log;
+    EXPECT_EQ(log.find("RX 01 49"), std::string::npos) << log;
+    EXPECT_NE(log.find("stop burst"), std::string::npos) << log;
+    EXPECT_FALSE(err.contains("hardware version")) << err.toStdString();
+    EXPECT_EQ(dir.read("qm-40.dat"), unchangedSettings());
+}
+
+// A signal that comes while the program is still making its application
+// object, before any window: it is kept, and the program ends before it
+// opens the unit.
+TEST_F(SondrelSignal, ASignalBeforeAnyWindowEndsTheProgramBeforeItOpensTheUnit) {
+    SimProcess unit({"--power-up-stream", "fm"});
+    ASSERT_TRUE(unit.started());
+    writeUnitFolder(dir, unit.devicePath());
+    platform::testing::StartGate gate;
+    ASSERT_TRUE(startProgram(sondrel, dir.path(), &gate));
+    ASSERT_TRUE(gate.waitUntilHeld());
+    ASSERT_EQ(::kill(static_cast<pid_t>(sondrel.processId()), SIGINT), 0);
+    gate.release();
+    ASSERT_TRUE(sondrel.waitForFinished(20000));
+    err += sondrel.readAllStandardError();
+    EXPECT_EQ(sondrel.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(sondrel.exitCode(), 0) << err.toStdString();
+    EXPECT_FALSE(err.contains("opening the driver")) << err.toStdString();
+    EXPECT_EQ(unit.log().find("RX"), std::string::npos) << unit.log();
+    EXPECT_EQ(dir.read("qm-40.dat"), unchangedSettings());
+}
+
+// The driver's box of a line it cannot open waits in the start-up; the signal
+// closes it unanswered and the program ends.
+TEST_F(SondrelSignal, ASignalWhileTheLineErrorBoxIsOpenEndsTheProgram) {
+    writeUnitFolder(dir, dir.file("no-device"));
+    ASSERT_TRUE(startProgram(sondrel, dir.path()));
+    ASSERT_TRUE(printed("asking: \"SerialPort error\"")) << err.toStdString();
+    endWith(SIGHUP, 5000);
+    EXPECT_FALSE(err.contains("hardware version")) << err.toStdString();
+    EXPECT_EQ(dir.read("qm-40.dat"), unchangedSettings());
 }
 
 } // namespace

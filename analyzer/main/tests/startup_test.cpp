@@ -201,9 +201,10 @@ TEST_F(Startup, UnitPresentLoadsTheSettingsAndStacksThePanels) {
 }
 
 // The splash closed from the window manager while the driver starts: the
-// program does not just vanish with the unit running, it switches off as the
-// main window's close does once the main screen is up.
-TEST_F(Startup, ClosingTheSplashDuringTheDriversStartSwitchesOffOnceTheScreenIsUp) {
+// program does not just vanish with the unit running, nor wait for the
+// driver's search for the unit to run out; it switches off as the power
+// button does before the main screen loads, the settings as they were.
+TEST_F(Startup, ClosingTheSplashDuringTheDriversStartSwitchesOffBeforeTheMainScreen) {
     dir.write("qm-40.dat", Settings);
     fake.setHardwareVersion(1.7f);
     fake.inside("QM_Init", 1, [this] { splash->close(); });
@@ -212,13 +213,10 @@ TEST_F(Startup, ClosingTheSplashDuringTheDriversStartSwitchesOffOnceTheScreenIsU
 
     ASSERT_TRUE(platform::quitRequested());
     EXPECT_EQ(platform::quitExitCode(), 0);
-    const std::vector<std::string> commands = fake.commands();
-    ASSERT_GE(commands.size(), 3u);
-    EXPECT_EQ(commands.front(), "QM_Init()");
-    EXPECT_EQ(std::vector<std::string>(commands.end() - 2, commands.end()),
-              (std::vector<std::string>{"QM_Parar()", "QM_Terminate()"}));
-    // The switch-off's preset line: no preset was recalled, the tuning position's.
-    EXPECT_EQ(dir.read("qm-40.dat").substr(0, 3), "1\r\n");
+    // Nothing is asked of the unit and nothing tuned.
+    EXPECT_EQ(fake.commands(),
+              (std::vector<std::string>{"QM_Init()", "QM_Abort()", "QM_Parar()", "QM_Terminate()"}));
+    EXPECT_EQ(dir.read("qm-40.dat"), Settings);
 }
 
 // A tool hides the panels before its window is up; a print preview closed

@@ -76,6 +76,43 @@ TEST(MessageBoxPrompts, TheWindowUnderTheBoxGoingWhileItWaitsEndsTheQuestion) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// No one is there to answer any more (the program was asked to end by a
+// signal): the questions that wait, one inside the other's wait, end
+// unanswered, and a later question shows no box and takes the way out.
+TEST(MessageBoxPrompts, EndedPromptsCloseTheWaitingBoxesAndShowNoMore) {
+    platform::gui::MessageBoxPrompts prompts;
+    // A box left open is answered with its default button, which the checks then see.
+    bool shownAfterTheEnd = false;
+    bool ended = false;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !box->defaultButton())
+            return;
+        shownAfterTheEnd = shownAfterTheEnd || ended;
+        box->defaultButton()->click();
+    });
+    answerer.start(3000);
+    int inner = -1;
+    QTimer::singleShot(50, [&] {
+        QTimer::singleShot(50, [&] {
+            platform::endPrompts();
+            ended = true;
+            answerer.start(10);
+        });
+        inner = platform::MessageBox("Exit?", "Inner", platform::Buttons::YesNo, platform::IDYES);
+    });
+
+    const int outer = platform::MessageBox("Save?", "Outer", platform::Buttons::YesNoCancel, platform::IDYES);
+    const int later = platform::MessageBox("Retry?", "Later", platform::Buttons::OkCancel, platform::IDOK);
+
+    EXPECT_EQ(inner, platform::IDNO);
+    EXPECT_EQ(outer, platform::IDCANCEL);
+    EXPECT_EQ(later, platform::IDCANCEL);
+    EXPECT_FALSE(shownAfterTheEnd);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 TEST(MessageBoxPrompts, BreaksLinesAtCarriageReturnsAsWindowsDoes) {
     platform::gui::MessageBoxPrompts prompts;
     SeenBox seen;

@@ -224,6 +224,9 @@ std::int32_t QM_ATCommand(const char* cmd, std::int32_t second) {
 std::int32_t QM_Terminate() {
     return called("QM_Terminate");
 }
+std::int32_t QM_Abort() {
+    return called("QM_Abort");
+}
 void QM_setSintoMode(std::int32_t mode) {
     called("QM_setSintoMode", mode);
 }
