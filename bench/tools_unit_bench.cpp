@@ -9,8 +9,6 @@
 #include "analyzer/main/splash_window.h"
 #include "analyzer/main/tool_panel.h"
 #include "analyzer/main/tuning_panel.h"
-#include "analyzer/tools/modulation_bandwidth_window.h"
-#include "analyzer/tools/stored_spectrum_window.h"
 #include "analyzer/tools/modulation_bandwidth.h"
 #include "analyzer/tools/modulation_bandwidth_window.h"
 #include "analyzer/tools/stored_spectrum_window.h"

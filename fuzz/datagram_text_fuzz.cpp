@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString text = datagramText(bytes);
 
     const qsizetype zero = bytes.indexOf('\0');
-    fuzz::check(text.size() == (zero < 0 ? bytes.size() : zero), "one character a byte, up to the first zero");
+    fuzz::check(text.size() == (zero < 0 ? bytes.size() : zero),
+                "one character a byte, up to the first zero");
     for (const QChar c : text)
         fuzz::check(c.unicode() >= 0x20 && c.unicode() != 0x7F && (c.unicode() < 0x80 || c.unicode() > 0x9F),
                     "no control character is shown as itself");

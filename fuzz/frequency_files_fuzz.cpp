@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     response::responseFileOf(text);
     if (const auto spectrum = response::spectrumFileOf(text))
-        fuzz::check(spectrum->count >= 1 && spectrum->levels.size() <= static_cast<std::size_t>(spectrum->count),
+        fuzz::check(spectrum->count >= 1 &&
+                        spectrum->levels.size() <= static_cast<std::size_t>(spectrum->count),
                     "a count of 1 or more, and no more levels than it");
     if (const auto stored = zoom_run::parse(text)) {
         fuzz::check(stored->levels.size() <= static_cast<std::size_t>(stored->points),

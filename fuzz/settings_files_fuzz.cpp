@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& line : lines)
         retune::switchOf(line, 0);
     const std::string rewritten = settings::qm40DatText(text, {{settings::PresetLine, "7"}});
-    fuzz::check(settings::qm40DatLines(rewritten)[settings::PresetLine - 1] == "7", "the rewritten line reads back");
+    fuzz::check(settings::qm40DatLines(rewritten)[settings::PresetLine - 1] == "7",
+                "the rewritten line reads back");
 
     settings::pilotReferenceOf(text);
     settings::hourSummaryOf(text);

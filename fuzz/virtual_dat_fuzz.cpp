@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (n >= 1 && n <= presets::PresetCount) {
             const std::string saved = presets::withPreset(block, n, slot.name, "981");
             fuzz::check(saved.size() == presets::BlockSize, "a saved block keeps its size");
-            fuzz::check(presets::presetSlotOf(saved, n).field.rfind("981", 0) == 0, "the saved field reads back");
+            fuzz::check(presets::presetSlotOf(saved, n).field.rfind("981", 0) == 0,
+                        "the saved field reads back");
         }
     }
     const std::string file = presets::presetFileText(text, block);

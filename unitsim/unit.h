@@ -1,11 +1,11 @@
 #pragma once
 // The analyzer unit's side of the frame protocol, driven by received bytes
 // and the time; it does no I/O, so tests drive it directly.
+#include "unitsim/band_levels.h"
 #include "unitsim/frame.h"
 #include "unitsim/line_device.h"
 #include "unitsim/measurement.h"
 #include "unitsim/scenario.h"
-#include "unitsim/band_levels.h"
 
 #include <deque>
 #include <random>

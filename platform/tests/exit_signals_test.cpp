@@ -116,8 +116,8 @@ TEST(ExitSignals, ASignalIgnoredAtTheStartStaysIgnored) {
     EXPECT_EXIT(
         {
             int closes = 0;
-            const bool routed = std::signal(SIGHUP, SIG_IGN) != SIG_ERR &&
-                                platform::closeOnExitSignals([&] { ++closes; });
+            const bool routed =
+                std::signal(SIGHUP, SIG_IGN) != SIG_ERR && platform::closeOnExitSignals([&] { ++closes; });
             std::raise(SIGHUP);
             platform::PumpDelay(50);
             const bool ignored = closes == 0;

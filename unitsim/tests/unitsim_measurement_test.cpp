@@ -1,7 +1,7 @@
 // The unit's bytes read through the far end's conversion rules, with the
 // calibration the unit assumes (field and level: 0.5 dBuV per code).
-#include "unitsim/measurement.h"
 #include "unitsim/band_levels.h"
+#include "unitsim/measurement.h"
 
 #include <gtest/gtest.h>
 

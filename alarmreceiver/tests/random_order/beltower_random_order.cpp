@@ -1,9 +1,9 @@
 // The alarm receiver under random-order runs: its dialog and balloon
 // pressed in any order, with alert datagrams and second starts arriving at
 // any time.
-#include "alarmreceiver/single_instance.h"
 #include "alarmreceiver/receiver_app.h"
 #include "alarmreceiver/receiver_window.h"
+#include "alarmreceiver/single_instance.h"
 #include "platform/gui/message_box_prompts.h"
 #include "platform/gui/testing/random_order/campaign.h"
 

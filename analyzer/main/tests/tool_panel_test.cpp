@@ -254,8 +254,7 @@ TEST_F(ToolPanel, AnIconReleasedDuringTheCaptureReadOpensItsToolAfterTheRead) {
     armForTrigger();
     fake.setResponse(responseOutputs({{1000, 5}}));
     std::string lastCommandAtOpening;
-    tool_openers::set("FormD1a",
-                      [&](PanelStack&) { lastCommandAtOpening = fake.commands().back(); });
+    tool_openers::set("FormD1a", [&](PanelStack&) { lastCommandAtOpening = fake.commands().back(); });
     fake.insideNext("QM_RespFrecuencia", 1, [this] { tools().Image1_MouseUp(); });
     panels->form1().respolee();
     fake.onCall(nullptr);

@@ -501,8 +501,8 @@ TEST_F(TopPanel, RefreshesWithNewValuesAskNoPanelToLayOutAgain) {
         panel->installEventFilter(&requests);
     QCoreApplication::sendPostedEvents();
     requests.count = 0;
-    const std::vector<QLabel*> readouts{top().Label_FieldIntensity, top().Label_PicosPorMinuto,
-                                        top().Label_CarrierDeviation, panels->formC().Label_PilotLevel,
+    const std::vector<QLabel*> readouts{top().Label_FieldIntensity,      top().Label_PicosPorMinuto,
+                                        top().Label_CarrierDeviation,    panels->formC().Label_PilotLevel,
                                         panels->formC().Label_LeftNoise, panels->formB().PromL};
     std::vector<QString> before;
     for (const QLabel* label : readouts)

@@ -18,7 +18,7 @@ TEST(PresetsFile, SlotsReadNameAndFieldAtTheirPlacesInWindows1252) {
     std::string block(300, '#');
     block.replace(16 * 5, 16, "-RADIO UNO-981  ");
     // Slot 16 is the last one inside the block; its name with Ñ and €.
-    block.replace(16 * 16, 16, "-ESPA\xD1" "A \x80 -9815 ");
+    block.replace(16 * 16, 16, "-ESPA\321A \x80 -9815 "); // \321 is Ñ
     const presets::PresetSlot five = presets::presetSlotOf(block, 5);
     EXPECT_EQ(five.name, "RADIO UNO");
     EXPECT_EQ(five.field, "981  ");

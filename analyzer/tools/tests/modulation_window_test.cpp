@@ -147,7 +147,8 @@ struct InsideRun {
 };
 
 void PrintTo(const InsideRun& c, std::ostream* out) {
-    *out << (c.close ? "close" : "Stop") << " in " << c.function << " call " << c.nth << ", unit " << c.version;
+    *out << (c.close ? "close" : "Stop") << " in " << c.function << " call " << c.nth << ", unit "
+         << c.version;
 }
 
 class ModulationInsideRun : public ModulationWindow, public ::testing::WithParamInterface<InsideRun> {};

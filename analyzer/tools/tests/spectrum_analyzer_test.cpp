@@ -247,13 +247,14 @@ TEST_F(SpectrumAnalyzer, APauseOrACloseInsideTheStartsDriverCallsStartsNothing) 
         bool close;
     };
     const Case cases[] = {
-        {1.7f, "QM_Normal", 1, false}, {1.7f, "QM_Parar", 3, false},      {1.7f, "QM_StartEspectro", 1, false},
-        {1.5f, "QM_Parar", 3, false},  {1.7f, "QM_Normal", 1, true},      {1.7f, "QM_StartEspectro", 1, true},
+        {1.7f, "QM_Normal", 1, false}, {1.7f, "QM_Parar", 3, false}, {1.7f, "QM_StartEspectro", 1, false},
+        {1.5f, "QM_Parar", 3, false},  {1.7f, "QM_Normal", 1, true}, {1.7f, "QM_StartEspectro", 1, true},
         {1.5f, "QM_Parar", 1, true},
     };
     for (const Case& c : cases) {
-        const std::string name = std::string(c.function) + std::to_string(c.nth) + (c.close ? " close" : " pause") +
-                                 " on " + ::testing::PrintToString(c.version);
+        const std::string name = std::string(c.function) + std::to_string(c.nth) +
+                                 (c.close ? " close" : " pause") + " on " +
+                                 ::testing::PrintToString(c.version);
         reopen(c.version);
         panels->hideMainPanels();
         bool keptInside = true;

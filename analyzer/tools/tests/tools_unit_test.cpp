@@ -184,7 +184,8 @@ TEST_F(ToolsWithUnit, AStopAsSoonAsTheRunShowsItEndsTheRunAndTheUnitMeasuresAgai
     EXPECT_EQ(shown<FormD1a>(), nullptr);
     EXPECT_TRUE(panels->form1().isVisibleTo(panels.get()));
     const long beforeCancel = framesSent("01 44");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return framesSent("01 44") >= beforeCancel + 5; }, 10000)) << sim->log();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return framesSent("01 44") >= beforeCancel + 5; }, 10000))
+        << sim->log();
 }
 
 struct BandwidthCase {

@@ -161,8 +161,8 @@ protected:
     QWidget window;
     QPushButton* run = new QPushButton(&window);
     QPushButton* cancel = new QPushButton(&window);
-    AcquisitionWindows windows{{"Meter"}, {{"Meter", "Run", "Stop"}, {"Meter", "Cancel", ""}},
-                               {{"Meter", "Run", "Run"}}};
+    AcquisitionWindows windows{
+        {"Meter"}, {{"Meter", "Run", "Stop"}, {"Meter", "Cancel", ""}}, {{"Meter", "Run", "Run"}}};
 };
 
 TEST_F(AcquiringWindow, AnsweredStopEndsTheAcquisitionUntilTheNextStart) {
