@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake make g++ pkg-config ccache
+  cmake make g++ pkg-config ccache clang-format
   qt6-base-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   dbus-daemon dbus-bin socat
