@@ -81,7 +81,7 @@ TEST_F(CollectorTest, FilesAMeasurementFrame) {
     feed(frame);
     EXPECT_EQ(collectorStep(), CollectorStep::Filed);
     EXPECT_EQ(driverState().rawPacket[0], 100);
-    EXPECT_FLOAT_EQ(driverState().measurementVector[0], 65.5f);
+    EXPECT_FLOAT_EQ(driverState().measurementVector[SlotModulation], 65.5f);
     EXPECT_EQ(driverState().dataLock, 0);
 }
 

@@ -403,8 +403,8 @@ TEST_F(ToolPanel, ArmingInStereoSumModeForcesLeftRightAndRetunesTwice) {
     // The start-up's first tune measures in L/R; the mode of the file is what counts.
     dir.write("qm-40.dat", settingsWithLine7("1"));
     std::array<float, 16> data{};
-    data[5] = -12.5f;
-    data[6] = 18.0f;
+    data[Declares::OutputPilotError] = -12.5f;
+    data[Declares::OutputPilotLevel] = 18.0f;
     fake.setData(data);
     // Values after the snapshot must not reach the file.
     fake.onCall([&](const std::string& f, int) {
@@ -433,8 +433,8 @@ TEST_F(ToolPanel, ArmingInStereoSumModeForcesLeftRightAndRetunesTwice) {
 TEST_F(ToolPanel, ArmingInLeftRightModeRetunesOnce) {
     startAt();
     std::array<float, 16> data{};
-    data[5] = 0.25f;
-    data[6] = -3.0f;
+    data[Declares::OutputPilotError] = 0.25f;
+    data[Declares::OutputPilotLevel] = -3.0f;
     fake.setData(data);
     tools().Image5_MouseUp();
     EXPECT_EQ(fake.newCommands(), (std::vector<std::string>{"QM_Parar()", "QM_Normal(981, 0, 0, 1, 0)"}));
@@ -512,8 +512,8 @@ TEST_F(ToolPanel, TheReadoutsTriggerOneReadOnTheTriggerValues) {
     startAt();
     armForTrigger();
     std::array<float, 16> data{};
-    data[5] = 11583.9f;
-    data[6] = 18.2f;
+    data[Declares::OutputPilotError] = 11583.9f;
+    data[Declares::OutputPilotLevel] = 18.2f;
     fake.setData(data);
     fake.setResponse(responseOutputs({{125, 30}}));
     ASSERT_TRUE(QTest::qWaitFor([this] { return station().CaptureState == "no"; }, 2000));
@@ -552,8 +552,8 @@ TEST_F(ToolPanel, ATriggerDuringAReadStartsNoSecondRead) {
     armForTrigger();
     fake.setResponse(responseOutputs({{1000, 5}}));
     std::array<float, 16> data{};
-    data[5] = 11583.5f;
-    data[6] = 18.5f;
+    data[Declares::OutputPilotError] = 11583.5f;
+    data[Declares::OutputPilotLevel] = 18.5f;
     fake.setData(data);
     fake.inside("QM_RespFrecuencia", 1, [&] {
         panels->form1().Timer4_Timer();

@@ -1,6 +1,7 @@
 // The tuning panel's live displays against the fake driver: the level bars
 // and their markers and labels, the modulation values, the phase vector,
 // its trail and digits, and demo mode. The handlers are called directly.
+#include "analyzer/main/driver_functions.h"
 #include "analyzer/main/level_bar.h"
 #include "analyzer/main/tests/digit_reading.h"
 #include "analyzer/main/tests/fake_driver_control.h"
@@ -35,10 +36,10 @@ protected:
     // Left level, right level, phase; every other output 0.
     void levels(float left, float right, float phase = 0, float modulation = 0) {
         std::array<float, 16> o{};
-        o[0] = modulation;
-        o[1] = left;
-        o[2] = right;
-        o[3] = phase;
+        o[Declares::OutputModulation] = modulation;
+        o[Declares::OutputAudioLeft] = left;
+        o[Declares::OutputAudioRight] = right;
+        o[Declares::OutputPhase] = phase;
         fake.setData(o);
     }
 
