@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 // Off unless asked for (QT_LOGGING_RULES=qm40.prompts.info=true).
 Q_LOGGING_CATEGORY(lcPrompts, "qm40.prompts", QtWarningMsg)
@@ -152,7 +153,9 @@ void MessageBoxPrompts::showReport(const std::string& kind, const Prompt& prompt
         QObject::connect(box, &QMessageBox::finished, box, &QObject::deleteLater);
     }
     box->setText(displayedText(prompt.text));
-    if (box->isVisible()) {
+    if (!box->isVisible())
+        placeBesideOpenReports(box);
+    else {
         // The count makes the box taller: it keeps its place, but not below the screen.
         box->adjustSize();
         if (const QScreen* screen = box->screen()) {
@@ -164,6 +167,27 @@ void MessageBoxPrompts::showReport(const std::string& kind, const Prompt& prompt
     box->show();
     // A window raised since, such as the panel that each alert restores, must not hide the news.
     box->raise();
+}
+
+void MessageBoxPrompts::placeBesideOpenReports(QMessageBox* box) const {
+    // A step down and right of the report boxes of other kinds still open,
+    // so that none hides another's text; inside the screen.
+    constexpr int Step = 40;
+    std::optional<QPoint> lowest;
+    for (const auto& [kind, other] : reports_)
+        if (other && other != box && other->isVisible())
+            lowest = lowest ? QPoint(std::max(lowest->x(), other->x()), std::max(lowest->y(), other->y()))
+                            : other->pos();
+    if (!lowest)
+        return;
+    box->adjustSize();
+    QPoint at = *lowest + QPoint(Step, Step);
+    if (const QScreen* screen = box->screen()) {
+        const QRect room = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - box->width())));
+        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - box->height())));
+    }
+    box->move(at);
 }
 
 bool MessageBoxPrompts::reportShown(const std::string& kind) const {

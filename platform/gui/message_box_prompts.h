@@ -34,6 +34,8 @@ public:
     QMessageBox* reportBox(const std::string& kind) const;
 
 private:
+    void placeBesideOpenReports(QMessageBox* box) const;
+
     std::map<std::string, QPointer<QMessageBox>> reports_;
     // The questions waiting for an answer, the innermost last.
     std::vector<QPointer<QMessageBox>> asking_;

@@ -180,3 +180,27 @@ TEST(MessageBoxPrompts, FailureReportsDoNotWaitAndShareOneBoxAKind) {
     ASSERT_NE(prompts.reportBox("datagram"), nullptr);
     EXPECT_EQ(prompts.reportBox("datagram")->text(), "third");
 }
+
+// Two kinds failing together: the second box must not cover the first's text.
+TEST(MessageBoxPrompts, AReportBoxOfAnotherKindOpensAStepDownAndRightOfTheOpenOne) {
+    platform::gui::MessageBoxPrompts prompts;
+    platform::ReportFailure("datagram", "first", "Error");
+    QMessageBox* first = prompts.reportBox("datagram");
+    ASSERT_NE(first, nullptr);
+    platform::ReportFailure("mail", "second", "Send Failed");
+    QMessageBox* second = prompts.reportBox("mail");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->pos(), first->pos() + QPoint(40, 40));
+
+    // A third kind steps on from the lowest box open; inside the screen.
+    platform::ReportFailure("other", "third", "Error");
+    QMessageBox* third = prompts.reportBox("other");
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->pos(), second->pos() + QPoint(40, 40));
+    EXPECT_TRUE(third->screen()->availableGeometry().contains(third->frameGeometry()));
+
+    // A box growing with a count of its kind stays where it is.
+    const QPoint secondAt = second->pos();
+    platform::ReportFailure("mail", "again", "Send Failed");
+    EXPECT_EQ(second->pos(), secondAt);
+}
