@@ -2,6 +2,7 @@
 #include "testtool/bench_dialog.h"
 
 #include "driver/qm40.h"
+#include "platform/gui/dialog_font.h"
 #include "platform/gui/dialog_units.h"
 #include "platform/prompt.h"
 #include "testtool/dialog_template.h"
@@ -116,9 +117,7 @@ QString fittedLine(const QLabel* display, const QString& text) {
 QM40testDlgClient::QM40testDlgClient(QWidget* parent) : QWidget(parent), platform::Window(false) {
     setObjectName("QM40testDlgClient");
     setWindowTitle(qm40test::Template2000Caption);
-    QFont font("DejaVu Sans Mono");
-    font.setPointSize(8);
-    setFont(font);
+    setFont(platform::gui::courierNew8Font());
     setFixedSize(platform::gui::dialogSize(qm40test::Template2000Width, qm40test::Template2000Height,
                                            platform::gui::CourierNew8Units));
     buildControls();
@@ -220,10 +219,17 @@ void QM40testDlgClient::buildControls() {
 }
 
 void QM40testDlgClient::fitCaptions() {
-    // The frame lines' template texts are wider than their displays too.
-    for (int id : {137, 138}) {
-        auto* line = control<QLabel>(id);
-        line->setText(fittedLine(line, line->text()));
+    // A display 8 units high holds 11 px inside its sunken edge, a third of
+    // a pixel less than the dialog font's line: its text is a size smaller.
+    for (auto [id, w] : controls_) {
+        auto* label = qobject_cast<QLabel*>(w);
+        if (!label)
+            continue;
+        QFont font = label->font();
+        while (QFontMetricsF(font).height() > label->contentsRect().height() && font.pixelSize() > 1) {
+            font.setPixelSize(font.pixelSize() - 1);
+            label->setFont(font);
+        }
     }
     // A caption wider than its button is narrowed, not clipped.
     for (auto [id, w] : controls_) {

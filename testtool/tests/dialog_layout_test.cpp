@@ -1,6 +1,7 @@
 // The dialog as template 2000 lays it out: every control at its place under
 // its id, captions that fit, the spectrum row edge to edge in its colours.
 #include "platform/gui/dialog_units.h"
+#include "platform/testing/captions_fit.h"
 #include "testtool/bench_dialog.h"
 #include "testtool/bench_tool_icon.h"
 #include "testtool/bench_tool_window.h"
@@ -23,7 +24,7 @@ using qm40test::ControlKind;
 TEST(DialogLayout, EveryTemplateControlStandsAtItsPlaceUnderItsId) {
     QM40testDlgClient dialog;
     EXPECT_EQ(dialog.size(), QSize(611, 587));
-    EXPECT_EQ(dialog.font().family(), "DejaVu Sans Mono");
+    EXPECT_EQ(QFontInfo(dialog.font()).family(), "Liberation Mono");
     const auto& controls = qm40test::dialogTemplate2000();
     EXPECT_EQ(controls.size(), 207u);
     for (const auto& c : controls) {
@@ -46,6 +47,9 @@ int visibleWidth(const QWidget* w) {
 TEST(DialogLayout, CaptionsFitTheirControls) {
     QM40testDlgClient dialog;
     dialog.show();
+    // Labels, displays, buttons and check boxes as every window's are checked;
+    // radio buttons and group titles below.
+    platform::testing::expectTextsFit(dialog);
     for (const auto& c : qm40test::dialogTemplate2000()) {
         QWidget* w = dialog.control(c.id);
         int room = visibleWidth(w);

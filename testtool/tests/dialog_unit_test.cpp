@@ -295,8 +295,8 @@ TEST_F(QM40testDialog, DialServerTakesTheNumberOfTheWorkingFoldersSerialIni) {
 // The stop burst goes out as one long TX line, wider than the newest-message
 // display: shown, it keeps its start and the frame's letter, drops bytes from
 // the middle and stays inside the display, which lies inside its group; the
-// log keeps the line whole. The RX line under it, never written, fits with
-// its template text.
+// log keeps the line whole. The RX line under it, never written, shows its
+// template text whole.
 TEST_F(QM40testDialog, TheFrameLinesFitTheirDisplaysInsideTheirGroup) {
     startStreamingUnit({});
     openDialog();
@@ -317,8 +317,7 @@ TEST_F(QM40testDialog, TheFrameLinesFitTheirDisplaysInsideTheirGroup) {
     const QString tx = dialog->control<QLabel>(137)->text();
     EXPECT_TRUE(QRegularExpression("^TX:( 41)+ \u2026( 41)+ +\\[A\\]$").match(tx).hasMatch())
         << tx.toStdString();
-    const QString rx = dialog->control<QLabel>(138)->text();
-    EXPECT_TRUE(QRegularExpression("^RX:( 00)+ \u2026( 00)+$").match(rx).hasMatch()) << rx.toStdString();
+    EXPECT_EQ(text(138), "RX: 00 00 00 00 00 00 00 00 00 00 00");
     EXPECT_TRUE(contains(messageLog(), line + "\n"));
 }
 
