@@ -1,3 +1,4 @@
+// The driver's data files: their names, number format, hour summary, daily log and frequency files.
 #include "driver/data_files.h"
 
 #include "platform/clock.h"

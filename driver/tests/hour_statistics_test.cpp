@@ -1,3 +1,4 @@
+// The hour's statistics on a stepping clock: sums, silences, inversions, peaks, the hour's files, alarms.
 #include "driver/hour_statistics.h"
 
 #include "driver/data_files.h"

@@ -1,3 +1,4 @@
+// The unit's raw bytes as measurement values: a table of cases, the AM hold, resets, the test pattern.
 #include "driver/measurement_conversion.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The driver's small services: INI reads within their ranges, the hex dump, file existence, its own folder.
 #include "driver/services.h"
 #include "platform/testing/comma_locale.h"
 #include "platform/testing/temp_dir.h"

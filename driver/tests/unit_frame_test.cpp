@@ -1,3 +1,4 @@
+// The frames between driver and unit: frequency codes, commands, the flags byte and spectrum indexes.
 #include "driver/unit_frame.h"
 
 #include <gtest/gtest.h>

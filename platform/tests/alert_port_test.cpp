@@ -1,3 +1,4 @@
+// The alert datagrams' UDP port: its text, the settings file it comes from and why a default stands.
 #include "platform/alert_port.h"
 
 #include "platform/testing/temp_dir.h"

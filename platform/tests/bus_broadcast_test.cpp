@@ -1,3 +1,4 @@
+// Registered messages broadcast to every window of this program and, over the session bus, of others.
 #include "platform/bus_broadcast.h"
 #include "platform/testing/child_program.h"
 #include "platform/windows.h"

@@ -1,3 +1,4 @@
+// INI files by the private-profile rules, and whole-file rewrites, their temporaries and unreadable files.
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/testing/temp_dir.h"

@@ -1,3 +1,4 @@
+// The message pump's waits, watches and quit, window messages, and the tests' fake pump.
 #include "platform/clock.h"
 #include "platform/pump.h"
 #include "platform/testing/fake_pump.h"

@@ -1,3 +1,4 @@
+// The serial library on a pty pair: device mapping, set-up, bytes both ways, faults, one holder a line.
 #include "platform/sio.h"
 #include "platform/testing/line_holder.h"
 #include "platform/testing/pty_pair.h"

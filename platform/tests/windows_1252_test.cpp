@@ -1,3 +1,4 @@
+// Windows-1252 text fields: one byte a character, unmappable input as '?', every byte round-trips.
 #include "platform/windows_1252.h"
 
 #include <gtest/gtest.h>

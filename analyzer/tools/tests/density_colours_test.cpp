@@ -1,3 +1,4 @@
+// The colours of the density cells: the palette's ramps and the entry each share of the sweeps picks.
 #include "analyzer/tools/level_palette.h"
 #include "analyzer/tools/probability_cells.h"
 

@@ -1,3 +1,4 @@
+// The session editor's fields: typed names as file names, positions and the frequency lists.
 #include "analyzer/tools/session_editor_fields.h"
 
 #include <gtest/gtest.h>

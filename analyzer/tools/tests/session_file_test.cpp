@@ -1,3 +1,4 @@
+// The ".3Ds" session file byte for byte, a file cut inside any field refused whole, and the OLE date.
 #include "analyzer/tools/ole_date.h"
 #include "analyzer/tools/session_file.h"
 

@@ -1,3 +1,4 @@
+// The texts of the session information labels in the user's language and locale.
 #include "analyzer/tools/session_info.h"
 #include "platform/gui/language.h"
 

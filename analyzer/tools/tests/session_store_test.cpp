@@ -1,3 +1,4 @@
+// The session store over a working folder: listing, loading and saving sessions, counting sweeps.
 #include "analyzer/tools/session_file.h"
 #include "analyzer/tools/session_store.h"
 #include "platform/clock.h"

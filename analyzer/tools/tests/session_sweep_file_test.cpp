@@ -1,3 +1,4 @@
+// The text file of a session's last sweep: what the writer heads it with and where the reader places it.
 #include "analyzer/tools/session_sweep_file.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The spectrum analyzer's sweep: the header's range as band points, their frequencies and levels.
 #include "analyzer/tools/session_sweep.h"
 
 #include <gtest/gtest.h>

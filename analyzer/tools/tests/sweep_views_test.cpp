@@ -1,3 +1,4 @@
+// The level-probability and spectral zoom views drawn on their pictures at the design size.
 #include "analyzer/tools/probability_view.h"
 #include "analyzer/tools/session_store.h"
 #include "analyzer/tools/zoom_view.h"

@@ -1,3 +1,4 @@
+// The zoom view's bars: the grid row of a level, a stored sweep's columns and the synthetic band.
 #include "analyzer/tools/zoom_bars.h"
 
 #include <gtest/gtest.h>

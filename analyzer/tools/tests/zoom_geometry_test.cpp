@@ -1,3 +1,4 @@
+// The spectrum analyzer's viewport: the width buttons' steps and each picture's scrolling.
 #include "analyzer/tools/zoom_geometry.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Dialog units to pixels, each template value rounded on its own.
 #include "platform/gui/dialog_units.h"
 
 #include <gtest/gtest.h>

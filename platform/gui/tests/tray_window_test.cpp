@@ -1,3 +1,4 @@
+// What a click on a tray icon asks of its window, and a minimised or hidden window restored.
 #include "platform/gui/tray_window.h"
 
 #include <QWidget>

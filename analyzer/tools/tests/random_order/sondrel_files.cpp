@@ -1,3 +1,4 @@
+// The rules by which the random-order runs find an analyzer file that does not read back whole.
 #include "analyzer/tools/tests/random_order/sondrel_files.h"
 
 #include "analyzer/main/frequency_response.h"
