@@ -513,6 +513,9 @@ void frmSpectrumAnalizer::butSpecMode_Click() {
     if (!zoomViewShown()) {
         showZoomView();
     } else {
+        // Sweeps counted while the zoom view showed are not on this view:
+        // it is drawn from the table as it stands.
+        ShowSpectrum_3D();
         Picture3d->show();
         PictureZoom->hide();
         butSpecMode->setText(CaptionZoom);

@@ -2,6 +2,7 @@
 // view switch and closing.
 #include "analyzer/tools/tests/spectrum_analyzer_fixture.h"
 
+#include "analyzer/tools/session_editor_window.h"
 #include "platform/gui/picture_box.h"
 #include "platform/gui/picture_button.h"
 #include "platform/testing/captions_fit.h"
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+
+#include <filesystem>
 
 namespace {
 
@@ -179,6 +182,41 @@ TEST_F(SpectrumAnalyzer, ATickInsideABusyTickOnlyBlinks) {
     window->Timer1_Timer();
     EXPECT_TRUE(blinked);
     EXPECT_EQ(spectralDensity().MeasurementHeader.Acquisitions, 1);
+}
+
+// The probability view was drawn with the grid alone when the window
+// opened; the sweeps counted on the zoom view are on it once it is shown.
+TEST_F(SpectrumAnalyzer, TheProbabilityViewShownAfterAPauseHoldsTheSweepsCountedMeanwhile) {
+    for (const bool fromEditor : {false, true}) {
+        std::filesystem::remove_all(dir.file("Logs")); // a first start each time
+        reopen(1.7f);
+        ASSERT_TRUE(window->zoomViewShown());
+        if (fromEditor) { // a new session starts acquiring at once
+            window->picAddMeasurement_Click();
+            ASSERT_NE(window->editor(), nullptr);
+            window->editor()->MeasurementNameField->setText("Fresh");
+            window->editor()->PicOk_Click(2);
+            EXPECT_EQ(spectralDensity().CurrentSessionName, "Fresh.3Ds");
+        } else {
+            window->butStart_Click();
+            EXPECT_EQ(spectralDensity().CurrentSessionName, "Sin Nombre.3Ds");
+        }
+        ASSERT_TRUE(window->Timer1->isActive());
+        fake.setLevel(65);
+        fake.setResult("QM_TramaEspectroRecibida", 1);
+        for (int k = 0; k < 10; ++k)
+            window->Timer1_Timer();
+        window->butPause_Click();
+        ASSERT_EQ(window->MeasurementAquisitonsField->text(), "10");
+        window->butSpecMode_Click();
+        ASSERT_FALSE(window->zoomViewShown());
+        const QImage cells = window->Picture3d->image();
+        int red = 0; // every point at 65 dBuV in every sweep: the top colour
+        for (int y = 0; y < cells.height(); ++y)
+            for (int x = 0; x < cells.width(); ++x)
+                red += cells.pixelColor(x, y) == QColor(255, 0, 0);
+        EXPECT_GE(red, 800) << (fromEditor ? "new session" : "first start");
+    }
 }
 
 TEST_F(SpectrumAnalyzer, PauseAndCloseRetuneOnceInBothWays) {
