@@ -2,6 +2,7 @@
 #include "analyzer/tools/spectrum_analyzer_window.h"
 
 #include "analyzer/main/driver_functions.h"
+#include "analyzer/main/driver_turn.h"
 #include "analyzer/main/graph_plotter.h"
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/program_state.h"
@@ -41,6 +42,7 @@
 #include <cstdio>
 
 #include <climits>
+#include <utility>
 
 using platform::gui::fillBackground;
 using platform::gui::formButton;
@@ -333,8 +335,21 @@ void frmSpectrumAnalizer::restorePointer() {
 }
 
 void frmSpectrumAnalizer::butStart_Click() {
+    if (closePending_)
+        return;
+    // Not acquiring, but inside driver calls (a Pause's or a loop's retune,
+    // a Start setting up): the Start follows once they have returned, unless
+    // a Pause comes first.
+    if (!store().AcquiringFlag && (loopRunning_ || calls().busy())) {
+        if (!std::exchange(startQueued_, true))
+            DriverTurn::runWhenFree(this, [this] {
+                if (std::exchange(startQueued_, false))
+                    butStart_Click();
+            });
+        return;
+    }
     // One sweep at a time: a Start while a sweep runs would nest a second loop.
-    if (acquiring() || closePending_)
+    if (acquiring())
         return;
     const SweepRange range =
         sweepRangeOf(store().MeasurementHeader.StartMHz, store().MeasurementHeader.StopMHz);
@@ -494,6 +509,7 @@ void frmSpectrumAnalizer::runScanOld() {
 }
 
 void frmSpectrumAnalizer::butPause_Click() {
+    startQueued_ = false;
     showBusyPointer();
     showPausedButtons();
     store().StopAcquiring();

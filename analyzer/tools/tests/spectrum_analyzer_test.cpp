@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <filesystem>
@@ -321,6 +322,50 @@ TEST_F(SpectrumAnalyzer, APauseOrACloseInsideTheStartsDriverCallsStartsNothing) 
         ASSERT_FALSE(window.isNull()) << name;
         EXPECT_FALSE(window->Timer1->isActive()) << name;
         EXPECT_FALSE(window->butPause->isHidden()) << name;
+    }
+}
+
+// A Start pressed while a Pause still retunes is the user's next action:
+// it runs once the retune has returned, unless a Pause came after it.
+TEST_F(SpectrumAnalyzer, AStartInsideAPausesRetuneStartsOnceItHasReturned) {
+    struct Case {
+        float version;
+        bool pausedAgain;
+    };
+    const Case cases[] = {{1.7f, false}, {1.5f, false}, {1.7f, true}, {1.5f, true}};
+    startProgram(1.7f); // each case counts the calls from its window's opening
+    for (const Case& c : cases) {
+        const std::string name =
+            ::testing::PrintToString(c.version) + (c.pausedAgain ? " paused again" : " started");
+        reopen(c.version);
+        const bool points = c.version < 1.7f;
+        fake.onCall([&](const std::string& f, int n) {
+            if (f == "QM_Super" && (n == 5 || n == 12))
+                window->butPause_Click();
+            if (f == "QM_Normal" && n == 2) { // the Pause's retune
+                window->butStart_Click();
+                if (c.pausedAgain)
+                    window->butPause_Click();
+            }
+        });
+        window->butStart_Click();
+        if (!points)
+            window->butPause_Click();
+        const auto started = [&] {
+            return points ? count(fake.calls(), "QM_Super(") == 12 : window->Timer1->isActive();
+        };
+        if (c.pausedAgain) {
+            QTest::qWait(200);
+            EXPECT_FALSE(started()) << name;
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor(started, 2000)) << name;
+        }
+        fake.onCall(nullptr);
+        const auto calls = newCalls();
+        EXPECT_EQ(count(calls, "QM_StartEspectro("), points ? 0 : (c.pausedAgain ? 1 : 2)) << name;
+        EXPECT_EQ(count(calls, "QM_Normal("), c.pausedAgain ? 2 : (points ? 4 : 3)) << name;
+        EXPECT_EQ(spectralDensity().AcquiringFlag, !points && !c.pausedAgain) << name;
+        window->butPause_Click();
     }
 }
 
