@@ -21,7 +21,6 @@
 #include "analyzer/tools/zoom_geometry.h"
 #include "analyzer/tools/zoom_view.h"
 #include "platform/clock.h"
-#include "platform/files.h"
 #include "platform/gui/fonts.h"
 #include "platform/gui/form_controls.h"
 #include "platform/gui/picture_box.h"
@@ -699,8 +698,8 @@ void frmSpectrumAnalizer::picDelMeasurement_Click() {
     if (answer != platform::IDOK)
         return;
     if (!name.empty()) {
-        std::remove(platform::resolvePath(s.sessionFolder() + name).c_str());
-        std::remove(platform::resolvePath(s.sessionFolder() + spectrumFileName(name)).c_str());
+        std::remove(s.pathIn(name).c_str());
+        std::remove(s.pathIn(spectrumFileName(name)).c_str());
     }
     Form_Load();
 }
