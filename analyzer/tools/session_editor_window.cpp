@@ -11,7 +11,6 @@
 #include "analyzer/tools/spectrum_analyzer_window.h"
 #include "analyzer/tools/tool_language.h"
 #include "analyzer/tools/window_control_apis.h"
-#include "platform/files.h"
 #include "platform/gui/fonts.h"
 #include "platform/gui/form_controls.h"
 #include "platform/gui/picture_button.h"
@@ -321,13 +320,12 @@ bool frmEditMeasurement::commitEdit() {
         return false;
     }
     if (rename && !oldName.empty()) {
-        const std::string folder = s.sessionFolder();
-        const std::string oldSpectrum = platform::resolvePath(folder + spectrumFileName(oldName));
+        const std::string oldSpectrum = s.pathIn(spectrumFileName(oldName));
         if (fileExists(oldSpectrum) &&
-            std::rename(oldSpectrum.c_str(), (folder + spectrumFileName(newName)).c_str()) != 0)
+            std::rename(oldSpectrum.c_str(), s.pathIn(spectrumFileName(newName)).c_str()) != 0)
             report("No se pudo renombrar el espectro \"" + spectrumFileName(oldName) + "\".",
                    "The spectrum \"" + spectrumFileName(oldName) + "\" could not be renamed.");
-        std::remove(platform::resolvePath(folder + oldName).c_str());
+        std::remove(s.pathIn(oldName).c_str());
     }
     s.ListSessions();
     s.SelectCurrentSession();

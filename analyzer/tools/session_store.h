@@ -67,9 +67,11 @@ public:
 
     // Ends with '/'.
     std::string sessionFolder() const;
+    // The file `name` in the session folder, in the letter case of a file
+    // there that has it.
+    std::string pathIn(const std::string& name) const;
 
 private:
-    std::string pathIn(const std::string& name) const;
     bool makeFolder() const;
     bool writeInFolder(const std::string& name, const std::string& data);
     void show(SessionField field, const std::string& text);

@@ -2,6 +2,7 @@
 #include "analyzer/tools/spectrum_analyzer_window.h"
 
 #include "analyzer/main/driver_functions.h"
+#include "analyzer/main/driver_turn.h"
 #include "analyzer/main/graph_plotter.h"
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/program_state.h"
@@ -20,7 +21,6 @@
 #include "analyzer/tools/zoom_geometry.h"
 #include "analyzer/tools/zoom_view.h"
 #include "platform/clock.h"
-#include "platform/files.h"
 #include "platform/gui/fonts.h"
 #include "platform/gui/form_controls.h"
 #include "platform/gui/picture_box.h"
@@ -41,6 +41,7 @@
 #include <cstdio>
 
 #include <climits>
+#include <utility>
 
 using platform::gui::fillBackground;
 using platform::gui::formButton;
@@ -333,8 +334,21 @@ void frmSpectrumAnalizer::restorePointer() {
 }
 
 void frmSpectrumAnalizer::butStart_Click() {
+    if (closePending_)
+        return;
+    // Not acquiring, but inside driver calls (a Pause's or a loop's retune,
+    // a Start setting up): the Start follows once they have returned, unless
+    // a Pause comes first.
+    if (!store().AcquiringFlag && (loopRunning_ || calls().busy())) {
+        if (!std::exchange(startQueued_, true))
+            DriverTurn::runWhenFree(this, [this] {
+                if (std::exchange(startQueued_, false))
+                    butStart_Click();
+            });
+        return;
+    }
     // One sweep at a time: a Start while a sweep runs would nest a second loop.
-    if (acquiring() || closePending_)
+    if (acquiring())
         return;
     const SweepRange range =
         sweepRangeOf(store().MeasurementHeader.StartMHz, store().MeasurementHeader.StopMHz);
@@ -494,6 +508,7 @@ void frmSpectrumAnalizer::runScanOld() {
 }
 
 void frmSpectrumAnalizer::butPause_Click() {
+    startQueued_ = false;
     showBusyPointer();
     showPausedButtons();
     store().StopAcquiring();
@@ -513,6 +528,9 @@ void frmSpectrumAnalizer::butSpecMode_Click() {
     if (!zoomViewShown()) {
         showZoomView();
     } else {
+        // Sweeps counted while the zoom view showed are not on this view:
+        // it is drawn from the table as it stands.
+        ShowSpectrum_3D();
         Picture3d->show();
         PictureZoom->hide();
         butSpecMode->setText(CaptionZoom);
@@ -680,8 +698,8 @@ void frmSpectrumAnalizer::picDelMeasurement_Click() {
     if (answer != platform::IDOK)
         return;
     if (!name.empty()) {
-        std::remove(platform::resolvePath(s.sessionFolder() + name).c_str());
-        std::remove(platform::resolvePath(s.sessionFolder() + spectrumFileName(name)).c_str());
+        std::remove(s.pathIn(name).c_str());
+        std::remove(s.pathIn(spectrumFileName(name)).c_str());
     }
     Form_Load();
 }

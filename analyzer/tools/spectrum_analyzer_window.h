@@ -154,6 +154,8 @@ private:
     SweepRange range_;
     QPointer<frmEditMeasurement> editor_;
     bool loopRunning_ = false;
+    // A Start waits for the driver calls it landed in.
+    bool startQueued_ = false;
     bool closePending_ = false;
     bool unitStopPending_ = false;
     int busyPointers_ = 0;

@@ -2,6 +2,7 @@
 // view switch and closing.
 #include "analyzer/tools/tests/spectrum_analyzer_fixture.h"
 
+#include "analyzer/tools/session_editor_window.h"
 #include "platform/gui/picture_box.h"
 #include "platform/gui/picture_button.h"
 #include "platform/testing/captions_fit.h"
@@ -10,7 +11,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+
+#include <filesystem>
 
 namespace {
 
@@ -181,6 +185,41 @@ TEST_F(SpectrumAnalyzer, ATickInsideABusyTickOnlyBlinks) {
     EXPECT_EQ(spectralDensity().MeasurementHeader.Acquisitions, 1);
 }
 
+// The probability view was drawn with the grid alone when the window
+// opened; the sweeps counted on the zoom view are on it once it is shown.
+TEST_F(SpectrumAnalyzer, TheProbabilityViewShownAfterAPauseHoldsTheSweepsCountedMeanwhile) {
+    for (const bool fromEditor : {false, true}) {
+        std::filesystem::remove_all(dir.file("Logs")); // a first start each time
+        reopen(1.7f);
+        ASSERT_TRUE(window->zoomViewShown());
+        if (fromEditor) { // a new session starts acquiring at once
+            window->picAddMeasurement_Click();
+            ASSERT_NE(window->editor(), nullptr);
+            window->editor()->MeasurementNameField->setText("Fresh");
+            window->editor()->PicOk_Click(2);
+            EXPECT_EQ(spectralDensity().CurrentSessionName, "Fresh.3Ds");
+        } else {
+            window->butStart_Click();
+            EXPECT_EQ(spectralDensity().CurrentSessionName, "Sin Nombre.3Ds");
+        }
+        ASSERT_TRUE(window->Timer1->isActive());
+        fake.setLevel(65);
+        fake.setResult("QM_TramaEspectroRecibida", 1);
+        for (int k = 0; k < 10; ++k)
+            window->Timer1_Timer();
+        window->butPause_Click();
+        ASSERT_EQ(window->MeasurementAquisitonsField->text(), "10");
+        window->butSpecMode_Click();
+        ASSERT_FALSE(window->zoomViewShown());
+        const QImage cells = window->Picture3d->image();
+        int red = 0; // every point at 65 dBuV in every sweep: the top colour
+        for (int y = 0; y < cells.height(); ++y)
+            for (int x = 0; x < cells.width(); ++x)
+                red += cells.pixelColor(x, y) == QColor(255, 0, 0);
+        EXPECT_GE(red, 800) << (fromEditor ? "new session" : "first start");
+    }
+}
+
 TEST_F(SpectrumAnalyzer, PauseAndCloseRetuneOnceInBothWays) {
     enum class Way { Hardware, Points };
     enum class Leave { Pause, CloseButton, WindowManager };
@@ -283,6 +322,50 @@ TEST_F(SpectrumAnalyzer, APauseOrACloseInsideTheStartsDriverCallsStartsNothing) 
         ASSERT_FALSE(window.isNull()) << name;
         EXPECT_FALSE(window->Timer1->isActive()) << name;
         EXPECT_FALSE(window->butPause->isHidden()) << name;
+    }
+}
+
+// A Start pressed while a Pause still retunes is the user's next action:
+// it runs once the retune has returned, unless a Pause came after it.
+TEST_F(SpectrumAnalyzer, AStartInsideAPausesRetuneStartsOnceItHasReturned) {
+    struct Case {
+        float version;
+        bool pausedAgain;
+    };
+    const Case cases[] = {{1.7f, false}, {1.5f, false}, {1.7f, true}, {1.5f, true}};
+    startProgram(1.7f); // each case counts the calls from its window's opening
+    for (const Case& c : cases) {
+        const std::string name =
+            ::testing::PrintToString(c.version) + (c.pausedAgain ? " paused again" : " started");
+        reopen(c.version);
+        const bool points = c.version < 1.7f;
+        fake.onCall([&](const std::string& f, int n) {
+            if (f == "QM_Super" && (n == 5 || n == 12))
+                window->butPause_Click();
+            if (f == "QM_Normal" && n == 2) { // the Pause's retune
+                window->butStart_Click();
+                if (c.pausedAgain)
+                    window->butPause_Click();
+            }
+        });
+        window->butStart_Click();
+        if (!points)
+            window->butPause_Click();
+        const auto started = [&] {
+            return points ? count(fake.calls(), "QM_Super(") == 12 : window->Timer1->isActive();
+        };
+        if (c.pausedAgain) {
+            QTest::qWait(200);
+            EXPECT_FALSE(started()) << name;
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor(started, 2000)) << name;
+        }
+        fake.onCall(nullptr);
+        const auto calls = newCalls();
+        EXPECT_EQ(count(calls, "QM_StartEspectro("), points ? 0 : (c.pausedAgain ? 1 : 2)) << name;
+        EXPECT_EQ(count(calls, "QM_Normal("), c.pausedAgain ? 2 : (points ? 4 : 3)) << name;
+        EXPECT_EQ(spectralDensity().AcquiringFlag, !points && !c.pausedAgain) << name;
+        window->butPause_Click();
     }
 }
 
