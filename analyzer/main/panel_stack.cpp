@@ -140,7 +140,7 @@ void PanelStack::openOverPanels(std::function<void()> open) {
         return;
     DriverTurn::runWhenFree(this, [this] {
         const std::function<void()> next = std::exchange(waitingWindow_, nullptr);
-        if (!next || mainScreenTaken_ || platform::quitRequested())
+        if (!next || mainScreenTaken_ || closeRequested_ || platform::quitRequested())
             return;
         hideMainPanels();
         next();
@@ -150,6 +150,14 @@ void PanelStack::openOverPanels(std::function<void()> open) {
 void PanelStack::adoptWindow(QWidget* window) {
     std::erase_if(adopted_, [](const QPointer<QWidget>& w) { return w.isNull(); });
     adopted_.emplace_back(window);
+}
+
+void PanelStack::closeTools() {
+    // A copy: a window's close may adopt another.
+    const std::vector<QPointer<QWidget>> windows = adopted_;
+    for (const QPointer<QWidget>& window : windows)
+        if (window && window->isVisible())
+            window->close();
 }
 
 void PanelStack::showForm1() {
@@ -170,6 +178,7 @@ void PanelStack::showForm1() {
 void PanelStack::requestClose() {
     closeRequested_ = true;
     if (mainScreenUp_) {
+        closeTools();
         close();
         return;
     }

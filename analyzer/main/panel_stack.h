@@ -68,8 +68,9 @@ public:
     // shows it, and runs the resize of its showing.
     void showForm1();
 
-    // The system asks the program to end (an exit signal): the power
-    // button's switch-off once the main screen stands. During start-up the
+    // The system asks the program to end (an exit signal): once the main
+    // screen stands, the tools shown are closed (a run ends after the
+    // driver call it is in) and the power button's switch-off follows. During start-up the
     // driver's wait that runs (its search for the unit) is aborted and a
     // question open meanwhile is closed unanswered, since no one may be
     // there to answer it; the start-up then ends the program before the
@@ -105,6 +106,7 @@ protected:
 
 private:
     void followPanels();
+    void closeTools();
 
     Form1* form1_;
     Form_B* formB_;

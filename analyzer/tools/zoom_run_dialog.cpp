@@ -97,7 +97,7 @@ void Form_NewSpectro::Command3D1_Click() {
     view.raise();
     // The view's Cancel caption serves as the store of the run ("Wait").
     // Meanwhile the view refuses its buttons and its close; should it go
-    // all the same, the run ends with it.
+    // all the same, or the program close, the run ends.
     view.showRunStarted();
     QPointer<Form_D1> viewAlive(&view);
     std::vector<int> levels;
@@ -105,7 +105,8 @@ void Form_NewSpectro::Command3D1_Click() {
     for (int i = 1; i <= points; ++i) {
         const float at = static_cast<float>((start / 10 + i * step / 1000) * 10);
         Declares::QM_Super(at, &level);
-        if (!viewAlive)
+        // The program's close ends the run here and takes the view with it.
+        if (!viewAlive || panels().closeRequested())
             return;
         std::int16_t y = 0;
         if (i != centre)

@@ -5,6 +5,7 @@
 #include "analyzer/tools/session_editor_window.h"
 #include "platform/gui/picture_box.h"
 #include "platform/gui/picture_button.h"
+#include "platform/pump.h"
 #include "platform/testing/captions_fit.h"
 
 #include <QComboBox>
@@ -402,6 +403,30 @@ TEST_F(SpectrumAnalyzer, PointSweepsAreCountedAsTheyCompleteAndACutOneIsNot) {
         total += cell;
     EXPECT_EQ(total, 3 * 801);
     EXPECT_TRUE(logsHas("Sin Nombre.spc"));
+}
+
+// The system asks the program to end (a signal) while the sweep runs point
+// by point: the sweep ends after the measurement it is in, and the program
+// switches off as its power button does.
+TEST_F(SpectrumAnalyzer, TheProgramsCloseEndsThePointSweepAndSwitchesOff) {
+    open(1.5f);
+    panels->hideMainPanels();
+    fake.onCall([&](const std::string& f, int n) {
+        if (f == "QM_Super" && n == 5)
+            panels->requestClose();
+        if (f == "QM_Super" && n == 2 * 801) // a loop that never ends stops here
+            window->butPause_Click();
+    });
+    window->butStart_Click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return platform::quitRequested(); }, 1000));
+    flushDeletes();
+    const auto calls = newCalls();
+    EXPECT_EQ(count(calls, "QM_Super("), 5);
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()),
+              (std::vector<std::string>{"QM_Parar()", "QM_Terminate()"}));
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(spectralDensity().MeasurementHeader.Acquisitions, 0);
 }
 
 TEST_F(SpectrumAnalyzer, ARangeOutsideTheBandIsKeptInsideIt) {

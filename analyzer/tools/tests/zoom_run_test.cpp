@@ -10,6 +10,7 @@
 #include "analyzer/tools/zoom_run.h"
 #include "analyzer/tools/zoom_run_dialog.h"
 #include "platform/gui/picture_box.h"
+#include "platform/pump.h"
 #include "platform/testing/captions_fit.h"
 #include "platform/testing/poppler.h"
 
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include <algorithm>
 #include <cstring>
@@ -177,6 +179,23 @@ TEST_F(ZoomSpectrum, TheViewsButtonsWaitForTheRun) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Form_D1::loaded(), nullptr);
     EXPECT_TRUE(panels->formB().isVisibleTo(panels.get()));
+}
+
+// The system asks the program to end (a signal) during the run, whose view
+// refuses its close: the run ends after the point it measures, stores
+// nothing, and the program switches off.
+TEST_F(ZoomSpectrum, TheProgramsCloseEndsTheRunAndSwitchesOff) {
+    startAt("985");
+    panels->hideMainPanels();
+    fake.inside("QM_Super", 5, [&] { panels->requestClose(); });
+    run();
+    ASSERT_TRUE(QTest::qWaitFor([] { return platform::quitRequested(); }, 1000));
+    const auto calls = newCalls();
+    EXPECT_EQ(only(calls, "QM_Super(").size(), 5u);
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()),
+              (std::vector<std::string>{"QM_Parar()", "QM_Terminate()"}));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("0985.spc")));
 }
 
 TEST_F(ZoomSpectrum, ACancelInsideTheRunsSetUpEndsItAndASecondRunIsRefused) {
