@@ -190,7 +190,8 @@ TEST_F(ZoomSpectrum, TheProgramsCloseEndsTheRunAndSwitchesOff) {
     fake.inside("QM_Super", 5, [&] { panels->requestClose(); });
     run();
     ASSERT_TRUE(QTest::qWaitFor([] { return platform::quitRequested(); }, 1000));
-    const auto calls = newCalls();
+    // Commands only: the tuning panel's display timer reads the driver while the test waits.
+    const auto calls = fake.newCommands();
     EXPECT_EQ(only(calls, "QM_Super(").size(), 5u);
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()),
