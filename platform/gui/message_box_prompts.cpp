@@ -45,6 +45,18 @@ QMessageBox::Icon iconOf(Icon icon) {
     return QMessageBox::NoIcon;
 }
 
+// Moves `box` to `at`, or as near to it as keeps the box inside its
+// screen's free area.
+void moveInsideScreen(QWidget* box, QPoint at) {
+    if (const QScreen* screen = box->screen()) {
+        const QRect room = screen->availableGeometry();
+        const QSize size = box->frameGeometry().size();
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
+        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
+    }
+    box->move(at);
+}
+
 // A question closed without a button (Escape, the title bar, or no one
 // there to answer) takes the box's way out.
 int closedAnswer(Buttons buttons) {
@@ -153,16 +165,12 @@ void MessageBoxPrompts::showReport(const std::string& kind, const Prompt& prompt
         QObject::connect(box, &QMessageBox::finished, box, &QObject::deleteLater);
     }
     box->setText(displayedText(prompt.text));
-    if (!box->isVisible())
+    if (!box->isVisible()) {
         placeBesideOpenReports(box);
-    else {
+    } else {
         // The count makes the box taller: it keeps its place, but not below the screen.
         box->adjustSize();
-        if (const QScreen* screen = box->screen()) {
-            const int below = box->frameGeometry().bottom() - screen->availableGeometry().bottom();
-            if (below > 0)
-                box->move(box->x(), std::max(screen->availableGeometry().top(), box->y() - below));
-        }
+        moveInsideScreen(box, box->pos());
     }
     box->show();
     // A window raised since, such as the panel that each alert restores, must not hide the news.
@@ -181,13 +189,7 @@ void MessageBoxPrompts::placeBesideOpenReports(QMessageBox* box) const {
     if (!lowest)
         return;
     box->adjustSize();
-    QPoint at = *lowest + QPoint(Step, Step);
-    if (const QScreen* screen = box->screen()) {
-        const QRect room = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - box->width())));
-        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - box->height())));
-    }
-    box->move(at);
+    moveInsideScreen(box, *lowest + QPoint(Step, Step));
 }
 
 bool MessageBoxPrompts::reportShown(const std::string& kind) const {
