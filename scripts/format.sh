@@ -12,12 +12,18 @@ else
   mapfile -t files < <(find . -path './build*' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
 fi
 if [ "${1:-}" = "--check" ]; then
-  mapfile -t unformatted < <(printf '%s\0' "${files[@]}" |
-    xargs -0 -n 40 -P "$(nproc)" clang-format --dry-run -Werror 2>&1 |
-    sed -n 's/^\(.*\.\(cpp\|h\)\):[0-9]*:[0-9]*: error: .*/\1/p' | sort -u)
+  status=0
+  report=$(printf '%s\0' "${files[@]}" | xargs -0 -n 40 -P "$(nproc)" clang-format --dry-run -Werror 2>&1) ||
+    status=$?
+  mapfile -t unformatted < <(sed -n 's/^\(.*\.\(cpp\|h\)\):[0-9]*:[0-9]*: error: .*/\1/p' <<<"$report" | sort -u)
   if [ ${#unformatted[@]} -gt 0 ]; then
     echo "Not formatted (bash scripts/format.sh formats them):"
     printf '  %s\n' "${unformatted[@]}"
+    exit 1
+  fi
+  # clang-format failed for another reason (its settings, a file it cannot read).
+  if [ "$status" -ne 0 ]; then
+    printf '%s\n' "$report"
     exit 1
   fi
   echo "${#files[@]} files formatted"
