@@ -70,11 +70,11 @@ public:
 
     // The system asks the program to end (an exit signal): once the main
     // screen stands, the tools shown are closed (a run ends after the
-    // driver call it is in) and the power button's switch-off follows. During start-up the
-    // driver's wait that runs (its search for the unit) is aborted and a
-    // question open meanwhile is closed unanswered, since no one may be
-    // there to answer it; the start-up then ends the program before the
-    // main screen loads, or switches off once it stands.
+    // driver call it is in) and the power button's switch-off follows.
+    // During start-up the driver's wait that runs (its search for the unit)
+    // is aborted and a question open meanwhile is closed unanswered, since
+    // no one may be there to answer it; the start-up then ends the program
+    // before the main screen loads, or switches off once it stands.
     void requestClose();
     bool closeRequested() const { return closeRequested_; }
 
