@@ -259,10 +259,8 @@ void QM40testDlgClient::setupBars() {
 }
 
 void QM40testDlgClient::SetupWindow() {
-    settingUp_ = true;
+    const PumpedCalls::Scope scope(calls_);
     setUp();
-    settingUp_ = false;
-    closeIfPending();
 }
 
 void QM40testDlgClient::setUp() {
@@ -330,9 +328,8 @@ void QM40testDlgClient::CleanupWindow() {
 }
 
 bool QM40testDlgClient::holdClose() {
-    if (!settingUp_ && !commandRunning())
+    if (!calls_.holdClose([this] { QTimer::singleShot(0, window(), &QWidget::close); }))
         return false;
-    closePending_ = true;
     if (qm_)
         qm_->abort();
     return true;
@@ -341,17 +338,8 @@ bool QM40testDlgClient::holdClose() {
 void QM40testDlgClient::command(const std::function<void()>& run) {
     if (!qm_)
         return;
-    ++commandDepth_;
+    const PumpedCalls::Scope scope(calls_);
     run();
-    --commandDepth_;
-    closeIfPending();
-}
-
-void QM40testDlgClient::closeIfPending() {
-    if (closePending_ && !settingUp_ && !commandRunning()) {
-        closePending_ = false;
-        QTimer::singleShot(0, window(), &QWidget::close);
-    }
 }
 
 platform::LRESULT QM40testDlgClient::windowProc(platform::UINT msg, platform::WPARAM wParam,

@@ -3,6 +3,7 @@
 // driver's class, the unit's raw frame and values, the spectrum bars and
 // the message log. It is the driver object's owner window, so the driver's
 // trace, new-frequency and spectrum messages come to its windowProc.
+#include "platform/pumped_calls.h"
 #include "platform/windows.h"
 #include "testtool/log_message.h"
 
@@ -71,9 +72,9 @@ public:
     void ReadFrequency();
     void LogMessage(const char* text);
 
-    // True while a button's driver command runs (the driver keeps the
-    // window's events flowing meanwhile).
-    bool commandRunning() const { return commandDepth_ > 0 || inTimer1_ || inTimer2_; }
+    // True while a button's driver command or a tick runs (the driver keeps
+    // the window's events flowing meanwhile).
+    bool commandRunning() const { return calls_.busy(); }
     // The window's close as the frame asks it, from the window manager or
     // a signal: false when it may run now; true when it waits for the
     // set-up or a command to return, and then runs once. The driver's wait
@@ -99,7 +100,6 @@ private:
     void connectCommands();
     void setUp();
     void command(const std::function<void()>& run);
-    void closeIfPending();
     void setupBars();
     void showTunerMode();
     void refreshMeasurement();
@@ -123,10 +123,10 @@ private:
     int normalCount_ = 0;
     QTimer* timer1_ = nullptr;
     QTimer* timer2_ = nullptr;
+    // The set-up's, the buttons' and the ticks' driver calls.
+    PumpedCalls calls_;
+    // The marks of the two ticks, which must not run inside themselves.
     bool inTimer1_ = false;
     bool inTimer2_ = false;
-    int commandDepth_ = 0;
-    bool settingUp_ = false;
-    bool closePending_ = false;
     bool cleanedUp_ = false;
 };

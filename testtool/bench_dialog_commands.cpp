@@ -71,14 +71,14 @@ void QM40testDlgClient::connectCommands() {
 
 void QM40testDlgClient::showMessage(const std::string& text, const std::string& caption) {
     // A command that a close cut short says so in the log alone.
-    if (closePending_)
+    if (calls_.closing())
         return;
     platform::MessageBox(text, caption);
 }
 
 void QM40testDlgClient::CmNormal() {
     CmStop();
-    if (closePending_)
+    if (calls_.closing())
         return;
     const bool b1 = checked(104), b2 = checked(105), b3 = checked(106);
     ReadFrequency();
@@ -110,7 +110,7 @@ void QM40testDlgClient::CmSuper() {
     ReadFrequency();
     if (static_cast<int>(hardwareVersion_) == 0)
         qm_->getHardwareVersion(&hardwareVersion_);
-    if (closePending_)
+    if (calls_.closing())
         return;
     float level = 0.0f;
     int raw = 0;
@@ -155,7 +155,7 @@ void QM40testDlgClient::CmSpectrum() {
         qm_->stop();
     if (spectrumFlag_)
         qm_->stop();
-    if (closePending_)
+    if (calls_.closing())
         return;
     ReadFrequency();
     const auto edit = [this](int id) { return control<QLineEdit>(id); };

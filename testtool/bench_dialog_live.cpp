@@ -27,15 +27,12 @@ void QM40testDlgClient::EvTimer(int id) {
         return;
     // The driver's waits run timers: a tick that comes inside the same tick's wait is dropped.
     if (id == 1 && !inTimer1_) {
-        inTimer1_ = true;
+        const PumpedCalls::Scope tick(calls_, inTimer1_);
         refreshMeasurement();
-        inTimer1_ = false;
     } else if (id == 2 && !inTimer2_) {
-        inTimer2_ = true;
+        const PumpedCalls::Scope tick(calls_, inTimer2_);
         refreshQueueAndLoop();
-        inTimer2_ = false;
     }
-    closeIfPending();
 }
 
 void QM40testDlgClient::refreshMeasurement() {

@@ -2,7 +2,6 @@
 #include "analyzer/main/panel_stack.h"
 
 #include "analyzer/main/driver_functions.h"
-#include "analyzer/main/driver_turn.h"
 #include "analyzer/main/modulation_print_page.h"
 #include "analyzer/main/response_chart_window.h"
 #include "analyzer/main/response_print_page.h"
@@ -20,6 +19,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 
+#include <string_view>
 #include <utility>
 
 using platform::gui::fillBackground;
@@ -31,6 +31,9 @@ namespace {
 // window relative to it.
 constexpr int ScreenLeft = 45;
 constexpr int ScreenTop = 90;
+
+// The openings of windows over the main screen wait in one place: the last one asked for is made.
+constexpr std::string_view OpeningSlot = "window over the main screen";
 
 } // namespace
 
@@ -116,35 +119,35 @@ FormD1aP& PanelStack::formD1aP() {
 
 void PanelStack::hideMainPanels() {
     mainScreenTaken_ = true;
-    // A window that takes the main screen ends an opening that waits.
-    waitingWindow_ = nullptr;
     for (QWidget* panel : std::initializer_list<QWidget*>{form1_, formB_, formC_, formD_})
         panel->hide();
 }
 
 void PanelStack::showMainPanels() {
     mainScreenTaken_ = false;
+    hidePrintPages();
+    for (StackedPanel* panel : std::initializer_list<StackedPanel*>{form1_, formB_, formC_, formD_})
+        panel->showPanel();
+}
+
+void PanelStack::hidePrintPages() {
     for (QWidget* window : QApplication::topLevelWidgets())
         if (auto* page = qobject_cast<PrintPage*>(window); page && page->isVisible())
             page->SSCommand1_Click();
-    for (StackedPanel* panel : std::initializer_list<StackedPanel*>{form1_, formB_, formC_, formD_})
-        panel->showPanel();
 }
 
 void PanelStack::openOverPanels(std::function<void()> open) {
     if (mainScreenTaken_)
         return;
-    const bool waiting = static_cast<bool>(waitingWindow_);
-    waitingWindow_ = std::move(open);
-    if (waiting)
-        return;
-    DriverTurn::runWhenFree(this, [this] {
-        const std::function<void()> next = std::exchange(waitingWindow_, nullptr);
-        if (!next || mainScreenTaken_ || closeRequested_ || platform::quitRequested())
-            return;
-        hideMainPanels();
-        next();
-    });
+    calls_.whenFree(
+        [this, open = std::move(open)] {
+            // A window may have taken the main screen, or the program begun to close, meanwhile.
+            if (mainScreenTaken_ || closeRequested_ || platform::quitRequested())
+                return;
+            hideMainPanels();
+            open();
+        },
+        OpeningSlot);
 }
 
 void PanelStack::adoptWindow(QWidget* window) {
@@ -183,7 +186,7 @@ void PanelStack::requestClose() {
         return;
     }
     // The start-up waits neither for the unit nor for an answer any more.
-    if (DriverTurn::taken())
+    if (PumpedCalls::turnTaken())
         Declares::QM_Abort();
     if (QWidget* question = QApplication::activeModalWidget())
         question->close();

@@ -4,6 +4,8 @@
 // panel keeps its own visible state and its top in twips; the window takes
 // the size of the panels, shows while any of them is visible and hides when
 // none is. Minimising and restoring the window are resizes of Form1.
+#include "platform/pumped_calls.h"
+
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -78,6 +80,9 @@ public:
     void requestClose();
     bool closeRequested() const { return closeRequested_; }
 
+    // The driver calls of the four panels' handlers.
+    PumpedCalls& calls() { return calls_; }
+
     // Form1, Form_B, Form_C and Form_D hidden, or visible again, in that
     // order: what a window opened over the main screen does. From the hide
     // to the show that window has the main screen. The panels shown again
@@ -85,11 +90,15 @@ public:
     void hideMainPanels();
     void showMainPanels();
     bool mainScreenTaken() const { return mainScreenTaken_; }
+    // The print pages shown over the main screen go, as their Cancel does:
+    // with the window that showed them.
+    void hidePrintPages();
 
-    // Opens a window over the main screen (a tool) once no handler holds
-    // the driver's turn: the panels hidden, then `open`. One window at a
-    // time: nothing while a window has the main screen, and of the openings
-    // that wait for the turn only the last one asked for is made.
+    // Opens a window over the main screen (a tool, the chart, the keypad,
+    // the presets editor) once the driver's turn is free: the panels
+    // hidden, then `open`. One window at a time: nothing while a window has
+    // the main screen, and of the openings that wait for the turn only the
+    // last one asked for is made.
     void openOverPanels(std::function<void()> open);
 
     // A window that works on the panels (a tool): the stack deletes those
@@ -118,8 +127,7 @@ private:
     QPointer<Form7> form7_;
     QPointer<FormD1aP> formD1aP_;
     std::vector<QPointer<QWidget>> adopted_;
-    // The opening that waits for the driver's turn.
-    std::function<void()> waitingWindow_;
+    PumpedCalls calls_;
     bool mainScreenTaken_ = false;
     bool form1Loaded_ = false;
     bool mainScreenUp_ = false;

@@ -250,17 +250,19 @@ void Form_bSetMemories::Command5() {
 }
 
 void Form_bSetMemories::recall(int n) {
-    busy_ = true;
-    hide();
-    Module1.station().PresetNumber = std::to_string(n);
-    stack_.formB().Command11();
-    if (!finished_)
-        show();
-    busy_ = false;
+    calls_.whenFree([this, n] {
+        const PumpedCalls::Scope scope(calls_);
+        hide();
+        Module1.station().PresetNumber = std::to_string(n);
+        stack_.formB().Command11();
+        // A close asked meanwhile follows: the editor stays out of sight.
+        if (!calls_.closing())
+            show();
+    });
 }
 
 void Form_bSetMemories::presetClicked(int k) {
-    if (busy_)
+    if (calls_.busy())
         return;
     CurrentPreset = std::to_string(k);
     Command1();
@@ -269,7 +271,7 @@ void Form_bSetMemories::presetClicked(int k) {
 }
 
 void Form_bSetMemories::SSCommand20_Click() {
-    if (busy_)
+    if (calls_.busy())
         return;
     const std::optional<std::string> field = presets::presetFieldOfTyped(Text1->text().toStdString());
     if (!field) {
@@ -296,7 +298,7 @@ void Form_bSetMemories::frequencyError() {
 }
 
 void Form_bSetMemories::SSCommand22_Click() {
-    if (busy_)
+    if (calls_.busy())
         return;
     const int n = currentNumber();
     if (n == 1)
@@ -353,7 +355,7 @@ void Form_bSetMemories::advan() {
 }
 
 void Form_bSetMemories::SSCommand17_Click() {
-    if (busy_)
+    if (calls_.busy())
         return;
     Module1.station().PresetNumber = std::to_string(currentNumber());
     advan();
@@ -363,8 +365,7 @@ void Form_bSetMemories::SSCommand17_Click() {
 
 // Cancel is the close: the window manager's close does the same.
 void Form_bSetMemories::SSCommand18_Click() {
-    if (!busy_)
-        close();
+    close();
 }
 
 void Form_bSetMemories::finish() {
@@ -401,7 +402,8 @@ bool Form_bSetMemories::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Form_bSetMemories::closeEvent(QCloseEvent* event) {
-    if (busy_) {
+    // Inside a recall's driver calls the close follows them.
+    if (calls_.holdClose([this] { close(); })) {
         event->ignore();
         return;
     }

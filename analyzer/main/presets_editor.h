@@ -5,6 +5,8 @@
 // Ok keeps them and saves the general options of "qm-40.dat"; Cancel, and a
 // close by the window manager, put the presets back as they were when the
 // window opened. Both show the main panels again and unload the window.
+#include "platform/pumped_calls.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -109,7 +111,7 @@ private:
     PanelStack& stack_;
     int handedPreset_;
     std::unique_ptr<DigitRenderer> digits_;
-    // A recall runs the driver; the editor's buttons wait until it ends.
-    bool busy_ = false;
+    // The recalls' driver calls: the editor's buttons wait until they end.
+    PumpedCalls calls_;
     bool finished_ = false;
 };

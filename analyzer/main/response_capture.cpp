@@ -1,9 +1,7 @@
 // The frequency-response capture: the tool panel's switch that arms and
 // disarms it, the read from the unit that ends it, and the loading of the
 // stored response into both charts on every retune.
-#include "analyzer/main/busy_guard.h"
 #include "analyzer/main/driver_functions.h"
-#include "analyzer/main/driver_turn.h"
 #include "analyzer/main/frequency_response.h"
 #include "analyzer/main/program_state.h"
 #include "analyzer/main/response_chart_window.h"
@@ -29,10 +27,9 @@ bool Form1::responseReadRunning() {
 void Form1::respolee() {
     if (readRunning)
         return;
-    const BusyGuard running(readRunning);
     // The program's waiting actions (a tool's opening, the keypad) wait
     // for the read.
-    const DriverTurn turn;
+    const PumpedCalls::Scope read(stack().calls(), readRunning);
     StationRecord& station = Module1.station();
     // A station recalled inside the read's driver calls moves the program
     // on, not the read: it is kept on the frequency it was made on.
@@ -70,7 +67,7 @@ void Form_D::showCaptureLamp(bool armed) {
 
 void Form_D::Image5_MouseUp() {
     // Inside another handler's driver call it waits for that call to end.
-    DriverTurn::runWhenFree(this, [this] { toggleCapture(); });
+    stack().calls().whenFree([this] { toggleCapture(); });
 }
 
 void Form_D::toggleCapture() {

@@ -2,7 +2,6 @@
 // position, built from four blocks (select the frequency, load its stored
 // results, restart measuring, refresh the panels).
 #include "analyzer/main/driver_functions.h"
-#include "analyzer/main/driver_turn.h"
 #include "analyzer/main/level_bar.h"
 #include "analyzer/main/program_state.h"
 #include "analyzer/main/settings_files.h"
@@ -39,6 +38,8 @@ Qm40Switches switchesOf(const std::vector<std::string>& lines) {
 bool Form_B::deferWhileRetuning(Request request) {
     if (!retuning_)
         return false;
+    if (deferred_ == Request::None)
+        retunes_.afterCalls([this] { runDeferred(); });
     if (deferred_ != Request::Change)
         deferred_ = request;
     qCInfo(lcStartup) << "retune asked for during a retune: it follows";
@@ -78,8 +79,6 @@ void Form_B::restartMeasuring(std::int32_t average, std::int32_t stereoMode, std
     Timer2->stop();
     Timer3->stop();
     StationRecord& station = Module1.station();
-    // A button that talks to the driver waits until these calls are done.
-    const DriverTurn turn;
     if (!station.isDemo()) {
         const bool hide = HideDuringRetune == flag::On;
         if (hide)
@@ -110,17 +109,17 @@ void Form_B::refreshPanels() {
 }
 
 void Form_B::cambfre() {
-    if (deferWhileRetuning(Request::Cambfre))
+    // The program's close switches the unit off next: a retune would only be stopped again.
+    if (stack().closeRequested() || deferWhileRetuning(Request::Cambfre))
         return;
-    retuning_ = true;
+    // A button that talks to the driver waits until the retune is done.
+    const PumpedCalls::Scope scope(retunes_, retuning_);
     selectFrequency();
     const std::int32_t reference = retune::switchOf(settings::readPilotReference().captured, 0);
     loadStoredResults();
     const Qm40Switches switches = switchesOf(settings::readQm40Dat());
     restartMeasuring(switches.average, switches.stereoMode, reference, switches.dailyLog);
     refreshPanels();
-    retuning_ = false;
-    runDeferred();
 }
 
 void Form_B::tuneTo(int whole) {
@@ -149,7 +148,7 @@ void Form_B::markManualTune() {
 void Form_B::HScroll1_Change() {
     if (deferWhileRetuning(Request::Change))
         return;
-    retuning_ = true;
+    const PumpedCalls::Scope scope(retunes_, retuning_);
     StationRecord& station = Module1.station();
     Form_D& tools = stack().formD();
     selectFrequency();
@@ -187,6 +186,4 @@ void Form_B::HScroll1_Change() {
         FirstTuneDone = 1;
         qCInfo(lcStartup) << "first tune done at" << station.Frequency.c_str();
     }
-    retuning_ = false;
-    runDeferred();
 }

@@ -2,7 +2,6 @@
 #include "analyzer/main/splash_window.h"
 
 #include "analyzer/main/driver_functions.h"
-#include "analyzer/main/driver_turn.h"
 #include "analyzer/main/panel_art.h"
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/program_state.h"
@@ -109,7 +108,7 @@ void Form_WaitLoad::Timer2_Timer() {
     int result = 0;
     {
         // Held so that a close asked meanwhile aborts the driver's wait for the unit.
-        const DriverTurn turn;
+        const PumpedCalls::Scope scope(stack_.calls());
         result = Declares::QM_Init();
     }
     qCInfo(lcStartup) << "driver initialised, status" << result;

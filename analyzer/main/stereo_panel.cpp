@@ -4,7 +4,6 @@
 #include "analyzer/main/digit_displays.h"
 #include "analyzer/main/digit_panel.h"
 #include "analyzer/main/driver_functions.h"
-#include "analyzer/main/driver_turn.h"
 #include "analyzer/main/panel_art.h"
 #include "analyzer/main/program_state.h"
 #include "analyzer/main/settings_files.h"
@@ -252,7 +251,7 @@ void Form_C::Command13() {
 void Form_C::resetMeasurement(platform::gui::PictureImage* button, int kind) {
     button->setPicture(ResN->picture());
     // Pressed while another handler waits for the driver: it follows.
-    DriverTurn::runWhenFree(this, [this, kind] {
+    stack().calls().whenFree([this, kind] {
         Declares::QM_Parar();
         Declares::QM_Reset(kind);
         Declares::QM_Parar();

@@ -1,7 +1,6 @@
 // The top panel's title-strip buttons, its about box and the dragging of
 // the main screen by its background picture.
 #include "analyzer/main/driver_functions.h"
-#include "analyzer/main/driver_turn.h"
 #include "analyzer/main/program_state.h"
 #include "analyzer/main/settings_files.h"
 #include "analyzer/main/stereo_panel.h"
@@ -36,7 +35,7 @@ void Form1::rewriteSettingsLine(int line, const std::string& value) {
 }
 
 void Form1::Image_Average_MouseDown() {
-    DriverTurn::runWhenFree(this, [this] {
+    stack().calls().whenFree([this] {
         Image_Average->setPicture("msA");
         Image6->setPicture("PeakN");
         rewriteSettingsLine(settings::AverageLine, settings::switchText(true));
@@ -46,7 +45,7 @@ void Form1::Image_Average_MouseDown() {
 }
 
 void Form1::Image6_MouseDown() {
-    DriverTurn::runWhenFree(this, [this] {
+    stack().calls().whenFree([this] {
         Image6->setPicture("PeakA");
         Image_Average->setPicture("msN");
         rewriteSettingsLine(settings::AverageLine, settings::switchText(false));
@@ -76,7 +75,7 @@ void Form1::Image_Power_MouseDown() {
 }
 
 void Form1::Image_Power_MouseUp() {
-    DriverTurn::runWhenFree(this, [this] {
+    stack().calls().whenFree([this] {
         if (poweredOff_)
             return;
         poweredOff_ = true;
@@ -91,7 +90,7 @@ void Form1::Image_Power_MouseUp() {
 }
 
 void Form1::Picture3_DblClick() {
-    DriverTurn::runWhenFree(this, [this] {
+    stack().calls().whenFree([this] {
         Declares::QM_getHardwareVersion(&Module1.HardwareVersion);
         float driverVersion = 0.0f;
         Declares::QM_getDriverVersion(&driverVersion);

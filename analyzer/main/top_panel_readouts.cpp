@@ -1,7 +1,6 @@
 // The top panel's live readouts and the refresh timers that drive them and
 // the tuning panel's power meter.
 #include "analyzer/main/driver_functions.h"
-#include "analyzer/main/driver_turn.h"
 #include "analyzer/main/panel_art.h"
 #include "analyzer/main/program_state.h"
 #include "analyzer/main/settings_files.h"
@@ -119,9 +118,9 @@ void Form1::buildReadouts() {
 }
 
 void Form1::Timer4_Timer() {
-    const DriverTurn turn;
-    if (!turn)
+    if (PumpedCalls::turnTaken())
         return;
+    const PumpedCalls::Scope tick(stack().calls());
     StationRecord& station = Module1.station();
     if (SettingsLoaded != flag::On) {
         const std::vector<std::string> lines = settings::readQm40Dat();
@@ -152,9 +151,9 @@ void Form1::Timer4_Timer() {
 }
 
 void Form1::Timer1_Timer() {
-    const DriverTurn turn;
-    if (!turn)
+    if (PumpedCalls::turnTaken())
         return;
+    const PumpedCalls::Scope tick(stack().calls());
     readouts::decayPeak(PeakDecay, Module1.station().ModulationPeak);
     Declares::DataOutputs o{};
     Declares::QM_Data(o);

@@ -4,7 +4,6 @@
 #include "analyzer/main/digit_displays.h"
 #include "analyzer/main/digit_panel.h"
 #include "analyzer/main/driver_functions.h"
-#include "analyzer/main/driver_turn.h"
 #include "analyzer/main/level_bar.h"
 #include "analyzer/main/panel_art.h"
 #include "analyzer/main/phase_dial.h"
@@ -171,9 +170,9 @@ void Form_B::levelTick(float output, double& level, std::int16_t& maxLevel, doub
 void Form_B::Timer2_Timer() {
     // The driver's waits run timers: a tick inside another handler's driver
     // call is dropped.
-    const DriverTurn turn;
-    if (!turn)
+    if (PumpedCalls::turnTaken())
         return;
+    const PumpedCalls::Scope tick(stack().calls());
     Declares::DataOutputs o{};
     Declares::QM_Data(o);
     StationRecord& station = Module1.station();

@@ -10,6 +10,7 @@
 #include "analyzer/main/program_state.h"
 #include "analyzer/main/readout_rules.h"
 #include "platform/gui/paint_cache.h"
+#include "platform/pumped_calls.h"
 
 #include <QColor>
 #include <QPointer>
@@ -178,8 +179,8 @@ protected:
 private:
     enum class Request { None, Cambfre, Change };
 
-    // A retune asked for while one runs waits for it to end; a change
-    // outranks a plain retune, and either reads the position when it runs.
+    // A retune asked for while one runs follows it, once; a change outranks
+    // a plain retune, and either reads the position when it runs.
     bool deferWhileRetuning(Request request);
     void runDeferred();
     void selectFrequency();
@@ -200,6 +201,10 @@ private:
     std::unique_ptr<DigitRenderer> phaseDigits_;
     std::unique_ptr<DigitRenderer> powerDigits_;
     bool loaded_ = false;
+    // The retune's driver calls, and their mark: what follows a retune runs
+    // when it has returned, no longer marked.
+    PumpedCalls retunes_;
     bool retuning_ = false;
+    // The retune that follows the one that runs.
     Request deferred_ = Request::None;
 };

@@ -2,7 +2,6 @@
 #include "analyzer/tools/band_scanner_window.h"
 
 #include "analyzer/main/driver_functions.h"
-#include "analyzer/main/driver_turn.h"
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/program_state.h"
 #include "analyzer/main/settings_files.h"
@@ -172,17 +171,6 @@ void Form_BandSCanner::writeLevel(int kHz, std::optional<double> level) {
         page->showLevel(*cell, level);
 }
 
-void Form_BandSCanner::whileBusy(bool& flag, const std::function<void()>& work) {
-    {
-        // The hidden main panels' refreshes skip their ticks meanwhile.
-        const DriverTurn turn;
-        BusyGuard guard(flag);
-        work();
-    }
-    if (closePending_)
-        closeNow();
-}
-
 void Form_BandSCanner::Form_Load() {
     const std::optional<std::string> scan = settings::readFile(ScanFile);
     Graph1->setRow(1);
@@ -201,11 +189,10 @@ void Form_BandSCanner::Form_Load() {
     EndFrequency = 108.0f;
     // The page outlives earlier scanners: it starts again from this one.
     Form_PrintBandScan::instance().copyChart(*Graph1, laidOut_);
-    whileBusy(busy_, [this] {
-        Declares::QM_Parar();
-        Declares::QM_getHardwareVersion(&UnitVersion);
-        panels().formB().cambfre();
-    });
+    const PumpedCalls::Scope scope(calls());
+    Declares::QM_Parar();
+    Declares::QM_getHardwareVersion(&UnitVersion);
+    panels().formB().cambfre();
 }
 
 void Form_BandSCanner::Command3D1_Click() {
@@ -213,23 +200,23 @@ void Form_BandSCanner::Command3D1_Click() {
         return;
     if (Timer1->isActive()) {
         Timer1->stop();
-        if (FrameBusy)
-            stopAfterFrame_ = true;
-        else
-            whileBusy(busy_, [this] { stopSweepRun(); });
+        // Inside a frame's driver calls the run ends once they have returned.
+        calls().stop([this] {
+            const PumpedCalls::Scope scope(calls());
+            stopSweepRun();
+        });
         return;
     }
-    if (busy_ || FrameBusy)
+    if (calls().busy())
         return;
-    whileBusy(busy_, [this] {
-        Declares::QM_Parar();
-        if (UnitVersion == 2.0f) {
-            setPaletteColour(SSCommand1, QPalette::ButtonText, QColor(255, 0, 0));
-        }
-        measureSumAndDifference();
-        if (!closePending_)
-            startRun();
-    });
+    const PumpedCalls::Scope scope(calls());
+    Declares::QM_Parar();
+    if (UnitVersion == 2.0f) {
+        setPaletteColour(SSCommand1, QPalette::ButtonText, QColor(255, 0, 0));
+    }
+    measureSumAndDifference();
+    if (scope.stands())
+        startRun();
 }
 
 void Form_BandSCanner::measureSumAndDifference() {
@@ -289,7 +276,7 @@ void Form_BandSCanner::pointRun() {
     std::vector<double> scan;
     int row = 0;
     for (const int kHz : pointRunChannels(grid)) {
-        if (StopRequested || closePending_) {
+        if (StopRequested || calls().closing()) {
             endRunShort();
             return;
         }
@@ -344,7 +331,7 @@ bool Form_BandSCanner::startChunk(int startKHz, int endKHz) {
 void Form_BandSCanner::startSweepRun() {
     SweepStep = static_cast<std::int16_t>(gridLayout(grid_).sweepStepKHz);
     const SweepChunk first = sweepChunks().front();
-    if (!startChunk(first.startKHz, first.endKHz) || StopRequested || closePending_) {
+    if (!startChunk(first.startKHz, first.endKHz) || StopRequested || calls().closing()) {
         endRunShort();
         return;
     }
@@ -353,14 +340,15 @@ void Form_BandSCanner::startSweepRun() {
 }
 
 void Form_BandSCanner::Timer1_Timer() {
-    if (FrameBusy || busy_)
+    if (calls().busy())
         return;
     if (Declares::QM_TramaEspectroRecibida() == 0)
         return;
-    whileBusy(FrameBusy, [this] { processFrame(); });
+    const PumpedCalls::Scope scope(calls(), FrameBusy);
+    processFrame(scope);
 }
 
-void Form_BandSCanner::processFrame() {
+void Form_BandSCanner::processFrame(const PumpedCalls::Scope& scope) {
     const BandGrid grid = grid_;
     ChannelStep = static_cast<float>(gridLayout(grid).spacingKHz) / 1000.0f;
     const double correction = fieldCorrection();
@@ -378,13 +366,11 @@ void Form_BandSCanner::processFrame() {
     }
     Declares::QM_Parar();
 
-    // Clicks that came while the driver waited end the run here.
-    const auto stoppedMeanwhile = [this] {
-        if (stopAfterFrame_) {
-            stopAfterFrame_ = false;
-            stopSweepRun();
+    // Clicks that came while the driver waited end the run here: a Stop
+    // once the frame is done.
+    const auto stoppedMeanwhile = [&] {
+        if (!scope.stands())
             return true;
-        }
         if (StopRequested) {
             endRunShort();
             return true;
@@ -418,18 +404,11 @@ void Form_BandSCanner::CommandClose_Click() {
             Declares::QM_Parar();
         return;
     }
-    if (busy_ || FrameBusy) {
-        closePending_ = true;
+    if (closeHeld())
         return;
-    }
-    closeNow();
-}
-
-void Form_BandSCanner::closeNow() {
-    closePending_ = false;
+    const PumpedCalls::Scope scope(calls());
     if (unitStopped_) {
         unitStopped_ = false;
-        BusyGuard guard(busy_);
         panels().formB().cambfre();
     }
     showMainPanels();
@@ -454,7 +433,7 @@ void Form_BandSCanner::layOutGrid(BandGrid grid) {
 }
 
 void Form_BandSCanner::Option_Click(BandGrid grid) {
-    if (busy_ || FrameBusy || Timer1->isActive()) {
+    if (calls().busy() || Timer1->isActive()) {
         // The run keeps its grid: the option goes back to it.
         QRadioButton* const buttons[] = {Option_Impares, Option_Pares, Option_250Khz, Option_All};
         buttons[static_cast<int>(grid_)]->setChecked(true);
@@ -462,7 +441,8 @@ void Form_BandSCanner::Option_Click(BandGrid grid) {
     }
     grid_ = grid;
     layOutGrid(grid);
-    whileBusy(busy_, [this, grid] { refill(grid); });
+    const PumpedCalls::Scope scope(calls());
+    refill(grid);
 }
 
 void Form_BandSCanner::refill(BandGrid grid) {
@@ -473,7 +453,7 @@ void Form_BandSCanner::refill(BandGrid grid) {
     if (!sweep)
         Declares::QM_Parar();
     for (const int kHz : refillChannels(grid)) {
-        if (closePending_)
+        if (calls().closing())
             break;
         float level = 0;
         std::int32_t status = 8;

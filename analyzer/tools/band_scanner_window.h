@@ -87,27 +87,18 @@ private:
     void pointRun();
     void startSweepRun();
     bool startChunk(int startKHz, int endKHz);
-    void processFrame();
+    void processFrame(const PumpedCalls::Scope& scope);
     void stopSweepRun();
     // A run that ends short: the unit stays stopped until the close retunes.
     void endRunShort();
     void completeRun(const std::vector<double>& scan, BandGrid grid);
 
-    // A handler that calls the driver with `flag` set (busy_ for a click's,
-    // FrameBusy for a sweep frame's), so that what arrives during its waits
-    // is held off; a close asked for meanwhile runs when it ends.
-    void whileBusy(bool& flag, const std::function<void()>& work);
-    void closeNow();
     void placeValueLabels();
 
     BandGrid grid_ = BandGrid::Odd;
     // The grid an option laid out; none while the design layout stands.
     std::optional<BandGrid> laidOut_;
-    bool busy_ = false;
-    bool closePending_ = false;
     // The unit was left stopped by a run that ended short.
     bool unitStopped_ = false;
-    // A Stop click came while a frame was being processed.
-    bool stopAfterFrame_ = false;
     int chunkEndKHz_ = 0;
 };

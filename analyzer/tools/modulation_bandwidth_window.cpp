@@ -159,24 +159,21 @@ void FormD1a::Timer1_Timer() {
     if (Declares::QM_TramaEspectroRecibida() == 0 && sweep)
         return;
     ++SampleCount;
+    graph_->GraficoMuestras(SampleCount);
+    const float f = tunedFrequency();
+    for (int i = 1; i <= 6; ++i) {
+        const float at = f + 0.25f * i;
+        if (sweep)
+            Declares::QM_GetEspectro(at, &OffsetLevels[i]);
+        else
+            Declares::QM_Super(at, &OffsetLevels[i]);
+    }
     bool changed = false;
-    {
-        BusyGuard busy(TickBusy);
-        graph_->GraficoMuestras(SampleCount);
-        const float f = tunedFrequency();
-        for (int i = 1; i <= 6; ++i) {
-            const float at = f + 0.25f * i;
-            if (sweep)
-                Declares::QM_GetEspectro(at, &OffsetLevels[i]);
-            else
-                Declares::QM_Super(at, &OffsetLevels[i]);
-        }
-        for (int i = 1; i <= 6; ++i) {
-            const float percent = modulationTable(std::max(OffsetLevels[0] - OffsetLevels[i], 0.0f));
-            if (HeldModulation[i] < percent) {
-                HeldModulation[i] = percent;
-                changed = true;
-            }
+    for (int i = 1; i <= 6; ++i) {
+        const float percent = modulationTable(std::max(OffsetLevels[0] - OffsetLevels[i], 0.0f));
+        if (HeldModulation[i] < percent) {
+            HeldModulation[i] = percent;
+            changed = true;
         }
     }
     if (changed) {

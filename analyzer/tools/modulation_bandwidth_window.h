@@ -40,7 +40,6 @@ public:
     std::array<float, 7> OffsetLevels{};
     // Counted in 32 bits: 16 would overflow after half an hour of frames.
     std::int32_t SampleCount = 0;
-    bool TickBusy = false;
     float UnitHardwareVersion = 0;
     // The date the print header carries.
     std::function<QDate()> Today = [] { return QDate::currentDate(); };

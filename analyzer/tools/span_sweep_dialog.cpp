@@ -64,7 +64,7 @@ void frmSpectrumAnalizerSpan::backToAnalyzer() {
 }
 
 void frmSpectrumAnalizerSpan::Command3D1_Click() {
-    if (running_ || !analyzer_ || calls().busy())
+    if (!analyzer_ || calls().busy())
         return;
     InitSpanDialog();
     StationRecord& station = Module1.station();
@@ -102,19 +102,21 @@ void frmSpectrumAnalizerSpan::Command3D1_Click() {
     analyzer_->show();
     analyzer_->raise();
 
-    running_ = true;
     SpectralDensity& s = spectralDensity();
     SweepLevels sweep;
-    // The analyzer closed meanwhile took the zoom picture with it.
-    const auto zoomStands = [this] { return !analyzer_.isNull(); };
-    const bool complete =
-        measureSpan(span, graph, leadingNumber(station.FieldCorrection), s, zoomStands, sweep);
-    if (complete)
-        s.writeSpectrumFile(
-            spanSpectrumText(span.count, Text2->text().toStdString(), span.startMHz(), sweep.text));
-    panels().formB().cambfre();
-    SpanGraph.reset();
-    running_ = false;
+    bool complete = false;
+    {
+        // The run itself cannot be cancelled: Cancel waits for its end.
+        const PumpedCalls::Scope run(calls(), running_);
+        // The analyzer closed meanwhile took the zoom picture with it.
+        const auto zoomStands = [this] { return !analyzer_.isNull(); };
+        complete = measureSpan(span, graph, leadingNumber(station.FieldCorrection), s, zoomStands, sweep);
+        if (complete)
+            s.writeSpectrumFile(
+                spanSpectrumText(span.count, Text2->text().toStdString(), span.startMHz(), sweep.text));
+        panels().formB().cambfre();
+        SpanGraph.reset();
+    }
     scope.reset();
     // The dialog closes before the analyzer's sweeps take over.
     closeWindow();

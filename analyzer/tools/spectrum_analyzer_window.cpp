@@ -2,7 +2,6 @@
 #include "analyzer/tools/spectrum_analyzer_window.h"
 
 #include "analyzer/main/driver_functions.h"
-#include "analyzer/main/driver_turn.h"
 #include "analyzer/main/graph_plotter.h"
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/main/program_state.h"
@@ -118,7 +117,10 @@ frmSpectrumAnalizer::frmSpectrumAnalizer(PanelStack& panels)
     Picture3d->setGeometry(
         twipsRect(ViewPictureHome, ViewPictureHome, ProbabilityPictureWidth, ViewPictureHeight));
 
-    // The scale matches the probability view's rows: 10 dB in 600 twips.
+    // The scale matches the probability view's rows, 10 dB in 600 twips: each
+    // label is centred on its row, below the frame's top (600), the picture's
+    // place in it (120) and the view's top margin of 24 pixels (360), less
+    // half the label's height (120).
     static const char* const LevelNames[] = {"Label100", "Label090", "Label080", "Label070",
                                              "Label060", "Label050", "Label040", "Label030"};
     for (int k = 0; k < 8; ++k) {
@@ -254,7 +256,8 @@ QLabel* frmSpectrumAnalizer::infoLabel(QWidget* frame, const char* name, QRect t
 }
 
 bool frmSpectrumAnalizer::acquiring() const {
-    return store().AcquiringFlag || loopRunning_ || SweepBusy || calls().busy();
+    // A sweep's tick and the point loop hold the window's calls.
+    return store().AcquiringFlag || calls().busy();
 }
 
 void frmSpectrumAnalizer::setCaptions() {
@@ -333,193 +336,9 @@ void frmSpectrumAnalizer::restorePointer() {
         unsetCursor();
 }
 
-void frmSpectrumAnalizer::butStart_Click() {
-    if (closePending_)
-        return;
-    // Not acquiring, but inside driver calls (a Pause's or a loop's retune,
-    // a Start setting up): the Start follows once they have returned, unless
-    // a Pause comes first.
-    if (!store().AcquiringFlag && (loopRunning_ || calls().busy())) {
-        if (!std::exchange(startQueued_, true))
-            DriverTurn::runWhenFree(this, [this] {
-                if (std::exchange(startQueued_, false))
-                    butStart_Click();
-            });
-        return;
-    }
-    // One sweep at a time: a Start while a sweep runs would nest a second loop.
-    if (acquiring())
-        return;
-    const SweepRange range =
-        sweepRangeOf(store().MeasurementHeader.StartMHz, store().MeasurementHeader.StopMHz);
-    if (range.empty()) {
-        platform::MessageBox(
-            keepsSpanishTexts()
-                ? "La frecuencia de finalización de la medición está por debajo de la de inicio."
-                : "The session's end frequency lies below its start frequency.",
-            keepsSpanishTexts() ? AttentionTitle : "Attention!");
-        return;
-    }
-    const PumpedCalls::Scope scope(calls());
-    // A Pause or a close inside these calls ends the Start where it is,
-    // with the unit measuring again (a close retunes it itself).
-    const auto cut = [&](bool unitStopped) {
-        if (scope.stands())
-            return false;
-        if (unitStopped && !closePending_)
-            panels().formB().cambfre();
-        return true;
-    };
-    showAcquiringButtons();
-    Declares::QM_Parar();
-    if (cut(true))
-        return;
-    Form_B& tuning = panels().formB();
-    tuning.GuardoModo_LR();
-    tuning.cambfre();
-    if (cut(false))
-        return;
-    Declares::QM_Parar();
-    if (cut(true))
-        return;
-    range_ = range;
-    SweepStartMHz = range.startMHz;
-    SweepStopMHz = range.stopMHz;
-    if (hasHardwareSweep(SpecHardwareVersion)) {
-        Declares::QM_StartEspectro(SweepStartMHz * 10, SweepStopMHz * 10, SweepStepKHz);
-        if (cut(true))
-            return;
-        store().AcquiringFlag = true;
-        Timer1->start();
-        return;
-    }
-    butSpecMode->setText(CaptionZoom);
-    butSpecMode_Click();
-    store().CountAcquisition();
-}
-
-void frmSpectrumAnalizer::blinkStart(StartBlink blink) {
-    const bool colourShown = butStart->isHidden();
-    butStart->setVisible(colourShown);
-    if (blink == StartBlink::WithGrey)
-        butStart_BW->setVisible(!colourShown);
-}
-
 void frmSpectrumAnalizer::toggleCountColour() {
     countColour_ = countColour_ == CountGrey ? CountRed : CountGrey;
     setPaletteColour(MeasurementAquisitonsField, QPalette::WindowText, countColour_);
-}
-
-void frmSpectrumAnalizer::takePoint(int i, float raw, double correction, bool drawn, SweepLevels& sweep) {
-    const int level = pointLevel(raw, correction);
-    if (drawn && SpecGraph)
-        drawZoomBar(*SpecGraph, {i + 1, 100 - level});
-    sweep.add(level);
-}
-
-void frmSpectrumAnalizer::countSweep(const SweepRange& range, const SweepLevels& sweep,
-                                     bool redrawProbability) {
-    SpectralDensity& s = store();
-    for (std::size_t k = 0; k < sweep.levels.size(); ++k)
-        s.AddDensityPoint(range.iStart + static_cast<int>(k), sweep.levels[k]);
-    toggleCountColour();
-    auto& count = s.MeasurementHeader.Acquisitions;
-    if (count < INT32_MAX)
-        ++count;
-    MeasurementAquisitonsField->setText(QString::fromStdString(acquisitionsText(count)));
-    if (redrawProbability)
-        ShowSpectrum_3D();
-    s.writeSessionSpectrum(range.iStop, SweepStepKHz, range.startMHz, sweep.text);
-    s.SaveSession(s.CurrentSessionName);
-}
-
-void frmSpectrumAnalizer::Timer1_Timer() {
-    blinkStart(StartBlink::WithGrey);
-    if (SweepBusy || Declares::QM_TramaEspectroRecibida() == 0)
-        return;
-    const PumpedCalls::Scope scope(calls());
-    const SweepRange range = range_;
-    const double correction = leadingNumber(Module1.station().FieldCorrection);
-    SweepLevels sweep;
-    {
-        BusyGuard busy(SweepBusy);
-        const bool zoom = zoomViewShown();
-        if (zoom) {
-            SpecGraph = std::make_unique<Class1>();
-            plotOnZoom(*SpecGraph, ZoomColumns);
-            SpecGraph->GraphInit();
-        }
-        float raw = 0;
-        for (int i = range.iStart; i <= range.iStop; ++i) {
-            Declares::QM_GetEspectro(pointFrequency(i, SweepStepKHz), &raw);
-            takePoint(i, raw, correction, zoom, sweep);
-        }
-        // A Pause or close during the reads drops the sweep.
-        if (store().AcquiringFlag && !closePending_)
-            countSweep(range, sweep, !zoomViewShown());
-        SpecGraph.reset();
-    }
-}
-
-void frmSpectrumAnalizer::runScanOld() {
-    if (loopRunning_ || closePending_)
-        return;
-    SpecGraph = std::make_unique<Class1>();
-    if (Module1.station().isDemo()) {
-        show();
-        raise();
-        return;
-    }
-    const PumpedCalls::Scope scope(calls());
-    Declares::QM_Parar();
-    const SweepRange range = range_;
-    plotOnZoom(*SpecGraph, ZoomColumns);
-    SpecGraph->GraphInit();
-    show();
-    SpecGraph->GraphClean();
-    const double correction = leadingNumber(Module1.station().FieldCorrection);
-    loopRunning_ = true;
-    SweepLevels sweep;
-    float raw = 0;
-    while (store().AcquiringFlag) {
-        sweep.clear();
-        bool complete = true;
-        for (int i = range.iStart; i <= range.iStop; ++i) {
-            const std::int32_t status = Declares::QM_Super(pointFrequency(i, SweepStepKHz), &raw);
-            takePoint(i, raw, correction, true, sweep);
-            if (!store().AcquiringFlag) {
-                complete = false;
-                break;
-            }
-            blinkStart(StartBlink::Alone);
-            // A refused call returns at once: let Pause be seen.
-            if (status != 0)
-                QCoreApplication::processEvents();
-        }
-        if (!complete)
-            break;
-        countSweep(range, sweep, true);
-        QCoreApplication::processEvents();
-    }
-    loopRunning_ = false;
-    if (!closePending_)
-        panels().formB().cambfre();
-    SpecGraph.reset();
-}
-
-void frmSpectrumAnalizer::butPause_Click() {
-    startQueued_ = false;
-    showBusyPointer();
-    showPausedButtons();
-    store().StopAcquiring();
-    calls().stop();
-    const PumpedCalls::Scope scope(calls());
-    if (Timer1->isActive()) {
-        Timer1->stop();
-        Declares::QM_Parar();
-        panels().formB().cambfre();
-    }
-    restorePointer();
 }
 
 void frmSpectrumAnalizer::butSpecMode_Click() {
@@ -540,39 +359,36 @@ void frmSpectrumAnalizer::butSpecMode_Click() {
     butSpecMode->setEnabled(true);
 }
 
-void frmSpectrumAnalizer::Form_Unload() {
-    if (closePending_)
+void frmSpectrumAnalizer::stopAcquiring() {
+    store().StopAcquiring();
+    if (!Timer1->isActive())
         return;
-    if (editor_)
-        editor_->close();
-    if (calls().busy()) {
-        // The running handler sees the close after its current driver call
-        // and ends; the window outlives it, and the close follows.
-        closePending_ = true;
-        store().StopAcquiring();
-        if (Timer1->isActive()) {
-            Timer1->stop();
-            unitStopPending_ = true;
-        }
-        hide();
-        calls().holdClose([this] { finishClose(); });
-        return;
-    }
-    finishClose();
+    Timer1->stop();
+    calls().stop([this] {
+        const PumpedCalls::Scope scope(calls());
+        Declares::QM_Parar();
+    });
 }
 
-void frmSpectrumAnalizer::finishClose() {
-    closePending_ = true;
+void frmSpectrumAnalizer::Form_Unload() {
+    if (editor_)
+        editor_->close();
+    if (closeHeld()) {
+        // The running handler sees the close after its current driver call
+        // and ends; the window goes from the screen now, and the close follows.
+        stopAcquiring();
+        hideWhileClosing();
+        return;
+    }
+    stopAcquiring();
+    const PumpedCalls::Scope scope(calls());
     showBusyPointer();
     Form1& top = panels().form1();
     Form_B& tuning = panels().formB();
     top.showBusyPointer();
     tuning.showBusyPointer();
-    store().StopAcquiring();
-    if (Timer1->isActive() || unitStopPending_) {
-        Timer1->stop();
-        Declares::QM_Parar();
-    }
+    // Gone before the panels show, so that no moment shows it over them.
+    hide();
     showMainPanels();
     SpecGraph.reset();
     butSpecMode->setEnabled(true);
@@ -644,6 +460,13 @@ void frmSpectrumAnalizer::HScroll1_Change() {
     Picture3d->move(platform::gui::twipsPoint(cellsLeft, ViewPictureHome));
 }
 
+void frmSpectrumAnalizer::refuseEmptyRange() {
+    platform::MessageBox(keepsSpanishTexts()
+                             ? "La frecuencia de finalización de la medición está por debajo de la de inicio."
+                             : "The session's end frequency lies below its start frequency.",
+                         keepsSpanishTexts() ? AttentionTitle : "Attention!");
+}
+
 void frmSpectrumAnalizer::refuseWhileAcquiring(bool choosing) {
     platform::MessageBox(choosing ? ChooseWhileAcquiring : NewWhileAcquiring, AttentionTitle,
                          platform::Buttons::Ok, platform::IDOK, platform::Icon::Information);
@@ -709,7 +532,7 @@ void frmSpectrumAnalizer::picDelMeasurement_Click() {
 void frmSpectrumAnalizer::SSCommand1_Click() {
     // The close shows the main panels before its retune: a page opened in
     // that retune would stay over them.
-    if (closePending_)
+    if (calls().closing())
         return;
     const platform::LocalTime today = platform::clock().localNow();
     const platform::gui::PictureBox* source = zoomViewShown() ? PictureZoom : Picture3d;

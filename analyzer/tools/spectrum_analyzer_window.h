@@ -140,9 +140,12 @@ private:
     // Counts one completed sweep of points range.iStart.. into the table,
     // shows and saves it and writes the sweep's spectrum file.
     void countSweep(const SweepRange& range, const SweepLevels& sweep, bool redrawProbability);
-    void finishClose();
+    // The sweeps are no longer counted, and a unit that sweeps by itself is
+    // stopped, once the driver calls that run have returned.
+    void stopAcquiring();
     void showBusyPointer();
     void restorePointer();
+    void refuseEmptyRange();
     void refuseWhileAcquiring(bool choosing);
     void openEditor(bool isNew);
     QLabel* infoLabel(QWidget* frame, const char* name, QRect twips);
@@ -153,10 +156,7 @@ private:
     QColor countColour_;
     SweepRange range_;
     QPointer<frmEditMeasurement> editor_;
+    // The point loop's mark.
     bool loopRunning_ = false;
-    // A Start waits for the driver calls it landed in.
-    bool startQueued_ = false;
-    bool closePending_ = false;
-    bool unitStopPending_ = false;
     int busyPointers_ = 0;
 };

@@ -1,7 +1,5 @@
 #pragma once
 // What the analysis tools share about the unit and the shown levels.
-#include "analyzer/main/busy_guard.h"
-
 #include <cmath>
 
 // A unit that sweeps a range itself: hardware version from 1.7 up to, not

@@ -31,23 +31,21 @@ void ToolWindow::hideMainPanels() {
 }
 
 void ToolWindow::closeWindow() {
-    closing_ = true;
-    if (!inCloseEvent_)
-        close();
+    hide();
+    deleteLater();
 }
 
 bool ToolWindow::closeHeld() {
-    return closing_ || calls_.holdClose([this] { closeRequested(); });
+    return calls_.holdClose([this] { closeRequested(); });
 }
 
+void ToolWindow::hideWhileClosing() {
+    hide();
+    panels_.hidePrintPages();
+}
+
+// The close goes the window's own way, which ends in closeWindow.
 void ToolWindow::closeEvent(QCloseEvent* event) {
-    if (!closing_) {
-        inCloseEvent_ = true;
-        closeRequested();
-        inCloseEvent_ = false;
-    }
-    if (closing_)
-        event->accept();
-    else
-        event->ignore();
+    event->ignore();
+    closeRequested();
 }

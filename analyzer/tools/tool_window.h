@@ -3,7 +3,7 @@
 // grey background panel (`SSPanel1`), which drags it. A window-manager close runs
 // the window's own close (its Cancel or Ok), and every close path shows the
 // four main panels again.
-#include "analyzer/main/pumped_calls.h"
+#include "platform/pumped_calls.h"
 
 #include <QColor>
 #include <QSize>
@@ -33,7 +33,8 @@ public:
     void closeWindow();
 
 protected:
-    // The window's own close, run by a window-manager close too.
+    // The window's own close, run by a close from the window manager or the
+    // program's close too.
     virtual void closeRequested() = 0;
     void closeEvent(QCloseEvent* event) override;
 
@@ -44,13 +45,13 @@ protected:
     // because the window is closing already or one of its handlers is
     // inside driver calls (closeRequested then runs once they return).
     bool closeHeld();
+    // Out of sight while a held close waits, with the print page it showed.
+    void hideWhileClosing();
 
 private:
     PanelStack& panels_;
     QWidget* background_;
     PumpedCalls calls_;
-    bool closing_ = false;
-    bool inCloseEvent_ = false;
 };
 
 // A tool window the program holds one of at a time (the form derives from
