@@ -164,42 +164,37 @@ void Form_B::Command5() {
 }
 
 void Form_B::Image3_MouseUp() {
-    // One window at a time over the main screen.
-    if (stack().mainScreenTaken())
-        return;
-    StationRecord& station = Module1.station();
-    station.SetFrequency = numberText(TunedFrequency);
     PanelStack& panels = stack();
-    const QPoint centre = panels.geometry().center();
-    panels.hideMainPanels();
-    if (ManualTuneFlag == 1) {
-        station.NewPreset = flag::On;
-        PresetDisplayMark.clear();
-    } else {
-        station.NewPreset = flag::Off;
-    }
-    if (!Memories) {
-        Memories = new Form_bSetMemories(panels, PresetIndex);
-        Memories->move(centre - Memories->rect().center());
-    }
-    Memories->show();
-    Memories->raise();
-    Memories->activateWindow();
+    panels.openOverPanels([this, &panels] {
+        StationRecord& station = Module1.station();
+        station.SetFrequency = numberText(TunedFrequency);
+        if (ManualTuneFlag == 1) {
+            station.NewPreset = flag::On;
+            PresetDisplayMark.clear();
+        } else {
+            station.NewPreset = flag::Off;
+        }
+        if (!Memories) {
+            Memories = new Form_bSetMemories(panels, PresetIndex);
+            Memories->move(panels.geometry().center() - Memories->rect().center());
+        }
+        Memories->show();
+        Memories->raise();
+        Memories->activateWindow();
+    });
 }
 
 void Form_B::Image4_MouseUp() {
     PanelStack& panels = stack();
-    if (panels.mainScreenTaken())
-        return;
-    const QPoint centre = panels.geometry().center();
-    panels.hideMainPanels();
-    if (!Tuner) {
-        Tuner = new Form_bTuner(panels);
-        Tuner->move(centre - Tuner->rect().center());
-    }
-    Tuner->show();
-    Tuner->raise();
-    Tuner->activateWindow();
+    panels.openOverPanels([this, &panels] {
+        if (!Tuner) {
+            Tuner = new Form_bTuner(panels);
+            Tuner->move(panels.geometry().center() - Tuner->rect().center());
+        }
+        Tuner->show();
+        Tuner->raise();
+        Tuner->activateWindow();
+    });
 }
 
 void Form_B::RefrescoPotencia(std::int16_t& power) {

@@ -373,7 +373,7 @@ TEST_F(OneWindowAtATime, AnIconPressedWhileAWindowOpensOrIsOpenOpensNothing) {
     EXPECT_EQ(windowsOpened(), std::vector<std::string>{"frmSpectrumAnalizer"});
 }
 
-TEST_F(OneWindowAtATime, SetAndRemoteOpenNothingWhileAToolHasTheMainScreenAndEndAToolThatWaits) {
+TEST_F(OneWindowAtATime, SetAndRemoteOpenNothingWhileAToolHasTheMainScreenAndWaitForTheDriverAsTheIconsDo) {
     Form_B& tuning = panels->formB();
     scanner(tools());
     ASSERT_EQ(opened, std::vector<std::string>{"Form_BandSCanner"});
@@ -383,14 +383,17 @@ TEST_F(OneWindowAtATime, SetAndRemoteOpenNothingWhileAToolHasTheMainScreenAndEnd
     EXPECT_FALSE(tuning.Memories);
     closeAll();
 
-    // The keypad, opened while a tool waits for the driver, is the last asked for.
+    // The keypad asked for while the panels wait for the driver opens once the wait is over, in the
+    // place of the tool asked for before it.
+    bool openedInsideTheCapture = true;
     fake.insideNext("QM_Normal", 1, [&] {
         zoom(tools());
         tuning.Image4_MouseUp();
+        openedInsideTheCapture = !tuning.Tuner.isNull();
     });
     capture(tools());
-    ASSERT_TRUE(tuning.Tuner);
-    EXPECT_TRUE(tuning.Tuner->isVisible());
+    EXPECT_FALSE(openedInsideTheCapture);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tuning.Tuner && tuning.Tuner->isVisible(); }, 2000));
     EXPECT_EQ(windowsOpened(), std::vector<std::string>{});
     tuning.Tuner->close();
     QTest::qWait(200);

@@ -128,6 +128,66 @@ TEST_F(ToolRegistry, IconsPressedInsideTheCapturesRetuneOpenOneToolTheLastPresse
     EXPECT_TRUE(panelsShown(true));
 }
 
+// Counts the windows over the main screen each time a window shows.
+class OverMainScreen : public QObject {
+public:
+    OverMainScreen() { qApp->installEventFilter(this); }
+    ~OverMainScreen() override { qApp->removeEventFilter(this); }
+    int most = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            int shown = 0;
+            for (const QWidget* w : QApplication::topLevelWidgets())
+                shown += w->isVisible() &&
+                         (dynamic_cast<const ToolWindow*>(w) || w->objectName() == "Form_bTuner" ||
+                          w->objectName() == "Form_bSetMemories" || w->objectName() == "Form_Dd3");
+            most = std::max(most, shown);
+        }
+        return false;
+    }
+};
+
+// The spectrum analyzer's close shows the main panels, then retunes:
+// Remote, Set, an icon or the chart pressed in that retune opens its window
+// once the analyzer has gone, never beside it.
+TEST_F(ToolRegistry, AWindowAskedForInsideTheAnalyzersClosingRetuneOpensAfterItHasGone) {
+    Form_D& d = panels->formD();
+    Form_B& b = panels->formB();
+    const struct {
+        std::function<void()> press;
+        const char* opens;
+    } openers[] = {{[&] { b.Image4_MouseUp(); }, "Form_bTuner"},
+                   {[&] { b.Image3_MouseUp(); }, "Form_bSetMemories"},
+                   {[&] { d.Image2_MouseUp(); }, "Form_BandSCanner"},
+                   {[&] { d.Image3_MouseUp(); }, "Form_Dd3"}};
+    for (const auto& o : openers) {
+        SCOPED_TRACE(o.opens);
+        QTest::mouseClick(d.Image6, Qt::LeftButton);
+        ToolWindow* analyzer = shown("frmSpectrumAnalizer");
+        ASSERT_TRUE(analyzer);
+        const OverMainScreen windows;
+        bool panelsUpWhenPressed = false;
+        bool openedInsideTheRetune = true;
+        fake.insideNext("QM_Normal", 1, [&] {
+            panelsUpWhenPressed = panelsShown(true);
+            o.press();
+            openedInsideTheRetune = shown<QWidget>(o.opens) != nullptr;
+        });
+        analyzer->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown<QWidget>(o.opens) != nullptr; }, 2000));
+        EXPECT_TRUE(panelsUpWhenPressed);
+        EXPECT_FALSE(openedInsideTheRetune);
+        EXPECT_EQ(shown("frmSpectrumAnalizer"), nullptr);
+        EXPECT_EQ(windows.most, 1);
+        EXPECT_TRUE(panelsShown(false));
+        shown<QWidget>(o.opens)->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panelsShown(true); }, 2000));
+        fake.onCall(nullptr);
+    }
+}
+
 // A print page goes with the window that showed it: none is left over the
 // main panels when they come back.
 TEST_F(ToolRegistry, APrintPageGoesWithItsWindowWhenTheMainPanelsComeBack) {
