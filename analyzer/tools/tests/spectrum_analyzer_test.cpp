@@ -2,6 +2,7 @@
 // view switch and closing.
 #include "analyzer/tools/tests/spectrum_analyzer_fixture.h"
 
+#include "analyzer/main/spectrum_print_page.h"
 #include "analyzer/tools/session_editor_window.h"
 #include "platform/gui/picture_box.h"
 #include "platform/gui/picture_button.h"
@@ -279,6 +280,30 @@ TEST_F(SpectrumAnalyzer, PauseAndCloseRetuneOnceInBothWays) {
     }
 }
 
+// A close that waits for a sweep's reads takes the window and its print
+// page off the screen at once: no page stands alone over the hidden panels.
+TEST_F(SpectrumAnalyzer, ACloseInsideASweepTakesThePrintPageAwayWithTheWindow) {
+    open(1.7f);
+    panels->hideMainPanels();
+    window->butStart_Click();
+    window->SSCommand1->click();
+    ASSERT_TRUE(panels->form6().isVisible());
+    fake.setResult("QM_TramaEspectroRecibida", 1);
+    bool windowShown = true;
+    bool pageShown = true;
+    fake.inside("QM_GetEspectro", 10, [&] {
+        window->close();
+        windowShown = window->isVisible();
+        pageShown = panels->form6().isVisible();
+    });
+    window->Timer1_Timer();
+    EXPECT_FALSE(windowShown);
+    EXPECT_FALSE(pageShown);
+    flushDeletes();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(panels->formB().isVisibleTo(panels.get()));
+}
+
 TEST_F(SpectrumAnalyzer, APauseOrACloseInsideTheStartsDriverCallsStartsNothing) {
     struct Case {
         float version;
@@ -420,11 +445,12 @@ TEST_F(SpectrumAnalyzer, TheProgramsCloseEndsThePointSweepAndSwitchesOff) {
     window->butStart_Click();
     ASSERT_TRUE(QTest::qWaitFor([] { return platform::quitRequested(); }, 1000));
     flushDeletes();
-    const auto calls = newCalls();
-    EXPECT_EQ(count(calls, "QM_Super("), 5);
-    ASSERT_GE(calls.size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()),
-              (std::vector<std::string>{"QM_Parar()", "QM_Terminate()"}));
+    // The Start, its retune to L/R, five points, and the switch-off: the
+    // closing window retunes nothing that the switch-off would only stop.
+    EXPECT_EQ(newCalls(), (std::vector<std::string>{"QM_Parar()", "QM_Parar()", "QM_Normal(981, 0, 0, 0, 0)",
+                                                    "QM_Parar()", "QM_Parar()", "QM_Super(880)",
+                                                    "QM_Super(880.25)", "QM_Super(880.5)", "QM_Super(880.75)",
+                                                    "QM_Super(881)", "QM_Parar()", "QM_Terminate()"}));
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(spectralDensity().MeasurementHeader.Acquisitions, 0);
 }

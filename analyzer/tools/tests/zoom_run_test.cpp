@@ -191,11 +191,13 @@ TEST_F(ZoomSpectrum, TheProgramsCloseEndsTheRunAndSwitchesOff) {
     run();
     ASSERT_TRUE(QTest::qWaitFor([] { return platform::quitRequested(); }, 1000));
     // Commands only: the tuning panel's display timer reads the driver while the test waits.
-    const auto calls = fake.newCommands();
-    EXPECT_EQ(only(calls, "QM_Super(").size(), 5u);
-    ASSERT_GE(calls.size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()),
-              (std::vector<std::string>{"QM_Parar()", "QM_Terminate()"}));
+    // The run's set-up and retune to L/R, five points, and the switch-off,
+    // with no retune between them that the switch-off would only stop.
+    EXPECT_EQ(fake.newCommands(),
+              (std::vector<std::string>{"QM_Parar()", "QM_getHardwareVersion()", "QM_Parar()",
+                                        "QM_Normal(985, 0, 0, 0, 0)", "QM_Parar()", "QM_Super(983)",
+                                        "QM_Super(983.25)", "QM_Super(983.5)", "QM_Super(983.75)",
+                                        "QM_Super(984)", "QM_Parar()", "QM_Terminate()"}));
     EXPECT_FALSE(std::filesystem::exists(dir.file("0985.spc")));
 }
 
