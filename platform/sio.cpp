@@ -194,7 +194,8 @@ int SioReset(int port, int, int) {
     const std::string path = platform::serialDevicePath(port);
     int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        // EBUSY: another program holds the line in exclusive mode.
+        // EBUSY here: another program holds the line in exclusive mode (TIOCEXCL). Ours hold it by
+        // the lock below, whose refusal reads EBUSY too.
         lastSystemError = errno;
         return IE_NOPEN;
     }
@@ -203,7 +204,8 @@ int SioReset(int port, int, int) {
         close(fd);
         return IE_HARDWARE;
     }
-    // One program per line: a second one would retune the unit under the first. The lock holds
+    // One program per line: a second one would retune the unit under the first. Taken before any
+    // setting changes, so that a refused opener leaves the holder's line as it was. The lock holds
     // against root too, and the system drops it when its holder ends, killed or not. Exclusive mode
     // would not: it outlives a killed holder while another descriptor keeps the line open, and
     // then locks every later user but root out.
