@@ -248,7 +248,10 @@ bool QM40::runTries(const unsigned char* cmd, int tries,
 }
 
 void QM40::abort() {
-    abortRequest = 1;
+    // Only a unit command reads the request, and clears it as it ends: one made while no command
+    // runs would end the next before its first try.
+    if (driverState().busyFlag)
+        abortRequest = 1;
     if (port)
         port->abortWait();
 }

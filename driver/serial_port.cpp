@@ -1,6 +1,7 @@
 // The driver's serial port (TSerialPort).
 #include "driver/serial_port.h"
 
+#include "driver/line_identity.h"
 #include "driver/services.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
@@ -25,6 +26,11 @@ bool reached(std::uint32_t deadline) {
 
 std::string heldLineText(const std::string& device) {
     return std::string(serialErrorText(IE_NOPEN)) + ": " + device + " is in use by another program";
+}
+
+std::string foreignLineText(const std::string& device) {
+    return std::string(serialErrorText(IE_NOPEN)) + ": " + device +
+           " leads to another program's terminal now";
 }
 
 std::uint32_t remaining(std::uint32_t deadline) {
@@ -119,13 +125,25 @@ bool TSerialPort::openPort() {
         }
         return false;
     };
-    const int reset = SioReset(port, queueSize, queueSize);
+    std::optional<platform::SerialTarget> found;
+    bool foreign = false;
+    const int reset =
+        platform::serialReset(port, queueSize, queueSize, [&](const platform::SerialTarget& now) {
+            found = now;
+            foreign = unitLine_ && !sameLine(*unitLine_, now);
+            return !foreign;
+        });
     if (failed(reset, false)) {
-        // Another program's line: the user has to know which device to free.
-        heldDevice_ = reset == IE_NOPEN && SioWinError() == EBUSY ? platform::serialDevicePath(port) : "";
+        // Another program's device: the user has to know which one, and nothing of it was touched.
+        if (foreign)
+            refusal_ = foreignLineText(found->name);
+        else if (reset == IE_NOPEN && SioWinError() == EBUSY)
+            refusal_ = heldLineText(platform::serialDevicePath(port));
+        else
+            refusal_.clear();
         return false;
     }
-    heldDevice_.clear();
+    refusal_.clear();
     const bool ok = !failed(SioParms(port, parity, stopBits, dataBits), false) &&
                     !failed(SioBaud(port, static_cast<int>(baud)), false) &&
                     !failed(SioRxClear(port), false) && !failed(SioTxClear(port), false) &&
@@ -136,6 +154,7 @@ bool TSerialPort::openPort() {
         SioDone(port);
         return false;
     }
+    unitLine_ = found;
     lastError = 0;
     open = 1;
     return true;
@@ -347,8 +366,8 @@ std::string TSerialPort::errorText(int code) const {
         code = lastError;
     if (code == WSC_WIN32ERR)
         return systemErrorText(SioWinError());
-    if (code == IE_NOPEN && !heldDevice_.empty())
-        return heldLineText(heldDevice_);
+    if (code == IE_NOPEN && !refusal_.empty())
+        return refusal_;
     return serialErrorText(code);
 }
 

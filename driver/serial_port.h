@@ -4,8 +4,10 @@
 // "NO CARRIER" line, and trace lines to the owner window.
 #include "driver/notify.h"
 #include "driver/serial_errors.h"
+#include "platform/sio.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class TSerialPort {
@@ -15,6 +17,9 @@ public:
     TSerialPort(const TSerialPort&) = delete;
     TSerialPort& operator=(const TSerialPort&) = delete;
 
+    // Opens the line this port is for: the first open takes whatever device
+    // the settings name; a later one only what is still that line
+    // (line_identity.h), else it fails with IE_NOPEN and opens nothing.
     bool openPort();
     bool closePort();
     // Only while closed; n is the 1-based COM number.
@@ -63,8 +68,11 @@ private:
     void releaseDevice();
 
     platform::HWND ownerHandle_ = platform::NullWindow;
-    // The device of the last open when another program held it.
-    std::string heldDevice_;
+    // What the first open found, and the last open that took its line again;
+    // kept by this object only, so a new driver object starts afresh.
+    std::optional<platform::SerialTarget> unitLine_;
+    // Why the last open failed when another program has the device; empty otherwise.
+    std::string refusal_;
     std::string line_;
     bool shutDown_ = false;
 };

@@ -5,9 +5,12 @@
 #include "platform/pump.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -96,6 +99,54 @@ bool waitWritable(int fd, int ms) {
     return poll(&p, 1, ms) > 0 && (p.revents & POLLOUT);
 }
 
+platform::SerialNode nodeOf(const struct stat& st) {
+    return {st.st_dev, st.st_ino, st.st_rdev, st.st_ctim};
+}
+
+// Opens the device that `path` leads to when `accept` takes it; -1 with errno set when not.
+int openAccepted(const std::string& path, const std::function<bool(const platform::SerialTarget&)>& accept) {
+    constexpr int Flags = O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+    // A handle on the node, not an open of the device: opening a terminal has effects of its own.
+    const int handle = open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (handle < 0)
+        return -1;
+    platform::SerialTarget target{path, {}, false, std::nullopt};
+    struct stat st {};
+    struct statfs fs {};
+    if (fstat(handle, &st) != 0 || fstatfs(handle, &fs) != 0) {
+        const int err = errno;
+        close(handle);
+        errno = err;
+        return -1;
+    }
+    target.node = nodeOf(st);
+    target.pseudoTerminal = fs.f_type == DEVPTS_SUPER_MAGIC;
+    struct stat name {};
+    if (lstat(path.c_str(), &name) == 0 && S_ISLNK(name.st_mode))
+        target.link = nodeOf(name);
+    if (accept && !accept(target)) {
+        close(handle);
+        errno = ESTALE;
+        return -1;
+    }
+    // Through the handle: the node accepted, wherever the name leads by now.
+    int fd = open(("/proc/self/fd/" + std::to_string(handle)).c_str(), Flags);
+    if (fd < 0 && errno == ENOENT) {
+        // No /proc: by name, and only the node accepted is kept.
+        fd = open(path.c_str(), Flags);
+        struct stat opened {};
+        if (fd >= 0 && (fstat(fd, &opened) != 0 || !platform::sameNode(nodeOf(opened), target.node))) {
+            close(fd);
+            fd = -1;
+            errno = ESTALE;
+        }
+    }
+    const int err = errno;
+    close(handle);
+    errno = err;
+    return fd;
+}
+
 int withAttributes(int port, auto change) {
     PortState* p = openPort(port);
     if (!p)
@@ -138,6 +189,11 @@ namespace platform {
 
 void setSerialConfigFiles(std::vector<std::string> files) {
     configFiles() = std::move(files);
+}
+
+bool sameNode(const SerialNode& a, const SerialNode& b) {
+    return a.fileSystem == b.fileSystem && a.inode == b.inode && a.device == b.device &&
+           a.changed.tv_sec == b.changed.tv_sec && a.changed.tv_nsec == b.changed.tv_nsec;
 }
 
 std::string serialDevicePath(int port) {
@@ -186,15 +242,19 @@ void serialWaitInput(int port, unsigned ms) {
 
 } // namespace platform
 
-int SioReset(int port, int, int) {
+int SioReset(int port, int rxQueSize, int txQueSize) {
+    return platform::serialReset(port, rxQueSize, txQueSize, nullptr);
+}
+
+int platform::serialReset(int port, int, int, const std::function<bool(const SerialTarget&)>& accept) {
     if (port < 0 || port >= MaxPorts)
         return IE_BADID;
     if (openPort(port))
         return IE_OPEN;
-    const std::string path = platform::serialDevicePath(port);
-    int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = openAccepted(platform::serialDevicePath(port), accept);
     if (fd < 0) {
-        // EBUSY: another program holds the line in exclusive mode.
+        // EBUSY here: another program holds the line in exclusive mode (TIOCEXCL). Ours hold it by
+        // the lock below, whose refusal reads EBUSY too.
         lastSystemError = errno;
         return IE_NOPEN;
     }
@@ -203,7 +263,8 @@ int SioReset(int port, int, int) {
         close(fd);
         return IE_HARDWARE;
     }
-    // One program per line: a second one would retune the unit under the first. The lock holds
+    // One program per line: a second one would retune the unit under the first. Taken before any
+    // setting changes, so that a refused opener leaves the holder's line as it was. The lock holds
     // against root too, and the system drops it when its holder ends, killed or not. Exclusive mode
     // would not: it outlives a killed holder while another descriptor keeps the line open, and
     // then locks every later user but root out.

@@ -10,7 +10,11 @@
 // An open port is this process's alone: SioReset of a device that another
 // program holds gives IE_NOPEN, with EBUSY as SioWinError. The hold ends
 // with the port's close or the program's end, a killed program's too.
+#include <sys/types.h>
+
+#include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +61,32 @@ namespace platform {
 // The serial.ini files consulted for [devices], first match wins.
 void setSerialConfigFiles(std::vector<std::string> files);
 std::string serialDevicePath(int port);
+
+// A node of the file system as stat() shows it. A pseudo-terminal's node is
+// made anew each time its number is handed out, a link's each time the link
+// is made: the change time tells one making from the next.
+struct SerialNode {
+    dev_t fileSystem = 0;
+    ino_t inode = 0;
+    dev_t device = 0; // what a device node stands for
+    timespec changed{};
+};
+bool sameNode(const SerialNode& a, const SerialNode& b);
+
+// What a port's device name leads to, found without opening the device.
+struct SerialTarget {
+    std::string name;               // serialDevicePath's
+    SerialNode node;                // the node the name leads to, through any links
+    bool pseudoTerminal = false;    // a node of a devpts file system
+    std::optional<SerialNode> link; // the name itself when it is a symbolic link
+};
+
+// SioReset that first asks `accept` about what the port's name leads to, and
+// opens the device only when accepted: that very node, even when the name
+// leads elsewhere by then. A refusal gives IE_NOPEN with ESTALE as
+// SioWinError, and the device was never opened.
+int serialReset(int port, int rxQueSize, int txQueSize,
+                const std::function<bool(const SerialTarget&)>& accept);
 // The descriptor of an open port, for waiting on input; -1 when closed.
 int serialDescriptor(int port);
 // Runs `fn` once, from a later pump, when the open port has input for its

@@ -236,6 +236,21 @@ TEST_F(PlainFunctions, TerminateAndInitFromAHandlerInsideInitOpenTheLineAgain) {
     EXPECT_TRUE(pumpUntil([&] { return unitReceived(tuneFrame(TunerFM, 101500)); }));
 }
 
+// An abort ends the call that runs, or nothing: one made while no call runs is not kept for the
+// next command, which would then send nothing and report no answer.
+TEST_F(PlainFunctions, AnAbortWhileNoCallRunsEndsNothing) {
+    startUnit();
+    ASSERT_EQ(PLAIN(QM_Init)(), 0);
+    const auto abort = PLAIN(QM_Abort);
+    EXPECT_EQ(abort(), 0);
+    EXPECT_EQ(PLAIN(QM_Normal)(981, 0, 0, 0, 0), 0);
+    EXPECT_TRUE(unitReceived(tuneFrame(TunerFM, 98100)));
+    EXPECT_EQ(PLAIN(QM_Parar)(), 0);
+    EXPECT_EQ(abort(), 0);
+    EXPECT_EQ(PLAIN(QM_StartEspectro)(980, 990, 100), 0);
+    EXPECT_EQ(PLAIN(QM_Parar)(), 0);
+}
+
 // A unit that does not stream, as the last power-off leaves it, holds QM_Init
 // in its search for the unit's first frame for 8.5 s. An abort from a handler
 // ends the search; init goes on as after a search that found nothing, and the

@@ -7,6 +7,7 @@
 #include "platform/testing/pty_pair.h"
 #include "platform/testing/scripted_prompts.h"
 #include "platform/testing/temp_dir.h"
+#include "platform/testing/terminal_settings.h"
 
 #include <QTimer>
 
@@ -170,6 +171,27 @@ TEST_F(SerialPortTest, OpenFailureKeepsTheLibraryCodeAndItsText) {
     unsigned char buf[16];
     EXPECT_EQ(missing.receiveFrame(buf, 16, 100), 0);
     EXPECT_FALSE(missing.send(buf, 1, false));
+}
+
+// The second opener's whole open sequence would set other settings: it must be refused before the first.
+TEST_F(SerialPortTest, ASecondOpenerIsRefusedWithoutTouchingTheHoldersSettings) {
+    port.reset();
+    // 7E2 at 9600 with XON/XOFF; a pty keeps all but the data bits and parity.
+    dir.write("serial.ini", "[comm]\r\nbaudRate=5\r\nparity=2\r\ndataBits=7\r\nstopBits=2\r\nflow=1\r\n"
+                            "[devices]\r\nCOM2=" +
+                                pty.slavePath() + "\r\n");
+    TSerialPort holder(nullptr, 0x01, 0xFF);
+    ASSERT_TRUE(holder.openPort());
+    const termios held = platform::testing::settingsAt(pty.slavePath());
+    ASSERT_EQ(cfgetospeed(&held), B9600);
+    ASSERT_TRUE((held.c_cflag & CSTOPB) && (held.c_iflag & IXON));
+
+    dir.write("serial.ini", "[comm]\r\nport=3\r\n[devices]\r\nCOM3=" + pty.slavePath() + "\r\n");
+    TSerialPort second(nullptr, 0x01, 0xFF);
+    EXPECT_FALSE(second.openPort());
+    EXPECT_EQ(second.errorText(LastSerialError),
+              "Cannot open COM port: " + pty.slavePath() + " is in use by another program");
+    EXPECT_TRUE(platform::testing::sameSettings(platform::testing::settingsAt(pty.slavePath()), held));
 }
 
 TEST_F(SerialPortTest, TheOtherEndClosingMidFrameIsAnErrorNotAHang) {

@@ -1,6 +1,7 @@
 // The serial library on a pty pair: device mapping, set-up, bytes both ways, faults, one holder a line.
 #include "platform/sio.h"
 #include "platform/testing/line_holder.h"
+#include "platform/testing/open_watch.h"
 #include "platform/testing/pty_pair.h"
 #include "platform/testing/temp_dir.h"
 
@@ -13,6 +14,7 @@
 #include <cerrno>
 
 using platform::testing::LineHolder;
+using platform::testing::OpenWatch;
 using platform::testing::PtyPair;
 using platform::testing::TempDir;
 
@@ -75,6 +77,48 @@ TEST_F(SioTest, RefusesBadPortsAndMissingDevices) {
     EXPECT_EQ(SioReset(Port, 1024, 1024), IE_NOPEN);
     dir.write("serial.ini", "[devices]\nCOM3=/dev/null\n");
     EXPECT_EQ(SioReset(Port, 1024, 1024), IE_HARDWARE);
+}
+
+TEST_F(SioTest, AnOpenShowsWhatTheNameLeadsToAndADeviceRefusedThenIsNeverOpened) {
+    const std::string link = dir.file("unit");
+    ASSERT_EQ(symlink(pty.slavePath().c_str(), link.c_str()), 0);
+    dir.write("serial.ini", "[devices]\nCOM3=" + link + "\n");
+    OpenWatch watch(pty.slavePath());
+    ASSERT_TRUE(watch.ok());
+    platform::SerialTarget seen;
+    EXPECT_EQ(platform::serialReset(Port, 1024, 1024,
+                                    [&](const platform::SerialTarget& t) {
+                                        seen = t;
+                                        return false;
+                                    }),
+              IE_NOPEN);
+    EXPECT_EQ(SioWinError(), ESTALE);
+    EXPECT_EQ(platform::serialDescriptor(Port), -1);
+    EXPECT_EQ(watch.opens(), 0);
+
+    struct stat device {};
+    struct stat name {};
+    ASSERT_EQ(stat(pty.slavePath().c_str(), &device), 0);
+    ASSERT_EQ(lstat(link.c_str(), &name), 0);
+    EXPECT_EQ(seen.name, link);
+    EXPECT_TRUE(seen.pseudoTerminal);
+    EXPECT_EQ(seen.node.device, device.st_rdev);
+    EXPECT_EQ(seen.node.inode, device.st_ino);
+    ASSERT_TRUE(seen.link.has_value());
+    EXPECT_EQ(seen.link->inode, name.st_ino);
+
+    EXPECT_EQ(platform::serialReset(Port, 1024, 1024, [](const platform::SerialTarget&) { return true; }), 0);
+    EXPECT_EQ(watch.opens(), 1);
+    EXPECT_EQ(SioDone(Port), 0);
+
+    // A device that is no pty, named directly.
+    dir.write("serial.ini", "[devices]\nCOM3=/dev/null\n");
+    platform::serialReset(Port, 1024, 1024, [&](const platform::SerialTarget& t) {
+        seen = t;
+        return false;
+    });
+    EXPECT_FALSE(seen.pseudoTerminal);
+    EXPECT_FALSE(seen.link.has_value());
 }
 
 TEST_F(SioTest, AVanishedLineGivesAnErrorNotAHang) {

@@ -113,6 +113,15 @@ public:
         }
     }
 
+    // Kills the program at once (SIGKILL), as a crash: its link stays behind.
+    void crash() {
+        if (!running())
+            return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, &status_, 0);
+        pid_ = -1;
+    }
+
     // The log so far: "<ms> RX <hex>", "<ms> TX <hex>" and "<ms> -- <event>" lines.
     std::string log() const {
         std::ifstream in(logPath_);
