@@ -1,7 +1,8 @@
 #pragma once
 // The driver's measurement values by name: the slots of its measurement
-// vector and the sixteen outputs of QM_Data. Header only, so that a
-// program that binds the driver by name reads the values by the same names.
+// vector, the sixteen outputs of QM_Data, and the deviation reported off
+// scale. Header only, so that a program that binds the driver by name reads
+// the values by the same names.
 #include <array>
 #include <cstddef>
 
@@ -23,13 +24,18 @@ enum MeasurementSlot : std::size_t {
     SlotSeparationLeft = 10,  // separation left to right, dB
     SlotSeparationRight = 11, // separation right to left, dB
     SlotDistortion = 12,      // harmonic distortion, %
-    SlotDeviation = 13,       // carrier deviation, 100 Hz (off scale: +-100, AM +-1000)
+    SlotDeviation = 13,       // carrier deviation, 100 Hz (off scale: see DeviationOffScale)
     SlotField = 14,           // field intensity, dBuV, without a program's field correction
     SlotResidual = 15,        // AM residual of the carrier, the multipath measure
     SlotPeaks = 16,           // modulation peaks per minute, set by the statistics step
     SlotRdsError = 17,        // RDS 57 kHz subcarrier frequency error, Hz
     SlotRdsLevel = 18,        // RDS level, code x 10 / 256
 };
+
+// The carrier deviation reported for a carrier off the scale, with the sign
+// of the side it left by.
+inline constexpr float DeviationOffScale = 100.0f;    // FM, from hardware 1.5
+inline constexpr float AmDeviationOffScale = 1000.0f; // AM
 
 // The slots QM_Data hands out, output 1 first: every slot through the
 // peaks but SlotUnused.
