@@ -2,6 +2,7 @@
 #include "driver/hour_statistics.h"
 
 #include "driver/data_files.h"
+#include "driver/hardware_version.h"
 #include "driver/unit_frame.h"
 #include "platform/bus_broadcast.h"
 #include "platform/clock.h"
@@ -103,8 +104,7 @@ void statisticsStep(DriverState& state) {
 
     if (now.second != state.lastPeakMark && now.second % 5 == 0) {
         state.lastPeakMark = now.second;
-        const float hw = state.hardwareVersionCopy;
-        v[SlotPeaks] = s[HourPeaks] * (hw >= 1.7f && hw < 2.0f ? 6.0f : 12.0f);
+        v[SlotPeaks] = s[HourPeaks] * (hasHardwareSweep(state.hardwareVersionCopy) ? 6.0f : 12.0f);
         s[HourPeaks] = 0;
     }
 

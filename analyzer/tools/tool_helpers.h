@@ -1,14 +1,9 @@
 #pragma once
 // What the analysis tools share about the unit and the shown levels.
 #include "analyzer/main/busy_guard.h"
+#include "driver/hardware_version.h"
 
 #include <cmath>
-
-// A unit that sweeps a range itself: hardware version from 1.7 up to, not
-// including, 2.0.
-constexpr bool hasHardwareSweep(float version) {
-    return version >= 1.7f && version < 2.0f;
-}
 
 // A level shown with the station's field correction (tenths of dB), to the
 // whole dB below.
