@@ -98,7 +98,7 @@ int seqInVector() {
 }
 
 double filedFrames() {
-    return driverState().hourStatistics[0];
+    return driverState().hourStatistics[HourSamples];
 }
 
 double percentile(std::vector<double> values, double p) {

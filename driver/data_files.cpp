@@ -121,21 +121,21 @@ std::string dailyLogName(const std::string& dataDir, std::int32_t dateCode, std:
 }
 
 std::array<float, 9> hourSummary(const HourStatistics& s, std::int32_t tunerMode) {
-    const auto mean = [&](float sum) { return s[0] == 0.0f ? 0.0f : sum / s[0]; };
+    const auto mean = [&](float sum) { return s[HourSamples] == 0.0f ? 0.0f : sum / s[HourSamples]; };
     const bool am = tunerMode == TunerAM;
-    return {s[1],
-            am ? s[3] : mean(s[2]),
-            am ? s[3] : mean(s[3]),
-            mean(s[4]),
-            mean(s[5]),
-            s[6],
-            s[7] / 60.0f,
-            s[8],
-            s[9]};
+    return {s[HourHighestModulation],
+            am ? s[HourRightSum] : mean(s[HourLeftSum]),
+            am ? s[HourRightSum] : mean(s[HourRightSum]),
+            mean(s[HourPhaseSum]),
+            mean(s[HourPowerSum]),
+            s[HourHighestPower],
+            s[HourOverModulated] / 60.0f,
+            s[HourSilences],
+            s[HourInversions]};
 }
 
 void writeHourSummary(const DriverState& state, const std::string& path, SummaryMode mode) {
-    if (state.hourStatistics[0] == 0.0f)
+    if (state.hourStatistics[HourSamples] == 0.0f)
         return;
     const std::string file = platform::resolvePath(path);
     if (mode == SummaryMode::File) {

@@ -6,7 +6,9 @@
 #include "platform/clock.h"
 #include "platform/win_types.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -36,12 +38,30 @@ enum TipoReset : std::int32_t {
 // Kinds of the alarm broadcast (wParam of "Beltower").
 enum AlarmKind : std::int32_t { AlarmModulation = 0, AlarmCarrier = 1, AlarmSilence = 2 };
 
-// The hour so far: [0] samples, [1] highest modulation, [2] and [3] sums of
-// the left and right audio levels (AM: [3] the highest negative modulation),
-// [4] sum of the stereo phase, [5] sum and [6] highest of the power, [7] AM
-// over-modulated samples, [8] silences, [9] phase inversions, [10] modulation
-// peaks since the last five-second mark.
+// The hour so far, by HourSlot.
 using HourStatistics = std::array<float, 11>;
+
+// What each slot of HourStatistics holds. The slots before HourPeaks are the
+// hour's own, cleared after each hour's files.
+enum HourSlot : std::size_t {
+    HourSamples = 0,           // samples taken
+    HourHighestModulation = 1, // %
+    HourLeftSum = 2,           // sum of the left audio levels (AM: of the positive modulation)
+    HourRightSum = 3,          // sum of the right audio levels (AM: the highest negative modulation)
+    HourPhaseSum = 4,          // sum of the stereo phase
+    HourPowerSum = 5,          // sum of the power
+    HourHighestPower = 6,      // highest power
+    HourOverModulated = 7,     // AM over-modulated samples
+    HourSilences = 8,          // silences counted
+    HourInversions = 9,        // phase inversions counted
+    HourPeaks = 10,            // modulation peaks since the last five-second mark
+};
+
+// Clears the hour's own slots; the peaks count on to their next mark.
+inline void clearHour(HourStatistics& statistics) {
+    std::fill(statistics.begin(), statistics.begin() + HourPeaks, 0.0f);
+}
+
 using SpectrumBuffer = std::array<std::uint8_t, 1024>;
 
 // Every writer runs in the caller's GUI thread: the plain functions, the QM40
@@ -107,7 +127,7 @@ struct DriverState {
     std::uint8_t spectrumMode = 0;     // 1 while a sweep streams: the collector waits for most of it
 
     // The hour statistics and the alarms (hour_statistics.h).
-    HourStatistics hourStatistics{}; // slots 0..9 cleared after each hour's files
+    HourStatistics hourStatistics{}; // the hour's own slots cleared after each hour's files
     // Alarm limits and switches, read from the alert panel's settings by init.
     std::int32_t maxModLevel = 200;         // %, modulation above it alarms
     std::int32_t minCarrierLevel = 0;       // dBuV, carrier below it alarms

@@ -2,6 +2,7 @@
 #include "driver/hour_statistics.h"
 
 #include "driver/data_files.h"
+#include "driver/hardware_version.h"
 #include "driver/unit_frame.h"
 #include "platform/bus_broadcast.h"
 #include "platform/clock.h"
@@ -28,20 +29,20 @@ std::uint32_t secondsBetween(std::uint32_t fromTick, std::uint32_t toTick) {
 }
 
 void addSample(HourStatistics& s, const MeasurementVector& v, bool am, std::int32_t overModulation) {
-    s[0] += 1;
-    if (v[SlotModulation] >= s[1])
-        s[1] = v[SlotModulation];
-    s[2] += v[SlotAudioLeft];
+    s[HourSamples] += 1;
+    if (v[SlotModulation] >= s[HourHighestModulation])
+        s[HourHighestModulation] = v[SlotModulation];
+    s[HourLeftSum] += v[SlotAudioLeft];
     if (!am)
-        s[3] += v[SlotAudioRight];
-    else if (v[SlotAudioRight] > s[3])
-        s[3] = v[SlotAudioRight];
-    s[4] += v[SlotPhase];
-    s[5] += v[SlotPower];
-    if (v[SlotPower] > s[6])
-        s[6] = v[SlotPower];
+        s[HourRightSum] += v[SlotAudioRight];
+    else if (v[SlotAudioRight] > s[HourRightSum])
+        s[HourRightSum] = v[SlotAudioRight];
+    s[HourPhaseSum] += v[SlotPhase];
+    s[HourPowerSum] += v[SlotPower];
+    if (v[SlotPower] > s[HourHighestPower])
+        s[HourHighestPower] = v[SlotPower];
     if (am && (v[SlotAudioLeft] >= static_cast<float>(overModulation) || v[SlotModulation] >= PeakModulation))
-        s[7] += 1;
+        s[HourOverModulated] += 1;
 }
 
 void writeHour(DriverState& state, std::int32_t dateCode) {
@@ -53,7 +54,7 @@ void writeHour(DriverState& state, std::int32_t dateCode) {
             platform::MessageBox(log, "grabando NNNN.DAT desde process packet");
         writeHourSummary(state, log, SummaryMode::Log);
     }
-    std::fill(state.hourStatistics.begin(), state.hourStatistics.begin() + 10, 0.0f);
+    clearHour(state.hourStatistics);
 }
 
 // Posts the alarm unless this kind was already posted in this hour of this day.
@@ -83,17 +84,17 @@ void statisticsStep(DriverState& state) {
             state.silenceStart = tick;
     } else {
         if (state.silenceStart && secondsBetween(*state.silenceStart, tick) > CountedSilence)
-            s[8] += 1;
+            s[HourSilences] += 1;
         state.silenceStart.reset();
     }
 
     if (v[SlotPhase] > InversionPhase && secondsBetween(state.lastInversion, tick) > InversionGap) {
-        s[9] += 1;
+        s[HourInversions] += 1;
         state.lastInversion = tick;
     }
 
     if (v[SlotModulation] >= PeakModulation)
-        s[10] += 1;
+        s[HourPeaks] += 1;
 
     if (now.minute == 59 && state.lastHourlyWrite != hourKey) {
         // Marked first: a test-mode box inside the write runs nested steps.
@@ -103,9 +104,8 @@ void statisticsStep(DriverState& state) {
 
     if (now.second != state.lastPeakMark && now.second % 5 == 0) {
         state.lastPeakMark = now.second;
-        const float hw = state.hardwareVersionCopy;
-        v[SlotPeaks] = s[10] * (hw >= 1.7f && hw < 2.0f ? 6.0f : 12.0f);
-        s[10] = 0;
+        v[SlotPeaks] = s[HourPeaks] * (hasHardwareSweep(state.hardwareVersionCopy) ? 6.0f : 12.0f);
+        s[HourPeaks] = 0;
     }
 
     if (state.pCheck_Overmodulation && v[SlotModulation] > static_cast<float>(state.maxModLevel))

@@ -104,15 +104,15 @@ float phase(std::uint8_t b3, float modulation, Version version) {
 
 float amDeviation(std::uint8_t code, DeviationHistory& history) {
     if (code == DeviationLow)
-        return -1000.0f;
+        return -AmDeviationOffScale;
     if (code == DeviationHigh)
-        return 1000.0f;
+        return AmDeviationOffScale;
     history.add(code);
     const std::int32_t deviation = 128 - history.sum / history.count;
     if (deviation < -99)
-        return -1000.0f;
+        return -AmDeviationOffScale;
     if (deviation > 99)
-        return 1000.0f;
+        return AmDeviationOffScale;
     return static_cast<float>(deviation);
 }
 
@@ -120,9 +120,9 @@ float fmDeviation(std::uint8_t code, Version version) {
     if (!version.atLeast(1.5))
         return stored((code - 128) * 0.5);
     if (code == DeviationLow)
-        return -100.0f;
+        return -DeviationOffScale;
     if (code == DeviationHigh)
-        return 100.0f;
+        return DeviationOffScale;
     const double v = stored((code - 127) * 64 * 0.01);
     return stored(v >= 0.0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5));
 }

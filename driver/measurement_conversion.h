@@ -3,6 +3,7 @@
 // of the driver sees. Pure functions: the module state they read or change is
 // handed in through ConversionContext, so they run the same in tests.
 #include "driver/calibration.h"
+#include "driver/measurement_slots.h"
 #include "driver/unit_frame.h"
 
 #include <array>
@@ -14,32 +15,6 @@
 // Data bytes b0..b18 of the last 'D' frame (or an AM 'd' frame placed into
 // it by placeAmData).
 using RawPacket = std::array<std::uint8_t, 19>;
-
-using MeasurementVector = std::array<float, 19>;
-
-// What each slot of a MeasurementVector holds. Units are those of FM; AM
-// differs where it says so.
-enum MeasurementSlot : std::size_t {
-    SlotModulation = 0,       // modulation, %
-    SlotAudioLeft = 1,        // left audio level, dB (AM: positive modulation, %)
-    SlotAudioRight = 2,       // right audio level, dB (AM: negative modulation, %)
-    SlotPhase = 3,            // stereo phase, degrees
-    SlotPower = 4,            // radiated power, code / 32
-    SlotPilotError = 5,       // 19 kHz pilot frequency error, Hz
-    SlotUnused = 6,           // no quantity: 0 but in test mode; never handed out or stored
-    SlotPilotLevel = 7,       // pilot level, code x 10 / 128
-    SlotNoiseLeft = 8,        // left noise, dB (0 or below)
-    SlotNoiseRight = 9,       // right noise, dB (0 or below)
-    SlotSeparationLeft = 10,  // separation left to right, dB
-    SlotSeparationRight = 11, // separation right to left, dB
-    SlotDistortion = 12,      // harmonic distortion, %
-    SlotDeviation = 13,       // carrier deviation, 100 Hz (off scale: +-100, AM +-1000)
-    SlotField = 14,           // field intensity, dBuV
-    SlotResidual = 15,        // AM residual of the carrier
-    SlotPeaks = 16,           // modulation peaks per minute, set by the statistics step
-    SlotRdsError = 17,        // RDS 57 kHz subcarrier frequency error, Hz
-    SlotRdsLevel = 18,        // RDS level, code x 10 / 256
-};
 
 // The last AM carrier-deviation codes, oldest first, with their running sum.
 struct DeviationHistory {

@@ -3,6 +3,7 @@
 #include "driver/plain_functions.h"
 
 #include "driver/driver_call.h"
+#include "driver/measurement_slots.h"
 #include "driver/qm40.h"
 #include "driver/services.h"
 
@@ -185,17 +186,12 @@ std::int32_t QM_Reset(std::int32_t kind) {
 std::int32_t QM_Data(float* o1, float* o2, float* o3, float* o4, float* o5, float* o6, float* o7, float* o8,
                      float* o9, float* o10, float* o11, float* o12, float* o13, float* o14, float* o15,
                      float* o16) {
-    // SlotUnused is not handed out.
-    static constexpr MeasurementSlot slots[] = {
-        SlotModulation, SlotAudioLeft,      SlotAudioRight,      SlotPhase,
-        SlotPower,      SlotPilotError,     SlotPilotLevel,      SlotNoiseLeft,
-        SlotNoiseRight, SlotSeparationLeft, SlotSeparationRight, SlotDistortion,
-        SlotDeviation,  SlotField,          SlotResidual,        SlotPeaks};
     float* const outputs[] = {o1, o2, o3, o4, o5, o6, o7, o8, o9, o10, o11, o12, o13, o14, o15, o16};
+    static_assert(std::size(outputs) == DataOutputSlots.size());
     const DriverCall call;
     snapshot(dataSnapshot);
     for (std::size_t i = 0; i < std::size(outputs); ++i)
-        *outputs[i] = dataSnapshot[slots[i]];
+        *outputs[i] = dataSnapshot[DataOutputSlots[i]];
     return 0;
 }
 

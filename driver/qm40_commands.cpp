@@ -4,6 +4,7 @@
 #include "driver/calibration.h"
 #include "driver/collector.h"
 #include "driver/data_files.h"
+#include "driver/hardware_version.h"
 #include "driver/serial_port.h"
 #include "driver/services.h"
 #include "platform/clock.h"
@@ -17,10 +18,6 @@ constexpr std::uint32_t SweepFrameWaitMs = 1000;
 
 bool inSpectrum(std::int64_t index) {
     return index >= 0 && index < SpectrumPoints;
-}
-
-bool sweepHardware(float version) {
-    return static_cast<double>(version) >= 1.7;
 }
 
 } // namespace
@@ -42,7 +39,7 @@ int QM40::super(unsigned long kHz, float& level, int* raw) {
     if (!guard.taken())
         return StatusBusy;
 
-    if (sweepHardware(s.hardwareVersionCopy)) {
+    if (atLeastSweepVersion(s.hardwareVersionCopy)) {
         const std::int64_t index = spectrumIndex(static_cast<std::uint32_t>(kHz), tunerMode);
         if (!inSpectrum(index))
             return lastStatus = StatusOutOfRange;
@@ -176,7 +173,8 @@ char spectrumLevel(int index, float* level) {
         return StatusOutOfRange;
     }
     const std::uint8_t byte = s.spectrumBuffer[static_cast<std::size_t>(index)];
-    *level = sweepHardware(s.hardwareVersionCopy) ? calibration().Campo17[byte] : calibration().Campo[byte];
+    *level =
+        atLeastSweepVersion(s.hardwareVersionCopy) ? calibration().Campo17[byte] : calibration().Campo[byte];
     return StatusOk;
 }
 

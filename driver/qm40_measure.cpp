@@ -163,8 +163,7 @@ void QM40::setSintoMode(int mode) {
         setTunerMode(mode);
         normal(0, false, false, false, false);
         stop();
-        for (int i = 0; i <= 9; ++i)
-            s.hourStatistics[static_cast<std::size_t>(i)] = 0.0f;
+        clearHour(s.hourStatistics);
     }
     setTunerMode(mode);
 }

@@ -5,6 +5,8 @@
 // program at that call: the system's error text is shown in a message box
 // and the program exits with DriverMissingExitCode. The results are the
 // driver's status codes.
+#include "driver/measurement_slots.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -43,27 +45,27 @@ namespace Declares {
 
 // QM_Data's sixteen outputs, output 1 first.
 using DataOutputs = std::array<float, 16>;
-// What each place of DataOutputs holds (output k at k - 1): the driver's
-// values 0..5 and 7..16, its empty value 6 left out. Units are those of FM;
-// AM differs where it says so.
+// Where each value stands in DataOutputs; the driver's slot of the same name
+// says what it holds.
 enum DataOutput : std::size_t {
-    OutputModulation = 0,       // modulation, %
-    OutputAudioLeft = 1,        // left audio level, dB (AM: positive modulation, %)
-    OutputAudioRight = 2,       // right audio level, dB (AM: negative modulation, %)
-    OutputPhase = 3,            // stereo phase, degrees
-    OutputPower = 4,            // radiated power
-    OutputPilotError = 5,       // 19 kHz pilot frequency error, Hz
-    OutputPilotLevel = 6,       // pilot level
-    OutputNoiseLeft = 7,        // left noise, dB (0 or below)
-    OutputNoiseRight = 8,       // right noise, dB (0 or below)
-    OutputSeparationLeft = 9,   // separation left to right, dB
-    OutputSeparationRight = 10, // separation right to left, dB
-    OutputDistortion = 11,      // harmonic distortion, %
-    OutputDeviation = 12,       // carrier deviation, 100 Hz
-    OutputField = 13,           // field intensity, dBuV, without the field correction
-    OutputResidual = 14,        // residual AM of the carrier, the multipath measure
-    OutputPeaks = 15,           // modulation peaks per minute
+    OutputModulation = dataOutputOf(SlotModulation),
+    OutputAudioLeft = dataOutputOf(SlotAudioLeft),
+    OutputAudioRight = dataOutputOf(SlotAudioRight),
+    OutputPhase = dataOutputOf(SlotPhase),
+    OutputPower = dataOutputOf(SlotPower),
+    OutputPilotError = dataOutputOf(SlotPilotError),
+    OutputPilotLevel = dataOutputOf(SlotPilotLevel),
+    OutputNoiseLeft = dataOutputOf(SlotNoiseLeft),
+    OutputNoiseRight = dataOutputOf(SlotNoiseRight),
+    OutputSeparationLeft = dataOutputOf(SlotSeparationLeft),
+    OutputSeparationRight = dataOutputOf(SlotSeparationRight),
+    OutputDistortion = dataOutputOf(SlotDistortion),
+    OutputDeviation = dataOutputOf(SlotDeviation),
+    OutputField = dataOutputOf(SlotField),
+    OutputResidual = dataOutputOf(SlotResidual),
+    OutputPeaks = dataOutputOf(SlotPeaks),
 };
+static_assert(std::tuple_size_v<DataOutputs> == DataOutputSlots.size());
 // QM_RespFrecuencia's sixteen outputs: frequency and level of eight points.
 using ResponseOutputs = std::array<std::int32_t, 16>;
 

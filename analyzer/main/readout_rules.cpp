@@ -2,6 +2,7 @@
 #include "analyzer/main/readout_rules.h"
 
 #include "analyzer/main/program_state.h"
+#include "driver/measurement_slots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +50,7 @@ bool OverSamples::push(float sample) {
     const double mean = std::accumulate(samples_.begin(), samples_.end(), 0.0,
                                         [](double sum, float v) { return sum + static_cast<double>(v); }) /
                         4.0;
-    return std::abs(std::trunc(mean)) == 100.0;
+    return std::abs(std::trunc(mean)) == DeviationOffScale;
 }
 
 MultipathView multipathView(int maximum) {

@@ -33,8 +33,8 @@ private:
 // A mean deviation of 10 kHz or more either way.
 bool deviationBad(double sum);
 
-// "Over": the whole part of the mean of the last four samples is +-100,
-// the value the driver reports for a deviation out of range.
+// "Over": the whole part of the mean of the last four samples is the FM
+// deviation the driver reports off scale, either way.
 class OverSamples {
 public:
     // Adds the newest sample and says whether "Over" is to show.

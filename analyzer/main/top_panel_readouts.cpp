@@ -189,6 +189,7 @@ void Form1::fillHourSummary() {
 }
 
 void Form1::RefrescoIntensidadDeCampo() {
+    // Result unused (the modulation's refresh shows the field); in the driver's test mode a call measures.
     Declares::DataOutputs o{};
     Declares::QM_Data(o);
 }

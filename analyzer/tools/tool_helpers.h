@@ -1,12 +1,8 @@
 #pragma once
 // What the analysis tools share about the unit and the shown levels.
-#include <cmath>
+#include "driver/hardware_version.h"
 
-// A unit that sweeps a range itself: hardware version from 1.7 up to, not
-// including, 2.0.
-constexpr bool hasHardwareSweep(float version) {
-    return version >= 1.7f && version < 2.0f;
-}
+#include <cmath>
 
 // A level shown with the station's field correction (tenths of dB), to the
 // whole dB below.

@@ -73,9 +73,9 @@ TEST_F(DriverFixture, AnOverModulatedStationRaisesTheAlarmInOtherPrograms) {
 
     // Many more over-modulated samples in the same hour raise nothing more. A marker sent after them
     // follows every earlier signal of this process, so once the monitor shows it, it shows them all.
-    const float samples = driverState().hourStatistics[0];
-    ASSERT_TRUE(pumpUntil([&] { return driverState().hourStatistics[0] >= samples + 20; }, 10000));
-    EXPECT_GE(driverState().hourStatistics[1], 110.0f);
+    const float samples = driverState().hourStatistics[HourSamples];
+    ASSERT_TRUE(pumpUntil([&] { return driverState().hourStatistics[HourSamples] >= samples + 20; }, 10000));
+    EXPECT_GE(driverState().hourStatistics[HourHighestModulation], 110.0f);
     d.stop();
     const std::string marker = "AlarmTestDone" + std::to_string(getpid());
     platform::broadcastToAllPrograms(marker, 0, 0);

@@ -208,7 +208,7 @@ TEST_F(CollectorTest, AFrequencyReportRetunesOnce) {
 TEST_F(CollectorTest, AReportOutsideTheTunersBandIsABadRead) {
     DriverState& s = driverState();
     s.currentFrequency = 98100;
-    s.hourStatistics[0] = 1;
+    s.hourStatistics[HourSamples] = 1;
     const struct {
         std::int32_t mode;
         unsigned char hi, lo;

@@ -126,7 +126,7 @@ TEST_F(DataFilesTest, NumbersIgnoreTheProcessLocale) {
 TEST(HourSummary, TakesTheTunerModesOrderAndNeverDividesByZero) {
     EXPECT_EQ(hourSummary(FmHour, 0),
               (std::array<float, 9>{98.5f, -12.25f, -12.5f, 3.2f, 2.5f, 2.75f, 0, 1, 0}));
-    // AM: slot 3 holds the highest negative modulation, slot 7 the over-modulated samples.
+    // AM: HourRightSum holds the highest negative modulation, HourOverModulated the over-modulated samples.
     const HourStatistics amHour{4, 98.5f, 80, 70, 12.8f, 10, 2.75f, 120, 1, 2, 0};
     EXPECT_EQ(hourSummary(amHour, 1), (std::array<float, 9>{98.5f, 70, 70, 3.2f, 2.5f, 2.75f, 2, 1, 2}));
     EXPECT_EQ(hourSummary(HourStatistics{}, 0), (std::array<float, 9>{}));

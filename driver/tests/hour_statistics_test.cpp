@@ -161,7 +161,7 @@ TEST_F(HourStatisticsTest, SumsAndMaximaOfTheHour) {
     state.measurementVector = {80, -14, -16, 30, 3};
     sampleAfter(100);
     const HourStatistics& s = state.hourStatistics;
-    EXPECT_EQ(std::vector<float>(s.begin(), s.begin() + 8),
+    EXPECT_EQ(std::vector<float>(s.begin(), s.begin() + HourSilences),
               (std::vector<float>{2, 90, -24, -28, 50, 5, 3, 0}));
 }
 
@@ -179,9 +179,9 @@ TEST_F(HourStatisticsTest, AmCountsOverModulationAndKeepsTheHighestNegativeModul
         state.measurementVector[SlotAudioRight] = c.negative;
         sampleAfter(100);
     }
-    EXPECT_EQ(state.hourStatistics[7], 2);
-    EXPECT_EQ(state.hourStatistics[3], 70);
-    EXPECT_EQ(state.hourStatistics[8], 0);
+    EXPECT_EQ(state.hourStatistics[HourOverModulated], 2);
+    EXPECT_EQ(state.hourStatistics[HourRightSum], 70);
+    EXPECT_EQ(state.hourStatistics[HourSilences], 0);
 }
 
 TEST_F(HourStatisticsTest, SilenceCountsWhenTheAudioReturnsAfterMoreThanThreeSeconds) {
@@ -193,13 +193,13 @@ TEST_F(HourStatisticsTest, SilenceCountsWhenTheAudioReturnsAfterMoreThanThreeSec
     for (const Case& c :
          {Case{Silent, Silent, 4000, 1}, Case{Silent, Silent, 3000, 0}, Case{Silent, Silent, 3999, 0},
           Case{Silent, -20, 10000, 0}, Case{-20, Silent, 10000, 0}}) {
-        state.hourStatistics[8] = 0;
+        state.hourStatistics[HourSilences] = 0;
         audio(c.left, c.right);
         sampleAfter(1000);
         sampleAfter(c.lastsMs / 2);
         audio(-10, -10);
         sampleAfter(c.lastsMs - c.lastsMs / 2);
-        EXPECT_EQ(state.hourStatistics[8], c.counted)
+        EXPECT_EQ(state.hourStatistics[HourSilences], c.counted)
             << c.left << "/" << c.right << " for " << c.lastsMs << " ms";
     }
 }
@@ -217,7 +217,7 @@ TEST_F(HourStatisticsTest, SpansCountTheSecondMarksTheyCross) {
     EXPECT_EQ(alarms(), Alarms{});
     audio(-10, -10);
     sampleAfter(200);
-    EXPECT_EQ(state.hourStatistics[8], 1);
+    EXPECT_EQ(state.hourStatistics[HourSilences], 1);
 
     // The alarm fires at the first sample past the limit's second mark, not a second later.
     audio(Silent, Silent);
@@ -227,11 +227,11 @@ TEST_F(HourStatisticsTest, SpansCountTheSecondMarksTheyCross) {
 
     // Inversions at 12:00:00.900 and 12:00:31.100 both count.
     audio(-10, -10);
-    state.hourStatistics[9] = 0;
+    state.hourStatistics[HourInversions] = 0;
     state.measurementVector[SlotPhase] = 160;
     sampleAfter(60800); // y.900
     sampleAfter(30200); // (y + 31).100
-    EXPECT_EQ(state.hourStatistics[9], 2);
+    EXPECT_EQ(state.hourStatistics[HourInversions], 2);
 }
 
 // Spans run on the tick counter: a wall clock set back or forward while the
@@ -246,7 +246,7 @@ TEST_F(HourStatisticsTest, WallClockStepMakesNoSilence) {
         sampleAfter(1000);
         audio(-10, -10);
         sampleAfter(1000);
-        EXPECT_EQ(state.hourStatistics[8], 0) << step;
+        EXPECT_EQ(state.hourStatistics[HourSilences], 0) << step;
     }
     EXPECT_EQ(alarms(), Alarms{});
 }
@@ -256,11 +256,11 @@ TEST_F(HourStatisticsTest, InversionsCountThirtySecondsApart) {
     sampleAt(3, 12, 0, 0);
     sampleAt(3, 12, 0, 20);
     sampleAt(3, 12, 0, 31);
-    EXPECT_EQ(state.hourStatistics[9], 2);
+    EXPECT_EQ(state.hourStatistics[HourInversions], 2);
     // 155 degrees is not an inversion.
     state.measurementVector[SlotPhase] = 155;
     sampleAt(3, 12, 5, 0);
-    EXPECT_EQ(state.hourStatistics[9], 2);
+    EXPECT_EQ(state.hourStatistics[HourInversions], 2);
 }
 
 TEST_F(HourStatisticsTest, NoInversionCountsInTheFirstThirtySecondsAfterLoad) {
@@ -268,10 +268,10 @@ TEST_F(HourStatisticsTest, NoInversionCountsInTheFirstThirtySecondsAfterLoad) {
     fresh.measurementVector[SlotPhase] = 170;
     clock.advance(30000);
     statisticsStep(fresh);
-    EXPECT_EQ(fresh.hourStatistics[9], 0);
+    EXPECT_EQ(fresh.hourStatistics[HourInversions], 0);
     clock.advance(1000);
     statisticsStep(fresh);
-    EXPECT_EQ(fresh.hourStatistics[9], 1);
+    EXPECT_EQ(fresh.hourStatistics[HourInversions], 1);
 }
 
 TEST_F(HourStatisticsTest, PeaksPerMinuteEveryFiveSecondsByHardware) {
@@ -286,11 +286,11 @@ TEST_F(HourStatisticsTest, PeaksPerMinuteEveryFiveSecondsByHardware) {
         state.measurementVector[SlotModulation] = 110;
         for (int i = 0; i < 12; ++i)
             sampleAt(3, 10, 1, 1 + i / 3);
-        EXPECT_EQ(state.hourStatistics[10], 12);
+        EXPECT_EQ(state.hourStatistics[HourPeaks], 12);
         state.measurementVector[SlotModulation] = 0;
         sampleAt(3, 10, 1, 5);
         EXPECT_EQ(state.measurementVector[SlotPeaks], c.expected) << "hardware " << c.hardware;
-        EXPECT_EQ(state.hourStatistics[10], 0);
+        EXPECT_EQ(state.hourStatistics[HourPeaks], 0);
         // The same second again is no new mark.
         state.measurementVector[SlotPeaks] = -1;
         sampleAt(3, 10, 1, 5);
@@ -308,7 +308,7 @@ TEST_F(HourStatisticsTest, WritesTheHourOnceInMinute59) {
     EXPECT_EQ(logLines()[0].substr(0, 8), "13 98.5 ");
     EXPECT_EQ(dir.read("normal.qm").substr(0, 6), "98.5\r\n");
     EXPECT_EQ(dir.read("0981.dat").substr(0, 6), "98.5\r\n");
-    EXPECT_EQ(state.hourStatistics[0], 0);
+    EXPECT_EQ(state.hourStatistics[HourSamples], 0);
     sampleAt(3, 13, 59, 30);
     sampleAt(3, 14, 30, 0);
     EXPECT_EQ(logLines().size(), 1u);

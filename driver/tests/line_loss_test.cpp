@@ -95,9 +95,9 @@ TEST_F(LineLoss, TheCollectorLetsAHungUpLineGoAndReadsTheUnitThatComesBack) {
     EXPECT_NE(s.collectorTimer, 0u);
     ASSERT_TRUE(pumpUntil([&] { return !unit->running(); }, 3000));
 
-    const float samples = s.hourStatistics[0];
+    const float samples = s.hourStatistics[HourSamples];
     startUnitAtLink({"--period", "20", "--power-up-stream", "fm"});
-    ASSERT_TRUE(pumpUntil([&] { return s.hourStatistics[0] >= samples + 3; }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return s.hourStatistics[HourSamples] >= samples + 3; }, 5000));
     EXPECT_TRUE(d.port->open);
 }
 

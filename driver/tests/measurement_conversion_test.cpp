@@ -239,13 +239,13 @@ const std::vector<ConversionCase> conversionCases = {
          s.hardwareVersion = 1.5f;
          s.packet[13] = 254;
      },
-     {{SlotDeviation, -100.0f}}},
+     {{SlotDeviation, -DeviationOffScale}}},
     {"FmDeviationOffScaleHigh",
      [](Scenario& s) {
          s.hardwareVersion = 1.5f;
          s.packet[13] = 253;
      },
-     {{SlotDeviation, 100.0f}}},
+     {{SlotDeviation, DeviationOffScale}}},
     {"AmDeviationFirstCode",
      [](Scenario& s) {
          s.tunerMode = TunerAM;
@@ -263,7 +263,7 @@ const std::vector<ConversionCase> conversionCases = {
          s.tunerMode = TunerAM;
          s.packet[13] = 20;
      },
-     {{SlotDeviation, 1000.0f}}},
+     {{SlotDeviation, AmDeviationOffScale}}},
     {"AmDeviationSmallestShown",
      [](Scenario& s) {
          s.tunerMode = TunerAM;
@@ -275,19 +275,19 @@ const std::vector<ConversionCase> conversionCases = {
          s.tunerMode = TunerAM;
          s.packet[13] = 240;
      },
-     {{SlotDeviation, -1000.0f}}},
+     {{SlotDeviation, -AmDeviationOffScale}}},
     {"AmDeviationOffScaleLow",
      [](Scenario& s) {
          s.tunerMode = TunerAM;
          s.packet[13] = 254;
      },
-     {{SlotDeviation, -1000.0f}}},
+     {{SlotDeviation, -AmDeviationOffScale}}},
     {"AmDeviationOffScaleHigh",
      [](Scenario& s) {
          s.tunerMode = TunerAM;
          s.packet[13] = 253;
      },
-     {{SlotDeviation, 1000.0f}}},
+     {{SlotDeviation, AmDeviationOffScale}}},
 
     {"RdsAtCentreFrequency",
      [](Scenario& s) {
@@ -397,7 +397,7 @@ TEST(AmDeviationHistory, AveragesTheLastHundredCodes) {
     // Off-scale codes are shown but never averaged.
     s.packet[13] = 254;
     s.convert();
-    EXPECT_FLOAT_EQ(s.vector[SlotDeviation], -1000.0f);
+    EXPECT_FLOAT_EQ(s.vector[SlotDeviation], -AmDeviationOffScale);
     EXPECT_EQ(s.history.sum, 5050);
 
     // The 101st code pushes out code 1: (5050 - 1 + 201) / 100 = 52.

@@ -16,7 +16,7 @@ TEST_F(DriverFixture, StreamedFramesReachTheMeasurementVector) {
     ASSERT_EQ(d.init(), 0);
     d.getHardwareVersion(nullptr);
     ASSERT_EQ(d.normal(98500, false, false, false, false), 0);
-    ASSERT_TRUE(pumpUntil([] { return driverState().hourStatistics[0] >= 5; }, 3000));
+    ASSERT_TRUE(pumpUntil([] { return driverState().hourStatistics[HourSamples] >= 5; }, 3000));
     float v[19];
     ASSERT_EQ(d.getDatos(v), 19);
     EXPECT_GE(v[SlotModulation], 80.0f);
@@ -36,8 +36,8 @@ TEST_F(DriverFixture, AnOverModulatedStationReadsAboveTheLimit) {
     QM40& d = driver();
     ASSERT_EQ(d.init(), 0);
     ASSERT_EQ(d.normal(98500, false, false, false, false), 0);
-    ASSERT_TRUE(pumpUntil([] { return driverState().hourStatistics[0] >= 3; }, 3000));
-    EXPECT_GE(driverState().hourStatistics[1], 110.0f);
+    ASSERT_TRUE(pumpUntil([] { return driverState().hourStatistics[HourSamples] >= 3; }, 3000));
+    EXPECT_GE(driverState().hourStatistics[HourHighestModulation], 110.0f);
     d.stop();
 }
 
@@ -170,8 +170,8 @@ TEST_F(DriverFixture, TuningStraightAfterASweepReadsEachFrameAsItComes) {
     // No stop in between: the tuning itself ends the sweep.
     ASSERT_EQ(d.normal(98100, false, false, false, false), 0);
     EXPECT_EQ(driverState().spectrumMode, 0);
-    const float samples = driverState().hourStatistics[0];
-    ASSERT_TRUE(pumpUntil([&] { return driverState().hourStatistics[0] >= samples + 5; }, 3000));
+    const float samples = driverState().hourStatistics[HourSamples];
+    ASSERT_TRUE(pumpUntil([&] { return driverState().hourStatistics[HourSamples] >= samples + 5; }, 3000));
     // A collector still in sweep mode lets some 30 frames pile up before each read.
     EXPECT_LT(SioRxQue(d.port->port), 5 * 22);
     EXPECT_EQ(d.stop(), 0);
