@@ -7,6 +7,7 @@
 #include "alarmreceiver/events_log.h"
 #include "alarmreceiver/receiver_icon.h"
 #include "platform/alert_port.h"
+#include "platform/clock.h"
 #include "platform/gui/alert_dialog_look.h"
 #include "platform/gui/dialog_units.h"
 #include "platform/gui/language.h"
@@ -52,6 +53,14 @@ QPushButton* makeButton(QWidget* parent, const char* id, const char* text, QRect
     button->setObjectName(id);
     button->setGeometry(rect);
     return button;
+}
+
+// How long the lines read wait for the list, `sinceFlushMs` after it last
+// took lines (never, when it has not).
+std::uint32_t flushWaitMs(std::optional<std::uint32_t> sinceFlushMs) {
+    if (!sinceFlushMs || *sinceFlushMs >= TKordelDlgClient::FlushIntervalMs)
+        return 0;
+    return TKordelDlgClient::FlushIntervalMs - *sinceFlushMs;
 }
 
 QRect desktopRect() {
@@ -149,11 +158,15 @@ void TKordelDlgClient::EvSocketNotify() {
     batching_ = false;
     // Under a flood the list takes its lines at most every FlushIntervalMs,
     // so that it is not laid out and painted again for every few datagrams.
+    // The clock is read once: read again, it could have passed the interval
+    // and made the wait negative, which a timer refuses.
     if (!flushTimer_.isActive()) {
-        if (!sinceFlush_.isValid() || sinceFlush_.hasExpired(FlushIntervalMs))
+        const std::uint32_t wait =
+            flushWaitMs(lastFlush_ ? std::optional(platform::ticksSince(*lastFlush_)) : std::nullopt);
+        if (wait == 0)
             flushEvents();
         else
-            flushTimer_.start(static_cast<int>(FlushIntervalMs - sinceFlush_.elapsed()));
+            flushTimer_.start(static_cast<int>(wait));
     }
     // What is left waits for the next turn: the socket notifier fires again.
 }
@@ -210,7 +223,7 @@ void TKordelDlgClient::flushEvents() {
         return;
     list101_->addItems(pendingLines_);
     pendingLines_.clear();
-    sinceFlush_.start();
+    lastFlush_ = platform::GetTickCount();
     const int excess = list101_->count() - MaxEvents;
     if (excess > 0)
         list101_->model()->removeRows(0, excess);

@@ -4,7 +4,6 @@
 #include "platform/gui/tray_icon.h"
 #include "platform/windows.h"
 
-#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -28,7 +27,7 @@ public:
     // Datagrams read in one turn of the event loop before the window gets its
     // turn; the rest are read in the next.
     static constexpr int MaxReadsPerTurn = 64;
-    static constexpr qint64 FlushIntervalMs = 20;
+    static constexpr std::uint32_t FlushIntervalMs = 20;
 
     explicit TKordelDlgClient(QWidget* frame);
     ~TKordelDlgClient() override;
@@ -83,5 +82,6 @@ private:
     bool batching_ = false;
     QStringList pendingLines_;
     QTimer flushTimer_;
-    QElapsedTimer sinceFlush_;
+    // The tick count when the list last took lines.
+    std::optional<std::uint32_t> lastFlush_;
 };

@@ -4,6 +4,7 @@
 #include "alarmreceiver/balloon.h"
 #include "alarmreceiver/receiver_dialog.h"
 #include "alarmreceiver/receiver_window.h"
+#include "platform/clock.h"
 #include "platform/gui/tray_host.h"
 #include "platform/prompt.h"
 #include "platform/testing/fixed_local_time.h"
@@ -182,6 +183,34 @@ TEST_F(Receiver, RestoresOnceForDatagramsReadInOneTurn) {
     QCoreApplication::processEvents();
     EXPECT_EQ(eventsLog.count("restore"), 1);
     EXPECT_EQ(texts().mid(1, 3), (QStringList{"0", "1", "2"}));
+}
+
+// Under a flood the list takes the lines read at most every flush interval.
+// When the interval ended between two readings of the clock, the wait for the
+// rest of it came out negative, the timer refused it, and the lines read
+// stayed out of the list until the next datagram.
+TEST_F(Receiver, LinesReadAsTheFlushIntervalEndsAreListed) {
+    // From the moment the test arms it, each reading of this clock is three
+    // quarters of an interval later than the one before.
+    struct SteppingClock final : platform::Clock {
+        SteppingClock() { platform::setClock(this); }
+        ~SteppingClock() override { platform::setClock(nullptr); }
+        std::uint32_t tickMs() override {
+            if (armed)
+                step += TKordelDlgClient::FlushIntervalMs * 3 / 4;
+            return start + step;
+        }
+        platform::LocalTime localNow() override { return {2025, 2, 3, 9, 5, 7, 0}; }
+        const std::uint32_t start = platform::GetTickCount();
+        std::uint32_t step = 0;
+        bool armed = false;
+    } clock;
+    startOnFreePort();
+    ASSERT_EQ(list()->count(), 1);
+    clock.armed = true;
+    send("read as the interval ends");
+    // The test's wait goes by Qt's own clock, which the stepping clock leaves alone.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list()->count() == 2; }, 1000));
 }
 
 TEST_F(Receiver, CleanLeavesOneLineAndTheListKeepsTheNewestTenThousand) {
