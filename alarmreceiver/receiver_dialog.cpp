@@ -94,7 +94,7 @@ TKordelDlgClient::TKordelDlgClient(QWidget* frame)
     connect(button103_, &QPushButton::clicked, this, &TKordelDlgClient::CmClean);
     connect(button2_, &QPushButton::clicked, this, &TKordelDlgClient::CmClose);
     connect(trayMenu_->addAction("&About..."), &QAction::triggered, this,
-            &TKordelDlgClient::RestoreMainWindow);
+            [this] { RestoreMainWindow(platform::gui::RestoreBy::Person); });
     trayMenu_->addSeparator();
     trayMenu_->addAction("E&xit\tAlt+F4"); // nothing handles it: it does nothing
     flushTimer_.setSingleShot(true);
@@ -204,7 +204,7 @@ void TKordelDlgClient::scheduleRestore() {
         this,
         [this] {
             restorePending_ = false;
-            RestoreMainWindow();
+            RestoreMainWindow(platform::gui::RestoreBy::Alert);
         },
         Qt::QueuedConnection);
 }
@@ -247,8 +247,8 @@ void TKordelDlgClient::CmClose() {
     window()->close();
 }
 
-void TKordelDlgClient::RestoreMainWindow() {
-    platform::gui::restoreWindow(window());
+void TKordelDlgClient::RestoreMainWindow(platform::gui::RestoreBy by) {
+    platform::gui::restoreWindow(window(), by);
     qCInfo(lcEvents) << "restore";
 }
 
@@ -289,7 +289,7 @@ platform::LRESULT TKordelDlgClient::windowProc(platform::UINT msg, platform::WPA
 void TKordelDlgClient::EvTrayNotify(platform::LPARAM mouseMessage) {
     const auto message = static_cast<platform::UINT>(mouseMessage);
     switch (platform::gui::trayRequest(message)) {
-    case platform::gui::TrayRequest::Restore: RestoreMainWindow(); break;
+    case platform::gui::TrayRequest::Restore: RestoreMainWindow(platform::gui::RestoreBy::Person); break;
     case platform::gui::TrayRequest::Menu: ShowTrayMenu(); break;
     case platform::gui::TrayRequest::None:
         if (message == platform::gui::TrayMouseMove)

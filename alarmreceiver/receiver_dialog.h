@@ -2,6 +2,7 @@
 // The receiver's dialog: the events list, its three buttons, the tray icon
 // and the UDP socket whose datagrams become time-stamped lines.
 #include "platform/gui/tray_icon.h"
+#include "platform/gui/tray_window.h"
 #include "platform/windows.h"
 
 #include <QString>
@@ -41,7 +42,7 @@ public:
     void CmClean();
     void CmClose();
     void AddEvent(const QString& text);
-    void RestoreMainWindow();
+    void RestoreMainWindow(platform::gui::RestoreBy by);
     void AddTrayIcon();
     void UpdateTrayTip();
     // The tray menu, beside the pointer.

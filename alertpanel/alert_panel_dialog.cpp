@@ -370,7 +370,7 @@ void TRostrelDlgClient::CmMinimize() {
 
 void TRostrelDlgClient::Alert(int kind, std::int32_t value) {
     qCInfo(lcAlert, "alarm %d %d", kind, value);
-    RestoreMainWindow();
+    RestoreMainWindow(platform::gui::RestoreBy::Alert);
     const std::int32_t now = TimeOfDay();
     // The limits in the texts are the saved ones, not those on the screen.
     const platform::Profile settings(rostrel::SettingsSection, rostrel::SettingsFile);
@@ -427,14 +427,14 @@ void TRostrelDlgClient::UpdateTrayTip() {
     tray_.modifyTip("rostrel");
 }
 
-void TRostrelDlgClient::RestoreMainWindow() {
-    platform::gui::restoreWindow(window());
+void TRostrelDlgClient::RestoreMainWindow(platform::gui::RestoreBy by) {
+    platform::gui::restoreWindow(window(), by);
     qCInfo(lcAlert, "restore");
 }
 
 platform::LRESULT TRostrelDlgClient::EvTrayNotify(platform::WPARAM, platform::LPARAM lParam) {
     switch (platform::gui::trayRequest(static_cast<platform::UINT>(lParam))) {
-    case platform::gui::TrayRequest::Restore: RestoreMainWindow(); break;
+    case platform::gui::TrayRequest::Restore: RestoreMainWindow(platform::gui::RestoreBy::Person); break;
     case platform::gui::TrayRequest::Menu: ShowTrayMenu(); break;
     case platform::gui::TrayRequest::None: break;
     }

@@ -137,6 +137,31 @@ TEST_F(Receiver, ListsAnAlertWithTheStampAndComesBack) {
                                       "restore"}));
 }
 
+// A datagram while someone types in another program: the receiver comes
+// back on top, and the keys go on going where they went.
+TEST_F(Receiver, ADatagramBringsTheWindowBackWithoutTakingTheKeyboard) {
+    port = freeUdpPort();
+    writePort(std::to_string(port));
+    frame = std::make_unique<TSDIDecFrame>("Beltower");
+    // From before its first show: the window system is told as the window is made.
+    EXPECT_TRUE(frame->testAttribute(Qt::WA_ShowWithoutActivating));
+    frame->show();
+    QWidget typing;
+    typing.show();
+    for (const bool minimised : {false, true}) {
+        if (minimised)
+            frame->showMinimized();
+        typing.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&typing));
+        eventsLog.clear();
+        send("alert");
+        ASSERT_TRUE(pumpUntil([] { return eventsLog.contains("restore"); }));
+        QTest::qWait(100);
+        EXPECT_FALSE(frame->isMinimized());
+        EXPECT_EQ(QApplication::activeWindow(), &typing) << (minimised ? "minimised" : "behind");
+    }
+}
+
 TEST_F(Receiver, ListsEachDatagramAsItsTextShows) {
     startOnFreePort();
     const QByteArray longest(255, 'a');
@@ -341,7 +366,7 @@ TEST_F(Receiver, MinimizeWithoutTrayMinimisesAndCloseEndsIt) {
     EXPECT_TRUE(frame->isVisible());
     EXPECT_TRUE(frame->isMinimized());
 
-    client()->RestoreMainWindow();
+    client()->RestoreMainWindow(platform::gui::RestoreBy::Person);
     EXPECT_FALSE(frame->isMinimized());
     QSignalSpy closed(frame.get(), &TSDIDecFrame::closed);
     QTest::keyClick(client(), Qt::Key_Escape);
