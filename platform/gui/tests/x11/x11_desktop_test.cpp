@@ -1,10 +1,13 @@
 // What the programs ask of X11 beside Qt, on a display of the test's own
-// where no window manager runs: a minimised window asked back as a change
-// of state, which a stand-in window manager receives here.
+// where no window manager runs: another program's window found by its
+// title, and a minimised window asked back as a change of state, which a
+// stand-in window manager receives here.
 #include "platform/gui/tray_window.h"
 #include "platform/gui/x11_desktop.h"
 #include "platform/testing/pump_until.h"
 
+#include <QGuiApplication>
+#include <QMenu>
 #include <QTest>
 #include <QWidget>
 
@@ -68,6 +71,37 @@ public:
 private:
     xcb_connection_t* c_;
 };
+
+TEST(X11Desktop, FindsTheLargestNormalWindowOfATitleShownOrHidden) {
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    EXPECT_FALSE(x11WindowTitled("Beltower"));
+
+    QWidget receiver;
+    receiver.setWindowTitle("Beltower");
+    receiver.setGeometry(300, 200, 495, 205);
+    receiver.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&receiver));
+    // Windows without a title of their own carry the program's name: a
+    // small one, and a menu larger than the window, do not count.
+    QWidget small;
+    small.setWindowTitle("Beltower");
+    small.setGeometry(10, 10, 40, 40);
+    small.show();
+    QMenu menu;
+    menu.setWindowTitle("Beltower");
+    menu.addAction("About");
+    menu.setFixedSize(700, 500);
+    menu.popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&small));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+
+    EXPECT_EQ(x11WindowTitled("Beltower"), QRect(300, 200, 495, 205));
+    // Hidden, it comes back where it was.
+    receiver.hide();
+    QTest::qWait(50);
+    EXPECT_EQ(x11WindowTitled("Beltower"), QRect(300, 200, 495, 205));
+    EXPECT_FALSE(x11WindowTitled("Rostrel"));
+}
 
 // Mapped back from its icon, a window takes the focus under most window
 // managers: an alert asks for the change of state instead, and a window
