@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     // A logout or Ctrl-C closes the receiver as its Close button does.
     platform::closeOnExitSignals([frame] { frame->close(); });
     frame->show();
+    // Started by the person, it takes the keyboard; datagrams later do not.
+    frame->activateWindow();
     qCInfo(lcEvents) << "ready";
     return app.exec();
 }

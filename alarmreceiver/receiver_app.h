@@ -1,12 +1,14 @@
 #pragma once
 // The receiver application "Beltower": makes the main window.
+#include "platform/alarm_receiver_window.h"
+
 #include <memory>
 
 class TSDIDecFrame;
 
 class TKordelApp {
 public:
-    static constexpr const char* Name = "Beltower";
+    static constexpr const char* Name = platform::AlarmReceiverTitle;
 
     TKordelApp();
     ~TKordelApp();

@@ -7,6 +7,7 @@
 #include "alarmreceiver/events_log.h"
 #include "alarmreceiver/receiver_icon.h"
 #include "platform/alert_port.h"
+#include "platform/clock.h"
 #include "platform/gui/alert_dialog_look.h"
 #include "platform/gui/dialog_units.h"
 #include "platform/gui/language.h"
@@ -54,6 +55,14 @@ QPushButton* makeButton(QWidget* parent, const char* id, const char* text, QRect
     return button;
 }
 
+// How long the lines read wait for the list, `sinceFlushMs` after it last
+// took lines (never, when it has not).
+std::uint32_t flushWaitMs(std::optional<std::uint32_t> sinceFlushMs) {
+    if (!sinceFlushMs || *sinceFlushMs >= TKordelDlgClient::FlushIntervalMs)
+        return 0;
+    return TKordelDlgClient::FlushIntervalMs - *sinceFlushMs;
+}
+
 QRect desktopRect() {
     QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry() : QRect();
@@ -85,7 +94,7 @@ TKordelDlgClient::TKordelDlgClient(QWidget* frame)
     connect(button103_, &QPushButton::clicked, this, &TKordelDlgClient::CmClean);
     connect(button2_, &QPushButton::clicked, this, &TKordelDlgClient::CmClose);
     connect(trayMenu_->addAction("&About..."), &QAction::triggered, this,
-            &TKordelDlgClient::RestoreMainWindow);
+            [this] { RestoreMainWindow(platform::gui::RestoreBy::Person); });
     trayMenu_->addSeparator();
     trayMenu_->addAction("E&xit\tAlt+F4"); // nothing handles it: it does nothing
     flushTimer_.setSingleShot(true);
@@ -149,11 +158,15 @@ void TKordelDlgClient::EvSocketNotify() {
     batching_ = false;
     // Under a flood the list takes its lines at most every FlushIntervalMs,
     // so that it is not laid out and painted again for every few datagrams.
+    // The clock is read once: read again, it could have passed the interval
+    // and made the wait negative, which a timer refuses.
     if (!flushTimer_.isActive()) {
-        if (!sinceFlush_.isValid() || sinceFlush_.hasExpired(FlushIntervalMs))
+        const std::uint32_t wait =
+            flushWaitMs(lastFlush_ ? std::optional(platform::ticksSince(*lastFlush_)) : std::nullopt);
+        if (wait == 0)
             flushEvents();
         else
-            flushTimer_.start(static_cast<int>(FlushIntervalMs - sinceFlush_.elapsed()));
+            flushTimer_.start(static_cast<int>(wait));
     }
     // What is left waits for the next turn: the socket notifier fires again.
 }
@@ -191,7 +204,7 @@ void TKordelDlgClient::scheduleRestore() {
         this,
         [this] {
             restorePending_ = false;
-            RestoreMainWindow();
+            RestoreMainWindow(platform::gui::RestoreBy::Alert);
         },
         Qt::QueuedConnection);
 }
@@ -210,7 +223,7 @@ void TKordelDlgClient::flushEvents() {
         return;
     list101_->addItems(pendingLines_);
     pendingLines_.clear();
-    sinceFlush_.start();
+    lastFlush_ = platform::GetTickCount();
     const int excess = list101_->count() - MaxEvents;
     if (excess > 0)
         list101_->model()->removeRows(0, excess);
@@ -234,8 +247,8 @@ void TKordelDlgClient::CmClose() {
     window()->close();
 }
 
-void TKordelDlgClient::RestoreMainWindow() {
-    platform::gui::restoreWindow(window());
+void TKordelDlgClient::RestoreMainWindow(platform::gui::RestoreBy by) {
+    platform::gui::restoreWindow(window(), by);
     qCInfo(lcEvents) << "restore";
 }
 
@@ -276,7 +289,7 @@ platform::LRESULT TKordelDlgClient::windowProc(platform::UINT msg, platform::WPA
 void TKordelDlgClient::EvTrayNotify(platform::LPARAM mouseMessage) {
     const auto message = static_cast<platform::UINT>(mouseMessage);
     switch (platform::gui::trayRequest(message)) {
-    case platform::gui::TrayRequest::Restore: RestoreMainWindow(); break;
+    case platform::gui::TrayRequest::Restore: RestoreMainWindow(platform::gui::RestoreBy::Person); break;
     case platform::gui::TrayRequest::Menu: ShowTrayMenu(); break;
     case platform::gui::TrayRequest::None:
         if (message == platform::gui::TrayMouseMove)

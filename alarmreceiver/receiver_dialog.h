@@ -2,9 +2,9 @@
 // The receiver's dialog: the events list, its three buttons, the tray icon
 // and the UDP socket whose datagrams become time-stamped lines.
 #include "platform/gui/tray_icon.h"
+#include "platform/gui/tray_window.h"
 #include "platform/windows.h"
 
-#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -28,7 +28,7 @@ public:
     // Datagrams read in one turn of the event loop before the window gets its
     // turn; the rest are read in the next.
     static constexpr int MaxReadsPerTurn = 64;
-    static constexpr qint64 FlushIntervalMs = 20;
+    static constexpr std::uint32_t FlushIntervalMs = 20;
 
     explicit TKordelDlgClient(QWidget* frame);
     ~TKordelDlgClient() override;
@@ -42,7 +42,7 @@ public:
     void CmClean();
     void CmClose();
     void AddEvent(const QString& text);
-    void RestoreMainWindow();
+    void RestoreMainWindow(platform::gui::RestoreBy by);
     void AddTrayIcon();
     void UpdateTrayTip();
     // The tray menu, beside the pointer.
@@ -83,5 +83,6 @@ private:
     bool batching_ = false;
     QStringList pendingLines_;
     QTimer flushTimer_;
-    QElapsedTimer sinceFlush_;
+    // The tick count when the list last took lines.
+    std::optional<std::uint32_t> lastFlush_;
 };

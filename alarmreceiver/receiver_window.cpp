@@ -3,6 +3,7 @@
 
 #include "alarmreceiver/receiver_dialog.h"
 #include "alarmreceiver/receiver_icon.h"
+#include "platform/gui/tray_window.h"
 
 #include <QCloseEvent>
 
@@ -13,6 +14,7 @@ TSDIDecFrame::TSDIDecFrame(const QString& title)
       client_(new TKordelDlgClient(this)) {
     setWindowTitle(title);
     setWindowIcon(kordelIcon());
+    platform::gui::leaveKeyboardWhenShown(this);
     setFixedSize(client_->size());
     client_->SetupWindow();
 }

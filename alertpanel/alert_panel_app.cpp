@@ -25,6 +25,8 @@ int TRostrelApp::Run() {
     // A logout or Ctrl-C closes the panel as its Close button does.
     platform::closeOnExitSignals([this] { frame_->close(); });
     frame_->show();
+    // Started by the person, it takes the keyboard; alerts later do not.
+    frame_->activateWindow();
     qCInfo(lcAlert, "started, %s", broadcasts_.connected() ? "taking alarms" : "without a session bus");
     return QApplication::exec();
 }

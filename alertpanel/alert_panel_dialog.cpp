@@ -104,6 +104,10 @@ constexpr KindLayout Layouts[3] = {
 };
 // clang-format on
 
+// The kinds in the order their switches are read and written: carrier
+// first, so that a new file lists them as the panel has always written them.
+constexpr int SwitchOrder[] = {1, 0, 2};
+
 // Drop-down combo boxes are as tall as an edit; the template's height is
 // that of the open list.
 constexpr int ComboHeightUnits = 12;
@@ -265,7 +269,7 @@ void TRostrelDlgClient::SetupWindow() {
         kinds_[k].host->setText(text(hosts_[k]));
     }
     // Any nonzero switch is on, as the driver reads it.
-    for (int k : {1, 0, 2})
+    for (int k : SwitchOrder)
         kinds_[k].check->setChecked(settings.GetInt(rostrel::Kinds[k].check, 0) != 0);
     for (int k = 0; k < 3; ++k) {
         const rostrel::KindKeys& keys = rostrel::Kinds[k];
@@ -301,7 +305,7 @@ void TRostrelDlgClient::SaveSettings() {
     readHosts();
     for (int k = 0; k < 3; ++k)
         settings.write(rostrel::Kinds[k].host, hosts_[k]);
-    for (int k : {1, 0, 2})
+    for (int k : SwitchOrder)
         settings.write(rostrel::Kinds[k].check, kinds_[k].check->isChecked() ? 1 : 0);
     for (int k = 0; k < 3; ++k)
         settings.write(rostrel::Kinds[k].email, text(kinds_[k].email));
@@ -366,7 +370,7 @@ void TRostrelDlgClient::CmMinimize() {
 
 void TRostrelDlgClient::Alert(int kind, std::int32_t value) {
     qCInfo(lcAlert, "alarm %d %d", kind, value);
-    RestoreMainWindow();
+    RestoreMainWindow(platform::gui::RestoreBy::Alert);
     const std::int32_t now = TimeOfDay();
     // The limits in the texts are the saved ones, not those on the screen.
     const platform::Profile settings(rostrel::SettingsSection, rostrel::SettingsFile);
@@ -423,14 +427,14 @@ void TRostrelDlgClient::UpdateTrayTip() {
     tray_.modifyTip("rostrel");
 }
 
-void TRostrelDlgClient::RestoreMainWindow() {
-    platform::gui::restoreWindow(window());
+void TRostrelDlgClient::RestoreMainWindow(platform::gui::RestoreBy by) {
+    platform::gui::restoreWindow(window(), by);
     qCInfo(lcAlert, "restore");
 }
 
 platform::LRESULT TRostrelDlgClient::EvTrayNotify(platform::WPARAM, platform::LPARAM lParam) {
     switch (platform::gui::trayRequest(static_cast<platform::UINT>(lParam))) {
-    case platform::gui::TrayRequest::Restore: RestoreMainWindow(); break;
+    case platform::gui::TrayRequest::Restore: RestoreMainWindow(platform::gui::RestoreBy::Person); break;
     case platform::gui::TrayRequest::Menu: ShowTrayMenu(); break;
     case platform::gui::TrayRequest::None: break;
     }

@@ -7,6 +7,7 @@
 #include "alertpanel/alert_datagram_sender.h"
 #include "alertpanel/alert_mail_sender.h"
 #include "platform/gui/tray_icon.h"
+#include "platform/gui/tray_window.h"
 #include "platform/windows.h"
 
 #include <QMenu>
@@ -48,7 +49,7 @@ public:
     void UpdateTrayTip();
     // The tray menu, beside the pointer.
     void ShowTrayMenu();
-    void RestoreMainWindow();
+    void RestoreMainWindow(platform::gui::RestoreBy by);
     platform::LRESULT EvTrayNotify(platform::WPARAM wParam, platform::LPARAM lParam);
 
     bool configuring() const { return configuring_; }

@@ -3,6 +3,7 @@
 
 #include "alertpanel/alert_panel_dialog.h"
 #include "platform/gui/alert_pictures.h"
+#include "platform/gui/tray_window.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 TSDIDecFrame::TSDIDecFrame(const QString& title) : client_(new TRostrelDlgClient(this)) {
     setWindowTitle(title);
     setWindowIcon(platform::gui::alertIcon("1001"));
+    platform::gui::leaveKeyboardWhenShown(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(client_);

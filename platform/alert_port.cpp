@@ -7,9 +7,15 @@
 #include <filesystem>
 
 namespace platform {
+namespace {
+
+// The port is read as a text of at most this many characters.
+constexpr std::size_t PortTextMax = 7;
+
+} // namespace
 
 std::optional<std::uint16_t> alertPortFromText(const std::string& text) {
-    // The text is at most 7 characters, so its value fits an int.
+    // The text is at most PortTextMax characters, so its value fits an int.
     const auto port = static_cast<std::uint16_t>(static_cast<unsigned>(leadingInt(text)) & 0xFFFFu);
     if (port == 0)
         return std::nullopt;
@@ -17,17 +23,18 @@ std::optional<std::uint16_t> alertPortFromText(const std::string& text) {
 }
 
 std::string readAlertPortText(const std::string& settingsPath) {
-    return Profile(AlertSettingsSection, settingsPath).GetString("port", AlertPortDefault, 7);
+    return Profile(AlertSettingsSection, settingsPath).GetString(AlertPortKey, AlertPortDefault, PortTextMax);
 }
 
 std::string alertPortSource(const std::string& settingsPath) {
     const std::string file = resolvePath(settingsPath);
     std::error_code error;
     const std::string shown = std::filesystem::absolute(file, error).string();
-    if (Profile(AlertSettingsSection, settingsPath).read("port"))
-        return "[Settings] port of " + shown;
+    const std::string key = std::string("[") + AlertSettingsSection + "] " + AlertPortKey;
+    if (Profile(AlertSettingsSection, settingsPath).read(AlertPortKey))
+        return key + " of " + shown;
     if (std::filesystem::exists(file, error))
-        return "the default: " + shown + " has no [Settings] port";
+        return "the default: " + shown + " has no " + key;
     return "the default: there is no " + shown;
 }
 

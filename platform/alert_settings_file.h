@@ -7,6 +7,10 @@ inline constexpr const char* AlertSettingsFile = "rostrel.INI";
 // The section of the alarm limits and switches and of the datagrams' port.
 inline constexpr const char* AlertSettingsSection = "Settings";
 
+// The UDP port of the alert datagrams, which the panel sends to and the
+// receiver listens on; no program writes it.
+inline constexpr const char* AlertPortKey = "port";
+
 // The keys of the alarm limits and switches (a nonzero switch turns its
 // alarm on), which the panel writes and the driver reads when it initialises.
 inline constexpr const char* MaxModLevelKey = "maxModLevel";         // modulation, %

@@ -4,6 +4,7 @@
 #include "alarmreceiver/balloon.h"
 #include "alarmreceiver/receiver_dialog.h"
 #include "alarmreceiver/receiver_window.h"
+#include "platform/clock.h"
 #include "platform/gui/tray_host.h"
 #include "platform/prompt.h"
 #include "platform/testing/fixed_local_time.h"
@@ -136,6 +137,31 @@ TEST_F(Receiver, ListsAnAlertWithTheStampAndComesBack) {
                                       "restore"}));
 }
 
+// A datagram while someone types in another program: the receiver comes
+// back on top, and the keys go on going where they went.
+TEST_F(Receiver, ADatagramBringsTheWindowBackWithoutTakingTheKeyboard) {
+    port = freeUdpPort();
+    writePort(std::to_string(port));
+    frame = std::make_unique<TSDIDecFrame>("Beltower");
+    // From before its first show: the window system is told as the window is made.
+    EXPECT_TRUE(frame->testAttribute(Qt::WA_ShowWithoutActivating));
+    frame->show();
+    QWidget typing;
+    typing.show();
+    for (const bool minimised : {false, true}) {
+        if (minimised)
+            frame->showMinimized();
+        typing.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&typing));
+        eventsLog.clear();
+        send("alert");
+        ASSERT_TRUE(pumpUntil([] { return eventsLog.contains("restore"); }));
+        QTest::qWait(100);
+        EXPECT_FALSE(frame->isMinimized());
+        EXPECT_EQ(QApplication::activeWindow(), &typing) << (minimised ? "minimised" : "behind");
+    }
+}
+
 TEST_F(Receiver, ListsEachDatagramAsItsTextShows) {
     startOnFreePort();
     const QByteArray longest(255, 'a');
@@ -182,6 +208,34 @@ TEST_F(Receiver, RestoresOnceForDatagramsReadInOneTurn) {
     QCoreApplication::processEvents();
     EXPECT_EQ(eventsLog.count("restore"), 1);
     EXPECT_EQ(texts().mid(1, 3), (QStringList{"0", "1", "2"}));
+}
+
+// Under a flood the list takes the lines read at most every flush interval.
+// When the interval ended between two readings of the clock, the wait for the
+// rest of it came out negative, the timer refused it, and the lines read
+// stayed out of the list until the next datagram.
+TEST_F(Receiver, LinesReadAsTheFlushIntervalEndsAreListed) {
+    // From the moment the test arms it, each reading of this clock is three
+    // quarters of an interval later than the one before.
+    struct SteppingClock final : platform::Clock {
+        SteppingClock() { platform::setClock(this); }
+        ~SteppingClock() override { platform::setClock(nullptr); }
+        std::uint32_t tickMs() override {
+            if (armed)
+                step += TKordelDlgClient::FlushIntervalMs * 3 / 4;
+            return start + step;
+        }
+        platform::LocalTime localNow() override { return {2025, 2, 3, 9, 5, 7, 0}; }
+        const std::uint32_t start = platform::GetTickCount();
+        std::uint32_t step = 0;
+        bool armed = false;
+    } clock;
+    startOnFreePort();
+    ASSERT_EQ(list()->count(), 1);
+    clock.armed = true;
+    send("read as the interval ends");
+    // The test's wait goes by Qt's own clock, which the stepping clock leaves alone.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list()->count() == 2; }, 1000));
 }
 
 TEST_F(Receiver, CleanLeavesOneLineAndTheListKeepsTheNewestTenThousand) {
@@ -312,7 +366,7 @@ TEST_F(Receiver, MinimizeWithoutTrayMinimisesAndCloseEndsIt) {
     EXPECT_TRUE(frame->isVisible());
     EXPECT_TRUE(frame->isMinimized());
 
-    client()->RestoreMainWindow();
+    client()->RestoreMainWindow(platform::gui::RestoreBy::Person);
     EXPECT_FALSE(frame->isMinimized());
     QSignalSpy closed(frame.get(), &TSDIDecFrame::closed);
     QTest::keyClick(client(), Qt::Key_Escape);

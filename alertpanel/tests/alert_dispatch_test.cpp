@@ -10,12 +10,14 @@
 #include "platform/testing/fixed_local_time.h"
 #include "platform/testing/pump_until.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -97,6 +99,28 @@ TEST_F(AlertDispatch, SwitchedOffKindAndUnknownKindOnlyRestore) {
     EXPECT_FALSE(pumpUntil([&] { return !receiver.received.empty(); }, 300));
     EXPECT_FALSE(dialog().mailSender().queue().busy());
     EXPECT_TRUE(recordedArguments(dir, 1).empty());
+}
+
+// An alarm while someone types in another program: the panel comes back on
+// top, and the keys go on going where they went.
+TEST_F(AlertDispatch, AnAlarmBringsThePanelBackWithoutTakingTheKeyboard) {
+    dir.write("rostrel.INI", settings());
+    frame = std::make_unique<TSDIDecFrame>("Rostrel");
+    // From before its first show: the window system is told as the window is made.
+    EXPECT_TRUE(frame->testAttribute(Qt::WA_ShowWithoutActivating));
+    frame->show();
+    QWidget typing;
+    typing.show();
+    for (const bool minimised : {false, true}) {
+        if (minimised)
+            frame->showMinimized();
+        typing.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&typing));
+        frame->EvAlarm(1, 30);
+        QTest::qWait(100);
+        EXPECT_FALSE(frame->isMinimized());
+        EXPECT_EQ(QApplication::activeWindow(), &typing) << (minimised ? "minimised" : "behind");
+    }
 }
 
 TEST_F(AlertDispatch, LimitsInTheTextComeFromTheFileAndLinesSortByTime) {

@@ -1,16 +1,18 @@
 // The programs' message boxes.
 #include "platform/gui/message_box_prompts.h"
 
+#include "platform/gui/report_box_place.h"
+
 #include <QApplication>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QShowEvent>
 
-#include <algorithm>
 #include <cstdio>
-#include <optional>
+#include <utility>
 
 // Off unless asked for (QT_LOGGING_RULES=qm40.prompts.info=true).
 Q_LOGGING_CATEGORY(lcPrompts, "qm40.prompts", QtWarningMsg)
@@ -45,16 +47,48 @@ QMessageBox::Icon iconOf(Icon icon) {
     return QMessageBox::NoIcon;
 }
 
-// Moves `box` to `at`, or as near to it as keeps the box inside its
-// screen's free area.
-void moveInsideScreen(QWidget* box, QPoint at) {
-    if (const QScreen* screen = box->screen()) {
-        const QRect room = screen->availableGeometry();
-        const QSize size = box->frameGeometry().size();
-        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
-        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
+// The window manager's frame around `box`, which it has not framed yet when
+// it first shows: taken then from a window of the program it has framed,
+// since it frames boxes and main windows alike.
+QMargins frameMargins(const QWidget* box) {
+    const auto marginsOf = [](const QWidget* w) {
+        const QRect inner = w->geometry();
+        const QRect outer = w->frameGeometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
+    };
+    if (box->frameGeometry() != box->geometry())
+        return marginsOf(box);
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w != box && w->isVisible() && w->frameGeometry() != w->geometry())
+            return marginsOf(w);
+    return {};
+}
+
+// A report box places itself as it first shows, once it has taken its size:
+// a QMessageBox lays itself out only then.
+class ReportBox final : public QMessageBox {
+public:
+    ReportBox(Icon icon, const QString& caption, std::function<void(QMessageBox*)> place)
+        : QMessageBox(icon, caption, QString(), QMessageBox::Ok), place_(std::move(place)) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        if (!placed_ && !event->spontaneous()) {
+            placed_ = true;
+            place_(this);
+        }
     }
-    box->move(at);
+
+private:
+    std::function<void(QMessageBox*)> place_;
+    bool placed_ = false;
+};
+
+QRect roomOf(const QWidget* box) {
+    const QScreen* screen = box->screen();
+    return screen ? screen->availableGeometry() : QRect();
 }
 
 // A question closed without a button (Escape, the title bar, or no one
@@ -152,10 +186,10 @@ void MessageBoxPrompts::showReport(const std::string& kind, const Prompt& prompt
     if (!reportShown(kind)) {
         // No owner: the box stays up whatever happens to the window that
         // reported, which may be hidden in the tray.
-        box = new QMessageBox(iconOf(prompt.icon),
-                              prompt.caption.empty() ? QApplication::applicationName()
-                                                     : QString::fromStdString(prompt.caption),
-                              QString(), QMessageBox::Ok);
+        box = new ReportBox(iconOf(prompt.icon),
+                            prompt.caption.empty() ? QApplication::applicationName()
+                                                   : QString::fromStdString(prompt.caption),
+                            [this](QMessageBox* shown) { placeNewReport(shown); });
         box->setWindowModality(Qt::NonModal);
         // Above every window, the receiver's always-on-top one included,
         // and without taking the keyboard from whoever is typing.
@@ -163,33 +197,48 @@ void MessageBoxPrompts::showReport(const std::string& kind, const Prompt& prompt
         box->setAttribute(Qt::WA_ShowWithoutActivating);
         box->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(box, &QMessageBox::finished, box, &QObject::deleteLater);
+        std::erase_if(opened_, [](const QPointer<QMessageBox>& b) { return !b; });
+        opened_.push_back(box);
     }
     box->setText(displayedText(prompt.text));
-    if (!box->isVisible()) {
-        placeBesideOpenReports(box);
-    } else {
-        // The count makes the box taller: it keeps its place, but not below the screen.
-        box->adjustSize();
-        moveInsideScreen(box, box->pos());
-    }
+    if (box->isVisible())
+        keepGrownReportClear(box);
     box->show();
     // A window raised since, such as the panel that each alert restores, must not hide the news.
     box->raise();
 }
 
-void MessageBoxPrompts::placeBesideOpenReports(QMessageBox* box) const {
-    // A step down and right of the report boxes of other kinds still open,
-    // so that none hides another's text; inside the screen.
-    constexpr int Step = 40;
-    std::optional<QPoint> lowest;
-    for (const auto& [kind, other] : reports_)
+void MessageBoxPrompts::keepReportsClearOf(WindowsToKeepClearOf windows) {
+    keepClearOf_ = std::move(windows);
+}
+
+std::vector<QRect> MessageBoxPrompts::obstaclesOf(const QMessageBox* box) const {
+    std::vector<QRect> obstacles = keepClearOf_ ? keepClearOf_() : std::vector<QRect>{};
+    for (const QPointer<QMessageBox>& other : opened_)
         if (other && other != box && other->isVisible())
-            lowest = lowest ? QPoint(std::max(lowest->x(), other->x()), std::max(lowest->y(), other->y()))
-                            : other->pos();
-    if (!lowest)
-        return;
-    box->adjustSize();
-    moveInsideScreen(box, *lowest + QPoint(Step, Step));
+            obstacles.push_back(other->frameGeometry());
+    return obstacles;
+}
+
+void MessageBoxPrompts::placeNewReport(QMessageBox* box) const {
+    const QMargins margins = frameMargins(box);
+    QRect outer(QPoint(), box->size().grownBy(margins));
+    const QRect room = roomOf(box);
+    outer.moveCenter(room.center());
+    for (const QPointer<QMessageBox>& other : opened_)
+        if (other && other != box && other->isVisible())
+            outer.moveTopLeft(other->frameGeometry().topLeft() +
+                              QPoint(ReportCascadeStep, ReportCascadeStep));
+    outer.moveTopLeft(reportBoxPlace(outer.topLeft(), outer.size(), room, obstaclesOf(box)));
+    box->setGeometry(outer.marginsRemoved(margins));
+    qCInfo(lcPrompts) << "report box placed at" << outer;
+}
+
+void MessageBoxPrompts::keepGrownReportClear(QMessageBox* box) const {
+    const QRect outer = box->frameGeometry();
+    const QPoint at = reportBoxPlace(outer.topLeft(), outer.size(), roomOf(box), obstaclesOf(box));
+    if (at != outer.topLeft())
+        box->move(at);
 }
 
 bool MessageBoxPrompts::reportShown(const std::string& kind) const {

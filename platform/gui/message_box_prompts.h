@@ -2,11 +2,14 @@
 // The prompt sink of the programs: every message box and question of the
 // ported code becomes a modal QMessageBox; a failure report becomes a box
 // that is not modal, one a kind of failure, above every other window and
-// without taking the keyboard.
+// without taking the keyboard, clear of the other report boxes and of the
+// windows it is told to keep clear of.
 #include "platform/prompt.h"
 
 #include <QPointer>
+#include <QRect>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,10 +36,26 @@ public:
     // The open report box of `kind`, or null.
     QMessageBox* reportBox(const std::string& kind) const;
 
+    // The outer rectangles, on the screen, of windows that report boxes keep
+    // clear of: windows that come up on top by themselves and would hide a
+    // box. Asked again each time a box opens or grows.
+    using WindowsToKeepClearOf = std::function<std::vector<QRect>()>;
+    void keepReportsClearOf(WindowsToKeepClearOf windows);
+
 private:
-    void placeBesideOpenReports(QMessageBox* box) const;
+    // Places a box that opens: at the screen's middle, or a cascade step from
+    // the last box open, then clear of the windows and the other boxes.
+    void placeNewReport(QMessageBox* box) const;
+    // Keeps a box that grew where it stood, but clear of them and on the screen.
+    void keepGrownReportClear(QMessageBox* box) const;
+    // What `box` must not overlap: the windows first, then the other boxes
+    // open, which give way first when no place clears them all.
+    std::vector<QRect> obstaclesOf(const QMessageBox* box) const;
 
     std::map<std::string, QPointer<QMessageBox>> reports_;
+    // The boxes open, in the order they opened.
+    std::vector<QPointer<QMessageBox>> opened_;
+    WindowsToKeepClearOf keepClearOf_;
     // The questions waiting for an answer, the innermost last.
     std::vector<QPointer<QMessageBox>> asking_;
     bool ended_ = false;

@@ -16,7 +16,18 @@ enum class TrayRequest { None, Restore, Menu };
 // A click or a double click brings the window back; a right click opens its menu.
 TrayRequest trayRequest(UINT mouseMessage);
 
-// Shows `window` again, no longer minimised, raised and active.
-void restoreWindow(QWidget* window);
+// Who brings a window back: the person, by a click on its tray icon, gives
+// it the keyboard; an alert leaves the keyboard with the window in use.
+enum class RestoreBy { Person, Alert };
+
+// Makes `window` one that an alert can bring back without the keyboard: to
+// be called before it is first shown, since Qt hands the attribute that
+// says so to the window system only when it makes the window. Where the
+// person starts or asks for it, the window is activated as well.
+void leaveKeyboardWhenShown(QWidget* window);
+
+// Shows `window` again, no longer minimised and raised; active when the
+// person asked for it.
+void restoreWindow(QWidget* window, RestoreBy by);
 
 } // namespace platform::gui

@@ -1,8 +1,10 @@
 // The prompt sink of the programs: a modal QMessageBox, answered here from a timer.
 #include "platform/gui/message_box_prompts.h"
+#include "platform/gui/report_box_place.h"
 #include "platform/testing/captions_fit.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -181,26 +183,87 @@ TEST(MessageBoxPrompts, FailureReportsDoNotWaitAndShareOneBoxAKind) {
     EXPECT_EQ(prompts.reportBox("datagram")->text(), "third");
 }
 
-// Two kinds failing together: the second box must not cover the first's text.
-TEST(MessageBoxPrompts, AReportBoxOfAnotherKindOpensAStepDownAndRightOfTheOpenOne) {
+// Two kinds failing together: the second box, larger than the first, must
+// not cover its text. It opens a cascade step right of it, and as near below
+// as leaves the first one whole.
+TEST(MessageBoxPrompts, AReportBoxOfAnotherKindOpensAStepRightOfTheOpenOneCoveringNone) {
     platform::gui::MessageBoxPrompts prompts;
     platform::ReportFailure("datagram", "first", "Error");
     QMessageBox* first = prompts.reportBox("datagram");
     ASSERT_NE(first, nullptr);
-    platform::ReportFailure("mail", "second", "Send Failed");
+    const std::string longer =
+        "A second failure, with a longer text than the first one has\n\nover\nfive\nlines";
+    platform::ReportFailure("mail", longer, "Send Failed");
     QMessageBox* second = prompts.reportBox("mail");
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->pos(), first->pos() + QPoint(40, 40));
+    ASSERT_GT(second->frameGeometry().height(), first->frameGeometry().height());
+    EXPECT_EQ(second->frameGeometry().topLeft(),
+              first->frameGeometry().bottomLeft() + QPoint(platform::gui::ReportCascadeStep, 1));
 
-    // A third kind steps on from the lowest box open; inside the screen.
+    // A third kind steps on from the last box open; none covers another, all inside the screen.
     platform::ReportFailure("other", "third", "Error");
     QMessageBox* third = prompts.reportBox("other");
     ASSERT_NE(third, nullptr);
-    EXPECT_EQ(third->pos(), second->pos() + QPoint(40, 40));
-    EXPECT_TRUE(third->screen()->availableGeometry().contains(third->frameGeometry()));
+    EXPECT_EQ(third->frameGeometry().left(),
+              second->frameGeometry().left() + platform::gui::ReportCascadeStep);
+    const QRect screen = third->screen()->availableGeometry();
+    for (const QMessageBox* box : {first, second, third})
+        EXPECT_TRUE(screen.contains(box->frameGeometry())) << box->text().toStdString();
+    EXPECT_FALSE(third->frameGeometry().intersects(first->frameGeometry()));
+    EXPECT_FALSE(third->frameGeometry().intersects(second->frameGeometry()));
+}
 
-    // A box growing with a count of its kind stays where it is.
-    const QPoint secondAt = second->pos();
-    platform::ReportFailure("mail", "again", "Send Failed");
-    EXPECT_EQ(second->pos(), secondAt);
+// Each alert raises the receiver's window, always on top: a box under it
+// was buried at the next alert. Boxes open, and grow, clear of it.
+TEST(MessageBoxPrompts, ReportBoxesOpenAndGrowClearOfTheWindowsTheyAreToldOf) {
+    platform::gui::MessageBoxPrompts prompts;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // Where the receiver stands by design: the screen's middle, where a box would open.
+    QRect receiver(0, 0, 500, 226);
+    receiver.moveCenter(screen.center());
+    int asked = 0;
+    prompts.keepReportsClearOf([&] {
+        ++asked;
+        return std::vector<QRect>{receiver};
+    });
+    // A line too long for a box: it wraps, and the box takes its height, as it shows.
+    const std::string line = "The alert was not sent to a host that does not answer: " + std::string(60, 'x');
+    platform::ReportFailure("datagram", line, "Error");
+    QMessageBox* first = prompts.reportBox("datagram");
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->frameGeometry().intersects(receiver));
+    platform::ReportFailure("mail", "second", "Send Failed");
+    QMessageBox* second = prompts.reportBox("mail");
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->frameGeometry().intersects(receiver));
+    EXPECT_FALSE(second->frameGeometry().intersects(first->frameGeometry()));
+
+    // The receiver moved meanwhile onto the first box, which grows: it steps aside.
+    receiver.moveTopLeft(first->frameGeometry().topLeft());
+    const int askedBefore = asked;
+    platform::ReportFailure("datagram", "again\nand\nagain", "Error");
+    EXPECT_GT(asked, askedBefore);
+    EXPECT_FALSE(first->frameGeometry().intersects(receiver));
+    EXPECT_FALSE(first->frameGeometry().intersects(second->frameGeometry()));
+    EXPECT_TRUE(screen.contains(first->frameGeometry()));
+}
+
+// A box that grows with the failures after it keeps its place where it has
+// room; near the bottom of the screen it must not run off the screen.
+TEST(MessageBoxPrompts, AReportBoxGrowsInPlaceButNotPastTheBottomOfTheScreen) {
+    platform::gui::MessageBoxPrompts prompts;
+    platform::ReportFailure("datagram", "first", "Error");
+    QMessageBox* box = prompts.reportBox("datagram");
+    ASSERT_NE(box, nullptr);
+    const QPoint at = box->pos();
+    platform::ReportFailure("datagram", "second", "Error");
+    EXPECT_EQ(box->pos(), at);
+
+    const QRect screen = box->screen()->availableGeometry();
+    box->move(box->x(), screen.bottom() + 1 - box->frameGeometry().height());
+    const int height = box->frameGeometry().height();
+    platform::ReportFailure("datagram", "third\nover\nthree lines", "Error");
+    EXPECT_GT(box->frameGeometry().height(), height);
+    EXPECT_TRUE(screen.contains(box->frameGeometry()))
+        << box->frameGeometry().bottom() << " below " << screen.bottom();
 }

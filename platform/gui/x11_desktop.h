@@ -1,0 +1,25 @@
+#pragma once
+// What the programs ask of an X11 desktop that Qt does not offer: to bring a
+// minimised window back without focusing it, and where another program's
+// window stands. Elsewhere (offscreen, Wayland) there is no answer.
+#include <QRect>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace platform::gui {
+
+// Asks the window manager to take the top-level `window` out of its
+// minimised state as a change of state (EWMH), not as the map that window
+// managers take as the person's wish to use it and focus. False where
+// there is no X11 to ask.
+bool askToUnminimise(QWidget* window);
+
+// The outer rectangle, on the root window, of the largest normal window
+// titled `title` on the display, shown or not (a window hidden or minimised
+// comes back where it was); nothing when there is none or no X11.
+std::optional<QRect> x11WindowTitled(const QString& title);
+
+} // namespace platform::gui
