@@ -18,8 +18,6 @@
 namespace platform {
 namespace {
 
-constexpr int ExitSignals[] = {SIGTERM, SIGINT, SIGHUP};
-
 int pipeReadEnd = -1;
 int pipeWriteEnd = -1;
 

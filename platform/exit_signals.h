@@ -11,9 +11,12 @@
 // boxes close unanswered and later ones do not wait. The close runs once: a
 // later signal does nothing more. A signal that was ignored when the program
 // started (nohup, a background job of a script) stays ignored.
+#include <csignal>
 #include <functional>
 
 namespace platform {
+
+inline constexpr int ExitSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // The first thing a program's main does: from here on the three signals are
 // caught and kept until the program routes them, so none ends it outright

@@ -97,6 +97,7 @@ if [ "$xvfb" -eq 1 ]; then
   wait_for_line xvfb.display "$!" "Xvfb" xvfb.log
   export DISPLAY=":$(head -n 1 xvfb.display)"
   unset WAYLAND_DISPLAY
+  echo "The programs show on the virtual X display $DISPLAY (Xvfb, 1280x800); DISPLAY=$DISPLAY reaches it from another terminal."
 fi
 # The driver's alarms reach the panel over the session bus: give them one where there is none.
 if [ "$alerts" -eq 1 ] && [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then

@@ -9,7 +9,11 @@ set -uo pipefail
 
 pids=()
 for program in "$@"; do
-  "$program" &
+  # A script's background job starts with SIGINT and SIGQUIT ignored, and a
+  # program keeps a signal ignored at its start (as for nohup): give them
+  # back their defaults, as a program started from a terminal has them, so
+  # that Ctrl-C and kill -INT reach it.
+  env --default-signal=INT,QUIT "$program" &
   pids+=("$!")
 done
 

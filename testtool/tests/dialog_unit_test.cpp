@@ -296,29 +296,52 @@ TEST_F(QM40testDialog, DialServerTakesTheNumberOfTheWorkingFoldersSerialIni) {
 // display: shown, it keeps its start and the frame's letter, drops bytes from
 // the middle and stays inside the display, which lies inside its group; the
 // log keeps the line whole. The RX line under it, never written, shows its
-// template text whole.
+// template text whole. The bytes differ, so that one shown twice or out of
+// its place shows; the display is also made one pixel narrower than a whole
+// line, where a line let run even a pixel past its display would show whole.
 TEST_F(QM40testDialog, TheFrameLinesFitTheirDisplaysInsideTheirGroup) {
     startStreamingUnit({});
     openDialog();
-    std::string line = "TX:";
+    QStringList bytes;
     for (int i = 0; i < 50; ++i)
-        line += " 41";
-    line += " [A]";
+        bytes << QString::asprintf("%02X", 0x10 + i);
+    const auto frameLine = [&](char letter) { return "TX: " + bytes.join(' ') + " [" + letter + "]"; };
+    auto* tx = dialog->control<QLabel>(137);
+    // The line shown: the first bytes in order, an ellipsis, the last bytes in order and the letter.
+    const auto expectBytesElided = [&](char letter) {
+        platform::testing::expectTextFits(*tx);
+        const QRegularExpressionMatch shown =
+            QRegularExpression("^TX: (.+) \u2026 (.+) \\[(.)\\]$").match(tx->text());
+        ASSERT_TRUE(shown.hasMatch()) << tx->text().toStdString();
+        const QString head = shown.captured(1);
+        const QString tail = shown.captured(2);
+        const qsizetype headBytes = head.count(' ') + 1;
+        const qsizetype tailBytes = tail.count(' ') + 1;
+        EXPECT_EQ(head.toStdString(), bytes.mid(0, headBytes).join(' ').toStdString());
+        EXPECT_EQ(tail.toStdString(), bytes.mid(bytes.size() - tailBytes).join(' ').toStdString());
+        EXPECT_LT(headBytes + tailBytes, bytes.size()) << tx->text().toStdString();
+        EXPECT_EQ(shown.captured(3), QString(letter));
+    };
 
+    const std::string line = frameLine('A').toStdString();
     dialog->LogMessage(line.c_str());
-
+    expectBytesElided('A');
     const QRect group = dialog->control(238)->geometry();
     for (int id : {137, 138}) {
         const auto* display = dialog->control<QLabel>(id);
         platform::testing::expectTextFits(*display);
         EXPECT_TRUE(group.contains(display->geometry())) << id;
     }
-    // Whole bytes on either side of the cut.
-    const QString tx = dialog->control<QLabel>(137)->text();
-    EXPECT_TRUE(QRegularExpression("^TX:( 41)+ \u2026( 41)+ +\\[A\\]$").match(tx).hasMatch())
-        << tx.toStdString();
     EXPECT_EQ(text(138), "RX: 00 00 00 00 00 00 00 00 00 00 00");
     EXPECT_TRUE(contains(messageLog(), line + "\n"));
+
+    const QString nearlyFitting = frameLine('B');
+    const int whole = tx->fontMetrics()
+                          .boundingRect(tx->contentsRect(), static_cast<int>(tx->alignment()), nearlyFitting)
+                          .width();
+    tx->resize(tx->width() - tx->contentsRect().width() + whole - 1, tx->height());
+    dialog->LogMessage(nearlyFitting.toStdString().c_str());
+    expectBytesElided('B');
 }
 
 TEST_F(QM40testDialog, WithoutAMessageLogTheNewestMessageStillShows) {

@@ -5,7 +5,7 @@
 #include "alarmreceiver/receiver_window.h"
 #include "alarmreceiver/single_instance.h"
 #include "platform/gui/message_box_prompts.h"
-#include "platform/gui/testing/random_order/campaign.h"
+#include "testing/random_order/campaign.h"
 
 #include <QApplication>
 #include <QUdpSocket>

@@ -5,8 +5,8 @@
 #include "alertpanel/alert_panel_app.h"
 #include "platform/bus_broadcast.h"
 #include "platform/gui/message_box_prompts.h"
-#include "platform/gui/testing/random_order/campaign.h"
-#include "platform/gui/testing/random_order/whole_files.h"
+#include "testing/random_order/campaign.h"
+#include "testing/random_order/whole_files.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -2,10 +2,10 @@
 // library against the simulated unit, every command pressed in any order,
 // also while another waits for the unit.
 #include "platform/gui/message_box_prompts.h"
-#include "platform/gui/testing/random_order/acquisition_watch.h"
-#include "platform/gui/testing/random_order/acquisition_windows.h"
-#include "platform/gui/testing/random_order/campaign.h"
-#include "platform/gui/testing/random_order/whole_files.h"
+#include "testing/random_order/acquisition_watch.h"
+#include "testing/random_order/acquisition_windows.h"
+#include "testing/random_order/campaign.h"
+#include "testing/random_order/whole_files.h"
 #include "testtool/bench_tool_app.h"
 #include "unitsim/testing/calibration_ini.h"
 

@@ -8,7 +8,7 @@
 #include "analyzer/tools/session_file.h"
 #include "analyzer/tools/session_sweep_file.h"
 #include "analyzer/tools/zoom_run.h"
-#include "platform/gui/testing/random_order/whole_files.h"
+#include "testing/random_order/whole_files.h"
 
 #include <QString>
 

@@ -11,10 +11,10 @@
 #include "analyzer/tools/tool_registry.h"
 #include "platform/gui/message_box_prompts.h"
 #include "platform/gui/picture_button.h"
-#include "platform/gui/testing/random_order/acquisition_watch.h"
-#include "platform/gui/testing/random_order/acquisition_windows.h"
-#include "platform/gui/testing/random_order/campaign.h"
 #include "platform/pump.h"
+#include "testing/random_order/acquisition_watch.h"
+#include "testing/random_order/acquisition_windows.h"
+#include "testing/random_order/campaign.h"
 #include "unitsim/testing/calibration_ini.h"
 
 #include <QAbstractButton>

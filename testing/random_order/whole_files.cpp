@@ -1,5 +1,5 @@
 // Random-order runs: whether the program's files read back whole.
-#include "platform/gui/testing/random_order/whole_files.h"
+#include "testing/random_order/whole_files.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,5 +1,5 @@
 // Random-order runs: the controls within reach and the steps that press them.
-#include "platform/gui/testing/random_order/controls.h"
+#include "testing/random_order/controls.h"
 
 #include "platform/gui/picture_button.h"
 

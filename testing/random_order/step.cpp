@@ -1,5 +1,5 @@
 // Random-order runs: one user action and its step-list line.
-#include "platform/gui/testing/random_order/step.h"
+#include "testing/random_order/step.h"
 
 #include <algorithm>
 #include <array>

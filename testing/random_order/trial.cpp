@@ -1,8 +1,8 @@
 // Random-order runs: one trial in a process of its own.
-#include "platform/gui/testing/random_order/trial.h"
+#include "testing/random_order/trial.h"
 
-#include "platform/gui/testing/random_order/acquisition_watch.h"
-#include "platform/gui/testing/random_order/program.h"
+#include "testing/random_order/acquisition_watch.h"
+#include "testing/random_order/program.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,5 +1,5 @@
 // Random-order runs: the commands the simulated unit received.
-#include "platform/gui/testing/random_order/unit_commands.h"
+#include "testing/random_order/unit_commands.h"
 
 #include <sstream>
 

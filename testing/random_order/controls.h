@@ -2,7 +2,7 @@
 // The controls a user can reach in the windows open now, found by their
 // object names, and the steps that press them. A modal window open keeps
 // every other window out of reach, as it keeps the user's mouse out.
-#include "platform/gui/testing/random_order/step.h"
+#include "testing/random_order/step.h"
 
 #include <functional>
 #include <random>

@@ -1,7 +1,7 @@
 // Random-order runs: which acquisition windows may be acquiring.
-#include "platform/gui/testing/random_order/acquisition_windows.h"
+#include "testing/random_order/acquisition_windows.h"
 
-#include "platform/gui/testing/random_order/controls.h"
+#include "testing/random_order/controls.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // A program under a random-order run, as the trial process starts it: what
 // its main does, what must hold while it runs, the controls the run leaves
 // alone and the events from outside its windows that the run may send.
-#include "platform/gui/testing/random_order/controls.h"
+#include "testing/random_order/controls.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 // The rule that an acquisition ends when its window goes or its Stop is
 // answered: no level, sweep or frequency-response command reaches the unit
 // more than a second after the program last showed it running.
-#include "platform/gui/testing/random_order/unit_commands.h"
+#include "testing/random_order/unit_commands.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,11 +1,11 @@
 // Random-order runs: the run of one program, trial after trial.
-#include "platform/gui/testing/random_order/campaign.h"
+#include "testing/random_order/campaign.h"
 
-#include "platform/gui/testing/random_order/acquisition_watch.h"
-#include "platform/gui/testing/random_order/trial.h"
 #include "platform/testing/free_udp_port.h"
 #include "platform/testing/private_session_bus.h"
 #include "platform/testing/temp_dir.h"
+#include "testing/random_order/acquisition_watch.h"
+#include "testing/random_order/trial.h"
 #include "unitsim/testing/sim_process.h"
 
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 // The parts of the random-order test that stand alone: step lines,
 // shortening a step list, the rule on acquisition commands read from the
 // unit's log, and which windows it counts as acquiring.
-#include "platform/gui/testing/random_order/acquisition_watch.h"
-#include "platform/gui/testing/random_order/acquisition_windows.h"
-#include "platform/gui/testing/random_order/step.h"
-#include "platform/gui/testing/random_order/whole_files.h"
 #include "platform/testing/temp_dir.h"
+#include "testing/random_order/acquisition_watch.h"
+#include "testing/random_order/acquisition_windows.h"
+#include "testing/random_order/step.h"
+#include "testing/random_order/whole_files.h"
 
 #include <QPushButton>
 

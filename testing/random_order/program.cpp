@@ -1,5 +1,5 @@
 // Random-order runs: the program under a run.
-#include "platform/gui/testing/random_order/program.h"
+#include "testing/random_order/program.h"
 
 #include <QApplication>
 

@@ -1,5 +1,5 @@
 // Random-order runs: the rule that an acquisition ends with its window or its Stop.
-#include "platform/gui/testing/random_order/acquisition_watch.h"
+#include "testing/random_order/acquisition_watch.h"
 
 #include <chrono>
 #include <cstdio>

@@ -5,7 +5,7 @@
 // breaks a rule, crashes or hangs is taken again with steps left out, for
 // as long as the run may spend on it, and the shortest step list that still
 // breaks the same rule is reported first, then every step taken.
-#include "platform/gui/testing/random_order/program.h"
+#include "testing/random_order/program.h"
 
 #include <cstdint>
 #include <functional>

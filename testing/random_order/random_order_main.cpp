@@ -1,7 +1,7 @@
 // Entry point of a random-order test program: run with the trial flag it is
 // one trial of a program under test; otherwise it runs its tests, which
 // start such trials of itself.
-#include "platform/gui/testing/random_order/trial.h"
+#include "testing/random_order/trial.h"
 
 #include <QCoreApplication>
 

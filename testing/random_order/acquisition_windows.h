@@ -6,7 +6,7 @@
 // away: a window may refuse it while it runs. A window does not show every
 // acquisition it runs (an old unit's band refill runs behind no Stop), so a
 // window that is open and not stopped counts as acquiring.
-#include "platform/gui/testing/random_order/step.h"
+#include "testing/random_order/step.h"
 
 #include <QPointer>
 #include <QWidget>
