@@ -12,7 +12,9 @@
 #include "analyzer/tools/tests/calibrated_driver.h"
 #include "analyzer/tools/tool_registry.h"
 #include "analyzer/tools/zoom_run_dialog.h"
+#include "platform/exit_signals.h"
 #include "platform/gui/picture_box.h"
+#include "platform/pump.h"
 #include "unitsim/testing/sim_process.h"
 
 #include <QApplication>
@@ -21,6 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -77,6 +82,13 @@ protected:
         long n = 0;
         for (const std::string& line : settings::splitLines(sim->log()))
             n += line.find(" TX " + start) != std::string::npos;
+        return n;
+    }
+
+    long stopBursts() const {
+        long n = 0;
+        for (const std::string& line : settings::splitLines(sim->log()))
+            n += line.find("stop burst") != std::string::npos;
         return n;
     }
 
@@ -186,6 +198,48 @@ TEST_F(ToolsWithUnit, AStopAsSoonAsTheRunShowsItEndsTheRunAndTheUnitMeasuresAgai
     const long beforeCancel = framesSent("01 44");
     EXPECT_TRUE(QTest::qWaitFor([&] { return framesSent("01 44") >= beforeCancel + 5; }, 10000))
         << sim->log();
+}
+
+// An exit signal while a zoom run measures, as a logout or kill sends it:
+// the run ends after the level it waits for, the program switches the unit
+// off with no retune before, and the cut run stores nothing.
+TEST_F(ToolsWithUnit, AnExitSignalDuringAZoomRunEndsItAndSwitchesOffWithoutARetune) {
+    startWith("1.5", "985");
+    ASSERT_TRUE(platform::closeOnExitSignals([this] { panels->requestClose(); }));
+    Form_D1& view = Form_D1::load(*panels);
+    view.show();
+    view.Command3D1_Click();
+    Form_NewSpectro* dialog = shown<Form_NewSpectro>();
+    ASSERT_NE(dialog, nullptr);
+    const long levelsBefore = levelCommands();
+    long levelsAtSignal = -1;
+    std::size_t receivedAtSignal = 0;
+    long stopsAtSignal = 0;
+    QTimer sender;
+    sender.setInterval(1);
+    QObject::connect(&sender, &QTimer::timeout, [&] {
+        if (levelsAtSignal < 0 && levelCommands() >= levelsBefore + 3) {
+            levelsAtSignal = levelCommands();
+            receivedAtSignal = sim->received().size();
+            stopsAtSignal = stopBursts();
+            std::raise(SIGTERM);
+        }
+    });
+    sender.start();
+    dialog->Command3D1_Click();
+    sender.stop();
+    ASSERT_GE(levelsAtSignal, levelsBefore + 3);
+    ASSERT_TRUE(QTest::qWaitFor([] { return platform::quitRequested(); }, 5000));
+    EXPECT_LE(levelCommands(), levelsAtSignal + 1) << sim->log();
+    const std::vector<std::uint8_t> received = sim->received();
+    const std::vector<std::uint8_t> tune{0x01, 0x4E};
+    EXPECT_EQ(std::search(received.begin() + static_cast<std::ptrdiff_t>(receivedAtSignal), received.end(),
+                          tune.begin(), tune.end()),
+              received.end())
+        << sim->log();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stopBursts() > stopsAtSignal; }, 5000)) << sim->log();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("0985.spc")));
+    platform::closeOnExitSignals({});
 }
 
 struct BandwidthCase {
