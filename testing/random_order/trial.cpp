@@ -369,6 +369,7 @@ void quietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 
 // Where a crash happened, for the report: the stack with its names made readable.
 // The sanitizers print their own and better report.
+#ifndef __SANITIZE_ADDRESS__
 void printStack(int signal) {
     void* frames[64];
     const int count = backtrace(frames, 64);
@@ -391,6 +392,7 @@ void printStack(int signal) {
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
+#endif
 
 void printStackOnCrash() {
 #ifndef __SANITIZE_ADDRESS__
