@@ -1,6 +1,7 @@
 // Whether a tray is on the desktop.
 #include "platform/gui/tray_host.h"
 
+#include "platform/gui/x11_desktop.h"
 #include "platform/windows.h"
 
 #include <QDBusConnection>
@@ -12,13 +13,6 @@
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
-
-#if QM_HAVE_XCB
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <memory>
-#endif
 
 namespace platform::gui {
 namespace {
@@ -48,27 +42,7 @@ bool onX11() {
 // Whether the selection of the X11 system tray of the default screen has an owner.
 bool x11TrayOwned() {
 #if QM_HAVE_XCB
-    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
-        return false;
-    xcb_connection_t* connection = x11->connection();
-    char* host = nullptr;
-    int display = 0;
-    int screen = 0;
-    if (xcb_parse_display(nullptr, &host, &display, &screen) != 0)
-        std::free(host);
-    const std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(screen);
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-        xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.c_str()),
-            nullptr),
-        &std::free);
-    if (!atom)
-        return false;
-    const std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
-        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr),
-        &std::free);
-    return owner && owner->owner != XCB_NONE;
+    return x11SystemTrayOwned();
 #else
     // Qt's own answer: a StatusNotifier host that comes later then gets no icon.
     return QSystemTrayIcon::isSystemTrayAvailable();

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 #endif
 
@@ -182,6 +183,23 @@ std::optional<QRect> x11WindowTitled(const QString& title) {
     return largest;
 }
 
+bool x11SystemTrayOwned() {
+    xcb_connection_t* c = x11Connection();
+    if (!c)
+        return false;
+    char* host = nullptr;
+    int display = 0;
+    int screen = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &screen) != 0)
+        std::free(host);
+    const std::string selection = "_NET_SYSTEM_TRAY_S" + std::to_string(screen);
+    const xcb_atom_t tray = atom(c, selection.c_str());
+    if (tray == XCB_ATOM_NONE)
+        return false;
+    const auto owner = owned(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, tray), nullptr));
+    return owner && owner->owner != XCB_NONE;
+}
+
 #else
 
 bool askToUnminimise(QWidget*) {
@@ -190,6 +208,10 @@ bool askToUnminimise(QWidget*) {
 
 std::optional<QRect> x11WindowTitled(const QString&) {
     return std::nullopt;
+}
+
+bool x11SystemTrayOwned() {
+    return false;
 }
 
 #endif

@@ -1,7 +1,8 @@
 #pragma once
 // What the programs ask of an X11 desktop that Qt does not offer: to bring a
-// minimised window back without focusing it, and where another program's
-// window stands. Elsewhere (offscreen, Wayland) there is no answer.
+// minimised window back without focusing it, where another program's window
+// stands, and whether a system tray is there. Elsewhere (offscreen, Wayland)
+// there is no answer.
 #include <QRect>
 #include <QString>
 
@@ -21,5 +22,9 @@ bool askToUnminimise(QWidget* window);
 // titled `title` on the display, shown or not (a window hidden or minimised
 // comes back where it was); nothing when there is none or no X11.
 std::optional<QRect> x11WindowTitled(const QString& title);
+
+// Whether the X11 system tray of the default screen has an owner; false
+// where there is no X11.
+bool x11SystemTrayOwned();
 
 } // namespace platform::gui
