@@ -145,7 +145,14 @@ void writeHourSummary(const DriverState& state, const std::string& path, Summary
     std::string line = std::to_string(TimeOfDay() / 360000) + " ";
     for (float value : hourSummary(state.hourStatistics, state.tunerModeCopy))
         line += formatNumber(value) + " ";
-    std::ofstream(file, std::ios::binary | std::ios::app) << line << LineEnd;
+    line += LineEnd;
+    // The log is rewritten whole with the line added: a kill can cut a plain append where it crosses a
+    // page of the file. A log that exists but cannot be read is appended to, so its lines stay.
+    platform::FileText log = platform::readFileText(file);
+    if (log.text || log.missing())
+        platform::writeFileAtomic(file, log.text.value_or("") + line);
+    else
+        std::ofstream(file, std::ios::binary | std::ios::app) << line;
 }
 
 void saveFrequencyFile(DriverState& state, std::int32_t kind) {

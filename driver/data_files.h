@@ -39,7 +39,8 @@ enum class SummaryMode { Log = 0, File = 1 };
 
 // File mode replaces the file with the nine values one per line and an empty
 // line; log mode appends one line: the hour of day, then each value followed
-// by a blank. Nothing is written, created or truncated while the hour holds
+// by a blank. Both replace the file whole, so a kill leaves the old or the
+// new contents. Nothing is written, created or truncated while the hour holds
 // no sample. Errors are not reported.
 void writeHourSummary(const DriverState& state, const std::string& path, SummaryMode mode);
 

@@ -2,6 +2,7 @@
 #include "driver/data_files.h"
 
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/testing/comma_locale.h"
 #include "platform/testing/temp_dir.h"
 
@@ -11,6 +12,11 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -142,6 +148,33 @@ TEST_F(DataFilesTest, HourSummaryFileIsReplacedAndTheLogAppendedTo) {
 
     dir.write("20240303.log", "12 1 2 3 4 5 6 7 8 9 \r\n");
     writeHourSummary(state, state.dataDir + "20240303.log", SummaryMode::Log);
+    EXPECT_EQ(dir.read("20240303.log"),
+              "12 1 2 3 4 5 6 7 8 9 \r\n13 98.5 -12.25 -12.5 3.2 2.5 2.75 0 1 0 \r\n");
+}
+
+// The log is rewritten whole to add its line; one that the program may write but not read is
+// appended to instead, its lines kept.
+TEST_F(DataFilesTest, ALogThatCannotBeReadIsAppendedTo) {
+    state.hourStatistics = FmHour;
+    dir.write("20240303.log", "12 1 2 3 4 5 6 7 8 9 \r\n");
+    const std::string log = dir.file("20240303.log");
+    ASSERT_EQ(chmod(log.c_str(), 0222), 0);
+    ASSERT_EQ(chmod(dir.path().c_str(), 0711), 0);
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        // Root reads any file: the write is made as another user.
+        if (geteuid() == 0) {
+            const passwd* nobody = getpwnam("nobody");
+            if (setgid(nobody ? nobody->pw_gid : 65534) != 0 || setuid(nobody ? nobody->pw_uid : 65534) != 0)
+                _exit(2);
+        }
+        _exit(platform::readFileText(log).text ? 3 : (writeHourSummary(state, log, SummaryMode::Log), 0));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "2: no other user, 3: the log was readable";
     EXPECT_EQ(dir.read("20240303.log"),
               "12 1 2 3 4 5 6 7 8 9 \r\n13 98.5 -12.25 -12.5 3.2 2.5 2.75 0 1 0 \r\n");
 }

@@ -101,8 +101,8 @@ TEST_F(DriverFixture, EveryFileIsWholeAfterTheDriverIsKilledAtARandomMoment) {
     std::map<std::string, std::string> logs;
 
     for (int trial = 1; trial <= Trials; ++trial) {
-        // A kill lands inside a rewrite often, inside the short window of one append seldom: most
-        // runs keep appending between samples, every fourth keeps saving the frequency's file.
+        // Most runs keep adding to the day's log between samples, every fourth keeps saving the
+        // frequency's file.
         const char* mode = trial % 4 == 1 ? "rewrite" : "append";
         const int delay = killAfterMs(random);
         SCOPED_TRACE("trial " + std::to_string(trial) + " (" + mode + "), killed after " +
