@@ -13,6 +13,8 @@
 #include <optional>
 #include <string_view>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr char LineEnd[] = "\r\n";
@@ -147,9 +149,10 @@ void writeHourSummary(const DriverState& state, const std::string& path, Summary
         line += formatNumber(value) + " ";
     line += LineEnd;
     // The log is rewritten whole with the line added: a kill can cut a plain append where it crosses a
-    // page of the file. A log that exists but cannot be read is appended to, so its lines stay.
+    // page of the file. A log that cannot be read is appended to, so its lines stay; one that cannot be
+    // written is left as it is, as an append would leave it.
     platform::FileText log = platform::readFileText(file);
-    if (log.text || log.missing())
+    if (log.missing() || (log.text && access(file.c_str(), W_OK) == 0))
         platform::writeFileAtomic(file, log.text.value_or("") + line);
     else
         std::ofstream(file, std::ios::binary | std::ios::app) << line;

@@ -152,31 +152,45 @@ TEST_F(DataFilesTest, HourSummaryFileIsReplacedAndTheLogAppendedTo) {
               "12 1 2 3 4 5 6 7 8 9 \r\n13 98.5 -12.25 -12.5 3.2 2.5 2.75 0 1 0 \r\n");
 }
 
-// The log is rewritten whole to add its line; one that the program may write but not read is
-// appended to instead, its lines kept.
-TEST_F(DataFilesTest, ALogThatCannotBeReadIsAppendedTo) {
+// The log is rewritten whole to add its line. One that the program may write but not read is appended
+// to, its lines kept; one it may not write stays as it is, in a folder where it could be replaced.
+TEST_F(DataFilesTest, ALogThatCannotBeReadIsAppendedToAndOneThatCannotBeWrittenIsLeft) {
     state.hourStatistics = FmHour;
-    dir.write("20240303.log", "12 1 2 3 4 5 6 7 8 9 \r\n");
+    const std::string earlier = "12 1 2 3 4 5 6 7 8 9 \r\n";
     const std::string log = dir.file("20240303.log");
-    ASSERT_EQ(chmod(log.c_str(), 0222), 0);
-    ASSERT_EQ(chmod(dir.path().c_str(), 0711), 0);
-    const pid_t writer = fork();
-    ASSERT_GE(writer, 0);
-    if (writer == 0) {
-        // Root reads any file: the write is made as another user.
-        if (geteuid() == 0) {
-            const passwd* nobody = getpwnam("nobody");
-            if (setgid(nobody ? nobody->pw_gid : 65534) != 0 || setuid(nobody ? nobody->pw_uid : 65534) != 0)
-                _exit(2);
+    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+    const struct {
+        const char* what;
+        mode_t mode;
+        std::string after;
+    } cases[] = {
+        {"write only", 0222, earlier + "13 98.5 -12.25 -12.5 3.2 2.5 2.75 0 1 0 \r\n"},
+        {"read only", 0444, earlier},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("20240303.log", earlier);
+        ASSERT_EQ(chmod(log.c_str(), c.mode), 0);
+        const pid_t writer = fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            // Root may read and write any file: the write is made as another user.
+            if (geteuid() == 0) {
+                const passwd* nobody = getpwnam("nobody");
+                if (setgid(nobody ? nobody->pw_gid : 65534) != 0 ||
+                    setuid(nobody ? nobody->pw_uid : 65534) != 0)
+                    _exit(2);
+            }
+            writeHourSummary(state, log, SummaryMode::Log);
+            _exit(0);
         }
-        _exit(platform::readFileText(log).text ? 3 : (writeHourSummary(state, log, SummaryMode::Log), 0));
+        int status = 0;
+        ASSERT_EQ(waitpid(writer, &status, 0), writer);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0) << "no other user to write as";
+        EXPECT_EQ(dir.read("20240303.log"), c.after);
+        ASSERT_EQ(chmod(log.c_str(), 0644), 0);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(writer, &status, 0), writer);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0) << "2: no other user, 3: the log was readable";
-    EXPECT_EQ(dir.read("20240303.log"),
-              "12 1 2 3 4 5 6 7 8 9 \r\n13 98.5 -12.25 -12.5 3.2 2.5 2.75 0 1 0 \r\n");
 }
 
 TEST_F(DataFilesTest, HourWithoutSamplesWritesNothing) {
