@@ -57,6 +57,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     keepBlock = reinterpret_cast<KeepBlock>(dlsym(module, "keepBlock"));
+    if (!keepBlock) {
+        std::fprintf(stderr, "%s has no keepBlock\n", argv[1]);
+        return 2;
+    }
     const int threads = std::atoi(argv[2]);
     for (int i = 0; i < threads; ++i) {
         pthread_t thread;
