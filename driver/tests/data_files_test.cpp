@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/testing/comma_locale.h"
+#include "platform/testing/other_user.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -175,12 +175,8 @@ TEST_F(DataFilesTest, ALogThatCannotBeReadIsAppendedToAndOneThatCannotBeWrittenI
         ASSERT_GE(writer, 0);
         if (writer == 0) {
             // Root may read and write any file: the write is made as another user.
-            if (geteuid() == 0) {
-                const passwd* nobody = getpwnam("nobody");
-                if (setgid(nobody ? nobody->pw_gid : 65534) != 0 ||
-                    setuid(nobody ? nobody->pw_uid : 65534) != 0)
-                    _exit(2);
-            }
+            if (!platform::testing::becomeUser(platform::testing::unprivilegedUser()))
+                _exit(2);
             writeHourSummary(state, log, SummaryMode::Log);
             _exit(0);
         }

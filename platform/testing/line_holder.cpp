@@ -6,32 +6,17 @@
 // Started by root with a UID, it first becomes that user, with the user's
 // group and no others, as a user's own program runs.
 #include "platform/sio.h"
-
-#include <grp.h>
-#include <pwd.h>
-#include <unistd.h>
+#include "platform/testing/other_user.h"
 
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-bool becomeUser(uid_t uid) {
-    if (geteuid() == uid)
-        return true;
-    const passwd* entry = getpwuid(uid);
-    const gid_t gid = entry ? entry->pw_gid : static_cast<gid_t>(uid);
-    return setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(uid) == 0;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3 && argc != 4) {
         std::fprintf(stderr, "usage: line_holder SERIAL_INI COM [UID]\n");
         return 2;
     }
-    if (argc == 4 && !becomeUser(static_cast<uid_t>(std::atol(argv[3])))) {
+    if (argc == 4 && !platform::testing::becomeUser(static_cast<uid_t>(std::atol(argv[3])))) {
         std::printf("cannot become user %s\n", argv[3]);
         return 2;
     }

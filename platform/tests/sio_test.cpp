@@ -2,10 +2,10 @@
 #include "platform/sio.h"
 #include "platform/testing/line_holder.h"
 #include "platform/testing/open_watch.h"
+#include "platform/testing/other_user.h"
 #include "platform/testing/pty_pair.h"
 #include "platform/testing/temp_dir.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -168,10 +168,8 @@ TEST_F(SioTest, ALineIsHeldByOneProgramUntilItClosesOrDies) {
 // Run as a user other than root, where exclusive mode would have locked the line after a killed
 // holder while the pty pair, as a simulated unit, keeps its own descriptor of the line open.
 TEST_F(SioTest, AKilledHolderLeavesTheLineToTheNextProgramOfAUserOtherThanRoot) {
-    uid_t user = geteuid();
-    if (user == 0) {
-        const passwd* nobody = getpwnam("nobody");
-        user = nobody ? nobody->pw_uid : 65534;
+    const uid_t user = platform::testing::unprivilegedUser();
+    if (geteuid() == 0) {
         // The user's own device and files, as a user who runs the programs has them.
         ASSERT_EQ(chown(pty.slavePath().c_str(), user, static_cast<gid_t>(-1)), 0);
         ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
