@@ -8,12 +8,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <string_view>
-
-#include <unistd.h>
 
 namespace {
 
@@ -141,21 +138,16 @@ void writeHourSummary(const DriverState& state, const std::string& path, Summary
         return;
     const std::string file = platform::resolvePath(path);
     if (mode == SummaryMode::File) {
-        platform::writeFileAtomic(file, summaryBlock(state));
+        platform::writeFileAtomicOrInPlace(file, summaryBlock(state));
         return;
     }
     std::string line = std::to_string(TimeOfDay() / 360000) + " ";
     for (float value : hourSummary(state.hourStatistics, state.tunerModeCopy))
         line += formatNumber(value) + " ";
     line += LineEnd;
-    // The log is rewritten whole with the line added: a kill can cut a plain append where it crosses a
-    // page of the file. A log that cannot be read is appended to, so its lines stay; one that cannot be
-    // written is left as it is, as an append would leave it.
-    platform::FileText log = platform::readFileText(file);
-    if (log.missing() || (log.text && access(file.c_str(), W_OK) == 0))
-        platform::writeFileAtomic(file, log.text.value_or("") + line);
-    else
-        std::ofstream(file, std::ios::binary | std::ios::app) << line;
+    // Where it can be, the log is rewritten whole with the line added: a kill can cut a plain append
+    // where the line crosses a page of the file.
+    platform::appendToFile(file, line);
 }
 
 void saveFrequencyFile(DriverState& state, std::int32_t kind) {
@@ -199,7 +191,7 @@ void saveFrequencyFile(DriverState& state, std::int32_t kind) {
     for (const RespFrec& point : measuredHere ? state.lastRespFrec : state.filePoints)
         out += pointLine(point);
 
-    if (platform::writeFileAtomic(platform::resolvePath(name), out) && measuredHere)
+    if (platform::writeFileAtomicOrInPlace(platform::resolvePath(name), out) && measuredHere)
         state.respFrecFrequency = 0;
 }
 

@@ -110,29 +110,42 @@ int temporaryFileOwner(const std::string& name) {
     return pid;
 }
 
-bool writeFileAtomic(const std::string& path, const std::string& data) {
+namespace {
+
+// 0, or the errno of the write that failed.
+int writeAll(int fd, const std::string& data) {
+    const char* p = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        const ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+enum class Rewrite { Done, FolderClosed, Failed };
+
+// The folder's permissions refused an entry: no right to create one, or a sticky folder keeping another
+// user's file. Anything else (a full disk, an I/O error) is no reason to write in place instead.
+bool folderRefused(int error) {
+    return error == EACCES || error == EPERM;
+}
+
+Rewrite rewriteThroughTemporary(const std::string& path, const std::string& data) {
     const auto slash = path.find_last_of('/');
     const std::string dir = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
     removeLeftovers(dir);
     std::string tmpl = dir + TemporaryPrefix + std::to_string(getpid()) + ".XXXXXX";
-    int fd = mkstemp(tmpl.data());
+    const int fd = mkstemp(tmpl.data());
     if (fd < 0)
-        return false;
+        return folderRefused(errno) ? Rewrite::FolderClosed : Rewrite::Failed;
     // The first failure's errno is what the caller gets to see.
-    int error = 0;
-    const char* p = data.data();
-    size_t left = data.size();
-    while (left > 0) {
-        ssize_t n = write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : ENOSPC;
-            break;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
+    int error = writeAll(fd, data);
     struct stat st {};
     // Keep the permissions of the file being replaced; a new file gets the usual 0644.
     fchmod(fd, stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
@@ -140,14 +153,75 @@ bool writeFileAtomic(const std::string& path, const std::string& data) {
         error = errno;
     if (close(fd) != 0 && !error)
         error = errno;
-    if (!error && rename(tmpl.c_str(), path.c_str()) != 0)
+    bool renameRefused = false;
+    if (!error && rename(tmpl.c_str(), path.c_str()) != 0) {
         error = errno;
+        renameRefused = folderRefused(error);
+    }
     if (error) {
         unlink(tmpl.c_str());
         errno = error;
-        return false;
+        return renameRefused ? Rewrite::FolderClosed : Rewrite::Failed;
     }
-    return true;
+    return Rewrite::Done;
+}
+
+// Writes an existing file over its old contents. The new length is claimed first, so that a disk
+// that cannot hold it leaves the old contents whole.
+bool writeInPlace(const std::string& path, const std::string& data) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int error = 0;
+    if (!data.empty() && fallocate(fd, 0, 0, static_cast<off_t>(data.size())) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS)
+        error = errno;
+    if (!error)
+        error = writeAll(fd, data);
+    if (!error && ftruncate(fd, static_cast<off_t>(data.size())) != 0)
+        error = errno;
+    if (close(fd) != 0 && !error)
+        error = errno;
+    errno = error;
+    return error == 0;
+}
+
+// A plain append to an existing file. Without O_CREAT: a sticky folder with protected_regular refuses
+// O_CREAT on another user's file even where the file may be written.
+bool appendInPlace(const std::string& path, const std::string& text) {
+    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int error = writeAll(fd, text);
+    if (close(fd) != 0 && !error)
+        error = errno;
+    errno = error;
+    return error == 0;
+}
+
+} // namespace
+
+bool writeFileAtomic(const std::string& path, const std::string& data) {
+    return rewriteThroughTemporary(path, data) == Rewrite::Done;
+}
+
+bool writeFileAtomicOrInPlace(const std::string& path, const std::string& data) {
+    const Rewrite rewrite = rewriteThroughTemporary(path, data);
+    if (rewrite == Rewrite::FolderClosed)
+        return writeInPlace(path, data);
+    return rewrite == Rewrite::Done;
+}
+
+bool appendToFile(const std::string& path, const std::string& text) {
+    // A file that cannot be read is appended to, so its lines stay; one that may not be written is not
+    // replaced, though its folder would let the rename do it.
+    const FileText old = readFileText(path);
+    if (old.missing() || (old.text && access(path.c_str(), W_OK) == 0)) {
+        const Rewrite rewrite = rewriteThroughTemporary(path, old.text.value_or("") + text);
+        if (rewrite != Rewrite::FolderClosed)
+            return rewrite == Rewrite::Done;
+    }
+    return appendInPlace(path, text);
 }
 
 std::string moduleDirectoryOf(const void* address) {

@@ -1,6 +1,6 @@
 #pragma once
 // File names as the Windows code spells them, and whole-file rewrites that
-// never leave a file half written.
+// never leave a file half written where the folder lets them be made.
 #include <cerrno>
 #include <optional>
 #include <string>
@@ -29,6 +29,19 @@ FileText readFileText(const std::string& path);
 // The temporary files that killed processes left in the folder go first.
 // False, with errno telling why, when the new contents could not be written.
 bool writeFileAtomic(const std::string& path, const std::string& data);
+
+// writeFileAtomic where it can be made; where the folder refuses the
+// temporary file or the rename (no right to make an entry in it, or a sticky
+// folder keeping another user's file), the file itself is written in place if
+// it may be written. A rewrite that failed otherwise (a full disk, an I/O
+// error) writes nothing in place. False, with errno, when nothing was written.
+bool writeFileAtomicOrInPlace(const std::string& path, const std::string& data);
+
+// Adds `text` at the end of the file, creating it when absent, by a whole
+// rewrite through writeFileAtomic, so that a kill adds all of it or nothing.
+// A plain append where the folder refuses the rewrite, and where the file may
+// be written but not read. A file that may not be written is left as it is.
+bool appendToFile(const std::string& path, const std::string& text);
 
 // Whether a file name is a temporary file of writeFileAtomic, and of which
 // process; 0 when it is not one.

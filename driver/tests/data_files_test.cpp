@@ -15,7 +15,6 @@
 #include <vector>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -147,9 +146,59 @@ TEST_F(DataFilesTest, HourSummaryFileIsReplacedAndTheLogAppendedTo) {
     EXPECT_EQ(fileLines("normal.qm"), expected);
 
     dir.write("20240303.log", "12 1 2 3 4 5 6 7 8 9 \r\n");
+    struct stat before {
+    }, after{};
+    ASSERT_EQ(stat(dir.file("20240303.log").c_str(), &before), 0);
     writeHourSummary(state, state.dataDir + "20240303.log", SummaryMode::Log);
     EXPECT_EQ(dir.read("20240303.log"),
               "12 1 2 3 4 5 6 7 8 9 \r\n13 98.5 -12.25 -12.5 3.2 2.5 2.75 0 1 0 \r\n");
+    // Where the folder lets it, the line goes in by a whole rewrite, which a kill cannot cut: a new file.
+    ASSERT_EQ(stat(dir.file("20240303.log").c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+}
+
+// A folder that refuses the rewrite's temporary file (read-only) or its rename (sticky, the files
+// another user's) still lets the hour reach files that may be written: in place, the log's line
+// appended. The writer is another user, since root ignores a folder's permissions.
+TEST_F(DataFilesTest, AFolderThatRefusesTheRewriteStillGetsTheHoursFiles) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "files of another user need root to make";
+    state.hourStatistics = FmHour;
+    const std::string earlier = "12 1 2 3 4 5 6 7 8 9 \r\n";
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    for (const mode_t folderMode : {0555, 01777}) {
+        SCOPED_TRACE(folderMode == 0555 ? "read-only folder" : "sticky folder");
+        const std::string folder = folderMode == 0555 ? "closed" : "sticky";
+        ASSERT_TRUE(std::filesystem::create_directory(dir.file(folder)));
+        state.dataDir = dir.file(folder) + "/";
+        dir.write(folder + "/20240303.log", earlier);
+        dir.write(folder + "/0981.dat", frequencyFile("-40", "-41", "35", "36", "0.5"));
+        dir.write(folder + "/normal.qm", "old\r\n");
+        for (const char* name : {"20240303.log", "0981.dat", "normal.qm"})
+            ASSERT_EQ(chmod(dir.file(folder + "/" + name).c_str(), 0666), 0);
+        ASSERT_EQ(chmod(dir.file(folder).c_str(), folderMode), 0);
+
+        EXPECT_EQ(platform::testing::resultAsUnprivilegedUser([&] {
+                      saveFrequencyFile(state, 0);
+                      writeHourSummary(state, state.dataDir + "normal.qm", SummaryMode::File);
+                      writeHourSummary(state, state.dataDir + "20240303.log", SummaryMode::Log);
+                      return true;
+                  }),
+                  true)
+            << "no other user to write as";
+
+        EXPECT_EQ(dir.read(folder + "/20240303.log"),
+                  earlier + "13 98.5 -12.25 -12.5 3.2 2.5 2.75 0 1 0 \r\n");
+        std::vector<std::string> summary = FmHourLines;
+        summary.push_back("");
+        EXPECT_EQ(fileLines(folder + "/normal.qm"), summary);
+        const auto lines = fileLines(folder + "/0981.dat");
+        ASSERT_EQ(lines.size(), 35u);
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 10), summary);
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 17, lines.begin() + 22),
+                  (std::vector<std::string>{"-40", "-41", "35", "36", "0.5"}));
+        EXPECT_EQ(lines[34], "80 -8");
+    }
 }
 
 // The log is rewritten whole to add its line. One that the program may write but not read is appended
@@ -171,19 +220,12 @@ TEST_F(DataFilesTest, ALogThatCannotBeReadIsAppendedToAndOneThatCannotBeWrittenI
         SCOPED_TRACE(c.what);
         dir.write("20240303.log", earlier);
         ASSERT_EQ(chmod(log.c_str(), c.mode), 0);
-        const pid_t writer = fork();
-        ASSERT_GE(writer, 0);
-        if (writer == 0) {
-            // Root may read and write any file: the write is made as another user.
-            if (!platform::testing::becomeUser(platform::testing::unprivilegedUser()))
-                _exit(2);
-            writeHourSummary(state, log, SummaryMode::Log);
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(writer, &status, 0), writer);
-        ASSERT_TRUE(WIFEXITED(status));
-        ASSERT_EQ(WEXITSTATUS(status), 0) << "no other user to write as";
+        EXPECT_EQ(platform::testing::resultAsUnprivilegedUser([&] {
+                      writeHourSummary(state, log, SummaryMode::Log);
+                      return true;
+                  }),
+                  true)
+            << "no other user to write as";
         EXPECT_EQ(dir.read("20240303.log"), c.after);
         ASSERT_EQ(chmod(log.c_str(), 0644), 0);
     }

@@ -1,15 +1,31 @@
 // INI files by the private-profile rules, and whole-file rewrites, their temporaries and unreadable files.
 #include "platform/files.h"
 #include "platform/profile.h"
+#include "platform/testing/other_user.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using platform::Profile;
 using platform::testing::TempDir;
+
+namespace {
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
 
 TEST(Profile, MatchesSectionAndKeyWithoutRegardToCaseAndTakesTheFirstMatch) {
     TempDir dir;
@@ -109,6 +125,111 @@ TEST(Files, AFileThatCannotBeReadIsNotAMissingOne) {
     EXPECT_FALSE(folder.text);
     EXPECT_FALSE(folder.missing());
     EXPECT_EQ(folder.error, EISDIR);
+}
+
+// Where the folder refuses the temporary file or its rename, a file that may be written is written in
+// place: a whole file over its old contents, an appended text at its end. Where the rewrite can be made
+// it is still used (the file is a new one). Root ignores a folder's permissions: the writer is another
+// user, and the files not its own are root's.
+TEST(Files, AFolderThatRefusesTheRewriteGetsAnInPlaceWriteWhereTheFileMayBeWritten) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "files of another user need root to make";
+    TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    const uid_t writer = platform::testing::unprivilegedUser();
+    const std::string old = "old contents, longer than the new\r\n";
+    const struct {
+        const char* what;
+        mode_t folderMode;
+        bool writersFolder;
+        mode_t fileMode;
+        bool writersFiles;
+        bool written;
+        bool rewritten;
+    } cases[] = {
+        {"closed folder", 0555, false, 0666, false, true, false},
+        {"sticky folder, another user's files", 01777, false, 0666, false, true, false},
+        {"sticky folder, the writer's files", 01777, false, 0644, true, true, true},
+        {"the writer's folder", 0755, true, 0644, true, true, true},
+        {"closed folder, files the writer may not write", 0555, false, 0444, false, false, false},
+        {"sticky folder, another user's files the writer may not write", 01777, false, 0644, false, false,
+         false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = dir.file(std::to_string(++n));
+        const std::string whole = folder + "/whole.dat", log = folder + "/day.log";
+        ASSERT_TRUE(std::filesystem::create_directory(folder));
+        struct stat before[2]{};
+        for (int i = 0; i < 2; ++i) {
+            const std::string& file = i == 0 ? whole : log;
+            std::ofstream(file, std::ios::binary) << old;
+            ASSERT_EQ(chmod(file.c_str(), c.fileMode), 0);
+            ASSERT_EQ(chown(file.c_str(), c.writersFiles ? writer : 0, static_cast<gid_t>(-1)), 0);
+            ASSERT_EQ(stat(file.c_str(), &before[i]), 0);
+        }
+        ASSERT_EQ(chown(folder.c_str(), c.writersFolder ? writer : 0, static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(chmod(folder.c_str(), c.folderMode), 0);
+
+        using platform::testing::resultAsUnprivilegedUser;
+        EXPECT_EQ(
+            resultAsUnprivilegedUser([&] { return platform::writeFileAtomicOrInPlace(whole, "new\r\n"); }),
+            c.written);
+        EXPECT_EQ(resultAsUnprivilegedUser([&] { return platform::appendToFile(log, "added\r\n"); }),
+                  c.written);
+
+        EXPECT_EQ(contents(whole), c.written ? "new\r\n" : old);
+        EXPECT_EQ(contents(log), c.written ? old + "added\r\n" : old);
+        for (int i = 0; i < 2; ++i) {
+            struct stat after {};
+            ASSERT_EQ(stat(i == 0 ? whole.c_str() : log.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino != before[i].st_ino, c.rewritten) << (i == 0 ? whole : log);
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            EXPECT_FALSE(entry.path().filename().string().starts_with(".tmp")) << entry.path();
+    }
+}
+
+// A disk too full for the new contents, here a file size limit: the in-place write claims the space
+// first and leaves the old contents whole when it cannot have it.
+TEST(Files, AnInPlaceWriteThatTheDiskCannotHoldLeavesTheOldContents) {
+    TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    const std::string folder = dir.file("closed");
+    const std::string file = folder + "/whole.dat";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    std::ofstream(file, std::ios::binary) << "old\r\n";
+    ASSERT_EQ(chmod(file.c_str(), 0666), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    const auto written = platform::testing::resultAsUnprivilegedUser([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64, 64};
+        return setrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+               platform::writeFileAtomicOrInPlace(file, std::string(200, 'x'));
+    });
+    EXPECT_EQ(written, false);
+    EXPECT_EQ(contents(file), "old\r\n");
+}
+
+// A rewrite that fails for another reason than the folder's permissions, as on a full disk, writes
+// nothing in place either. Here the temporary file's name is longer than a path may be, while the
+// file's own is not.
+TEST(Files, ARewriteThatFailsForAnotherReasonWritesNothingInPlace) {
+    TempDir dir;
+    std::string folder = dir.path();
+    while (folder.size() < 4090)
+        folder += "/" + std::string(std::clamp<std::size_t>(4090 - folder.size() - 1, 1, 200), 'd');
+    ASSERT_TRUE(std::filesystem::create_directories(folder));
+    const std::string file = folder + "/f";
+    std::ofstream(file, std::ios::binary) << "old\r\n";
+    ASSERT_EQ(contents(file), "old\r\n");
+
+    errno = 0;
+    EXPECT_FALSE(platform::writeFileAtomicOrInPlace(file, "new\r\n"));
+    EXPECT_EQ(errno, ENAMETOOLONG);
+    EXPECT_FALSE(platform::appendToFile(file, "added\r\n"));
+    EXPECT_EQ(contents(file), "old\r\n");
 }
 
 TEST(Files, LeadingIntegerRule) {
