@@ -7,11 +7,19 @@ bool sameLink(const std::optional<platform::SerialNode>& a, const std::optional<
     return a.has_value() == b.has_value() && (!a || platform::sameNode(*a, *b));
 }
 
+bool before(const timespec& a, const timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
 } // namespace
 
-bool sameLine(const platform::SerialTarget& first, const platform::SerialTarget& now) {
-    // Another name is another line, which the settings chose.
-    if (now.name != first.name || !now.pseudoTerminal)
+bool anotherProgramsTerminal(const std::optional<platform::SerialTarget>& ours,
+                             const platform::SerialTarget& now) {
+    if (!now.pseudoTerminal)
+        return false;
+    if (now.link && before(now.link->changed, now.node.changed))
         return true;
-    return platform::sameNode(now.node, first.node) || !sameLink(now.link, first.link);
+    if (!ours || now.name != ours->name)
+        return false;
+    return !platform::sameNode(now.node, ours->node) && sameLink(now.link, ours->link);
 }

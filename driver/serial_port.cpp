@@ -130,7 +130,7 @@ bool TSerialPort::openPort() {
     const int reset =
         platform::serialReset(port, queueSize, queueSize, [&](const platform::SerialTarget& now) {
             found = now;
-            foreign = unitLine_ && !sameLine(*unitLine_, now);
+            foreign = anotherProgramsTerminal(unitLine_, now);
             return !foreign;
         });
     if (failed(reset, false)) {

@@ -17,9 +17,10 @@ public:
     TSerialPort(const TSerialPort&) = delete;
     TSerialPort& operator=(const TSerialPort&) = delete;
 
-    // Opens the line this port is for: the first open takes whatever device
-    // the settings name; a later one only what is still that line
-    // (line_identity.h), else it fails with IE_NOPEN and opens nothing.
+    // Opens the line this port is for: the first open takes the device the
+    // settings name, a later one only what is still that line, and none
+    // takes another program's terminal (line_identity.h): that fails with
+    // IE_NOPEN and opens nothing.
     bool openPort();
     bool closePort();
     // Only while closed; n is the 1-based COM number.

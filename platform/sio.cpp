@@ -14,7 +14,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <deque>
 #include <map>
 
@@ -103,11 +105,67 @@ platform::SerialNode nodeOf(const struct stat& st) {
     return {st.st_dev, st.st_ino, st.st_rdev, st.st_ctim};
 }
 
+// The links on the way from `path` to what it leads to, in order; none when `path` is no link.
+// Nothing, with errno set, when a step cannot be looked at or the links go round.
+std::optional<std::vector<platform::SerialNode>> linksOnTheWay(std::string path) {
+    constexpr int MostLinks = 40; // as the system's own limit
+    std::vector<platform::SerialNode> links;
+    for (int step = 0; step <= MostLinks; ++step) {
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0)
+            return std::nullopt;
+        if (!S_ISLNK(st.st_mode))
+            return links;
+        links.push_back(nodeOf(st));
+        char target[PATH_MAX];
+        const ssize_t n = readlink(path.c_str(), target, sizeof target);
+        if (n < 0 || static_cast<size_t>(n) >= sizeof target) {
+            errno = n < 0 ? errno : ENAMETOOLONG;
+            return std::nullopt;
+        }
+        // A relative target starts where the link is.
+        const auto slash = path.rfind('/');
+        path = target[0] == '/' || slash == std::string::npos
+                   ? std::string(target, n)
+                   : path.substr(0, slash + 1) + std::string(target, n);
+    }
+    errno = ELOOP;
+    return std::nullopt;
+}
+
+bool sameLinks(const std::vector<platform::SerialNode>& a, const std::vector<platform::SerialNode>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), platform::sameNode);
+}
+
+// A handle on the node that `path` leads to, and the links it was reached through: the links are
+// looked at before and after the handle is taken, and a name whose links changed in between (a unit
+// started again on its link) is looked at again. -1 with errno set when none could be taken.
+int handleOnTarget(const std::string& path, std::vector<platform::SerialNode>& links) {
+    constexpr int Looks = 3;
+    for (int look = 0; look < Looks; ++look) {
+        const auto before = linksOnTheWay(path);
+        if (!before)
+            return -1;
+        // A handle on the node, not an open of the device: opening a terminal has effects of its own.
+        const int handle = open(path.c_str(), O_PATH | O_CLOEXEC);
+        if (handle < 0)
+            return -1;
+        const auto after = linksOnTheWay(path);
+        if (after && sameLinks(*before, *after)) {
+            links = *after;
+            return handle;
+        }
+        close(handle);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
 // Opens the device that `path` leads to when `accept` takes it; -1 with errno set when not.
 int openAccepted(const std::string& path, const std::function<bool(const platform::SerialTarget&)>& accept) {
     constexpr int Flags = O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
-    // A handle on the node, not an open of the device: opening a terminal has effects of its own.
-    const int handle = open(path.c_str(), O_PATH | O_CLOEXEC);
+    std::vector<platform::SerialNode> links;
+    const int handle = handleOnTarget(path, links);
     if (handle < 0)
         return -1;
     platform::SerialTarget target{path, {}, false, std::nullopt};
@@ -121,9 +179,8 @@ int openAccepted(const std::string& path, const std::function<bool(const platfor
     }
     target.node = nodeOf(st);
     target.pseudoTerminal = fs.f_type == DEVPTS_SUPER_MAGIC;
-    struct stat name {};
-    if (lstat(path.c_str(), &name) == 0 && S_ISLNK(name.st_mode))
-        target.link = nodeOf(name);
+    if (!links.empty())
+        target.link = links.back();
     if (accept && !accept(target)) {
         close(handle);
         errno = ESTALE;

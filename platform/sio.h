@@ -75,16 +75,20 @@ bool sameNode(const SerialNode& a, const SerialNode& b);
 
 // What a port's device name leads to, found without opening the device.
 struct SerialTarget {
-    std::string name;               // serialDevicePath's
-    SerialNode node;                // the node the name leads to, through any links
-    bool pseudoTerminal = false;    // a node of a devpts file system
-    std::optional<SerialNode> link; // the name itself when it is a symbolic link
+    std::string name;            // serialDevicePath's
+    SerialNode node;             // the node the name leads to, through any links
+    bool pseudoTerminal = false; // a node of a devpts file system
+    // The link that leads to the node, the last of a chain of links (a name
+    // of the settings that leads to the unit's link); none when the name is
+    // no link.
+    std::optional<SerialNode> link;
 };
 
 // SioReset that first asks `accept` about what the port's name leads to, and
 // opens the device only when accepted: that very node, even when the name
 // leads elsewhere by then. A refusal gives IE_NOPEN with ESTALE as
-// SioWinError, and the device was never opened.
+// SioWinError, and the device was never opened. A name whose links change
+// at each look gives IE_NOPEN with EAGAIN, unasked.
 int serialReset(int port, int rxQueSize, int txQueSize,
                 const std::function<bool(const SerialTarget&)>& accept);
 // The descriptor of an open port, for waiting on input; -1 when closed.

@@ -103,7 +103,8 @@ private:
     void setupBars();
     void showTunerMode();
     void refreshMeasurement();
-    void refreshQueueAndLoop();
+    // `lineMayBeReset`: no other handler is inside a driver call.
+    void refreshQueueAndLoop(bool lineMayBeReset);
     void loopStep();
     void showMessage(const std::string& text, const std::string& caption);
     int tunerMode() const;

@@ -1,6 +1,7 @@
 // What the bench dialog shows without a button: the 100 ms refresh of the
-// raw frame and values, the 500 ms queue display and loop step, and the
-// driver's trace, new-frequency and spectrum messages.
+// raw frame and values, the 500 ms queue display (which lets a hung-up line
+// go) and loop step, and the driver's trace, new-frequency and spectrum
+// messages.
 #include "driver/qm40.h"
 #include "platform/sio.h"
 #include "testtool/bench_dialog.h"
@@ -30,8 +31,9 @@ void QM40testDlgClient::EvTimer(int id) {
         const PumpedCalls::Scope tick(calls_, inTimer1_);
         refreshMeasurement();
     } else if (id == 2 && !inTimer2_) {
+        const bool turnFree = !PumpedCalls::turnTaken();
         const PumpedCalls::Scope tick(calls_, inTimer2_);
-        refreshQueueAndLoop();
+        refreshQueueAndLoop(turnFree);
     }
 }
 
@@ -57,8 +59,13 @@ void QM40testDlgClient::refreshMeasurement() {
     control<TGauge>(198)->SetValue(qm40test::audioGaugeValue(values[SlotAudioRight]));
 }
 
-void QM40testDlgClient::refreshQueueAndLoop() {
-    SetStatusNumber(control(134), SioRxQue(qm_->portNumber()));
+void QM40testDlgClient::refreshQueueAndLoop(bool lineMayBeReset) {
+    const int queued = SioRxQue(qm_->portNumber());
+    SetStatusNumber(control(134), queued);
+    // A line that hung up while the tool stands idle is let go now, not kept open until the next
+    // command; the reopen takes a unit that is back on its name. Inside a call, the call finds it.
+    if (lineMayBeReset && platform::serialLineFailed(queued))
+        qm_->resetPuerto();
     if (loopCounter_ == 0)
         return;
     ++loopCounter_;

@@ -45,12 +45,14 @@ std::vector<unsigned char> bytesAt(int master) {
 
 class LineLoss : public DriverFixture {
 protected:
-    // A unit behind a fixed link name, which a restarted unit takes over.
-    void startUnitAtLink(std::vector<std::string> options) {
+    // A unit behind a fixed link name, which a restarted unit takes over; serial.ini names `name`,
+    // the link or a name that leads to it.
+    void startUnitAtLink(std::vector<std::string> options, const std::string& name = {}) {
         options.insert(options.begin(), {"--link", link});
         unit = std::make_unique<unitsim::testing::SimProcess>(std::move(options));
         ASSERT_TRUE(unit->started());
-        dir.write("serial.ini", "[comm]\r\nstopBytes=10\r\n[devices]\r\nCOM2=" + link + "\r\n");
+        dir.write("serial.ini",
+                  "[comm]\r\nstopBytes=10\r\n[devices]\r\nCOM2=" + (name.empty() ? link : name) + "\r\n");
     }
 
     // The driver measures on the unit, which is then killed: its link stays behind.
@@ -79,12 +81,29 @@ protected:
         return nullptr;
     }
 
+    void collectorReadsTheUnitThatComesBack(const std::string& name);
+
     static constexpr int Attempts = 10;
     const std::string link = dir.file("unit");
 };
 
 TEST_F(LineLoss, TheCollectorLetsAHungUpLineGoAndReadsTheUnitThatComesBack) {
-    startUnitAtLink({"--period", "20", "--close-after-frames", "15"});
+    // serial.ini names the unit's link, or a link of the user's own that leads to it.
+    for (const bool chain : {false, true}) {
+        SCOPED_TRACE(chain ? "through a chain of links" : "through the unit's link");
+        const std::string name = chain ? dir.file("analyzer") : link;
+        if (chain) {
+            ASSERT_EQ(symlink("unit", name.c_str()), 0);
+        }
+        collectorReadsTheUnitThatComesBack(name);
+        qm.reset();
+        // It takes its link with it as it ends.
+        unit.reset();
+    }
+}
+
+void LineLoss::collectorReadsTheUnitThatComesBack(const std::string& name) {
+    startUnitAtLink({"--period", "20", "--close-after-frames", "15"}, name);
     QM40& d = driver();
     ASSERT_TRUE(d.port->openPort());
     d.port->linkState = LinkDirect;
@@ -96,7 +115,7 @@ TEST_F(LineLoss, TheCollectorLetsAHungUpLineGoAndReadsTheUnitThatComesBack) {
     ASSERT_TRUE(pumpUntil([&] { return !unit->running(); }, 3000));
 
     const float samples = s.hourStatistics[HourSamples];
-    startUnitAtLink({"--period", "20", "--power-up-stream", "fm"});
+    startUnitAtLink({"--period", "20", "--power-up-stream", "fm"}, name);
     ASSERT_TRUE(pumpUntil([&] { return s.hourStatistics[HourSamples] >= samples + 3; }, 5000));
     EXPECT_TRUE(d.port->open);
 }
@@ -147,6 +166,33 @@ TEST_F(LineLoss, AnotherProgramsTerminalUnderTheUnitsOldNameIsLeftAlone) {
         EXPECT_TRUE(prompts.seen.empty());
         qm.reset();
     }
+}
+
+// A new driver object (the program started again) meets the link a killed unit left: the link is
+// older than the terminal it leads to, which is another program's.
+TEST_F(LineLoss, AStaleLinkIsNotFollowedAtTheFirstOpen) {
+    const std::unique_ptr<PtyNumberTaker> other = giveTheUnitsNumberAway(true);
+    ASSERT_TRUE(other) << "other programs kept taking the unit's number first";
+    qm.reset();
+    const std::string unitDevice = unit->devicePath();
+    const termios before = settingsAt(unitDevice);
+    OpenWatch watch(unitDevice);
+    ASSERT_TRUE(watch.ok());
+    prompts.seen.clear();
+
+    QM40& d = driver();
+    EXPECT_EQ(d.init(), 1);
+    EXPECT_FALSE(d.port->open);
+    const std::string text = "Cannot open COM port: " + link + " leads to another program's terminal now";
+    ASSERT_EQ(prompts.seen.size(), 1u);
+    EXPECT_EQ(prompts.seen[0].text, text);
+    EXPECT_EQ(prompts.seen[0].caption, "SerialPort error");
+    EXPECT_EQ(d.port->errorText(LastSerialError), text);
+
+    EXPECT_EQ(watch.opens(), 0);
+    EXPECT_TRUE(sameSettings(settingsAt(unitDevice), before));
+    EXPECT_TRUE(bytesAt(other->master()).empty());
+    EXPECT_TRUE(lockable(unitDevice));
 }
 
 // A unit started again on its link makes the link anew, and may get the number its pty had: here the

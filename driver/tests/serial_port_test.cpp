@@ -147,10 +147,14 @@ TEST_F(SerialPortTest, TimeOutsOfFiftyOrLessMeanEightAndAHalfSeconds) {
 }
 
 TEST_F(SerialPortTest, TheDeadlineRestartsAtTheFrameStart) {
-    later(150, [&] { pty.write(Bytes{0x01, 0x49}); });
-    later(300, [&] { pty.write(Bytes{0x01, 0x07, 0x00, 0xFF}); });
-    // 200 ms each way: the frame starts at 150 ms and ends at 300 ms, 300 ms after the call.
-    EXPECT_EQ(receive(100, 200).size(), 6u);
+    // 2 s each way: the frame starts after 1 s and ends 1.2 s later, more than 2 s after the call
+    // however late either write comes, and a stall of the unit's side up to 0.8 s stays in time.
+    later(1000, [&] {
+        pty.write(Bytes{0x01, 0x49});
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        pty.write(Bytes{0x01, 0x07, 0x00, 0xFF});
+    });
+    EXPECT_EQ(receive(100, 2000).size(), 6u);
 }
 
 TEST_F(SerialPortTest, AbortFromAHandlerEndsTheWait) {

@@ -11,7 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 using platform::testing::LineHolder;
 using platform::testing::OpenWatch;
@@ -119,6 +125,90 @@ TEST_F(SioTest, AnOpenShowsWhatTheNameLeadsToAndADeviceRefusedThenIsNeverOpened)
     });
     EXPECT_FALSE(seen.pseudoTerminal);
     EXPECT_FALSE(seen.link.has_value());
+}
+
+// A name of the settings that leads to the unit's link, which leads to its pty: the link that counts
+// is the unit's, the one next to the device.
+TEST_F(SioTest, AChainOfLinksShowsTheLastLinkBeforeTheDevice) {
+    const std::string unitLink = dir.file("unit");
+    const std::string name = dir.file("name");
+    ASSERT_EQ(symlink(pty.slavePath().c_str(), unitLink.c_str()), 0);
+    ASSERT_EQ(symlink("unit", name.c_str()), 0);
+    dir.write("serial.ini", "[devices]\nCOM3=" + name + "\n");
+    platform::SerialTarget seen;
+    EXPECT_EQ(platform::serialReset(Port, 1024, 1024,
+                                    [&](const platform::SerialTarget& t) {
+                                        seen = t;
+                                        return true;
+                                    }),
+              0);
+    struct stat link {};
+    struct stat device {};
+    ASSERT_EQ(lstat(unitLink.c_str(), &link), 0);
+    ASSERT_EQ(stat(pty.slavePath().c_str(), &device), 0);
+    EXPECT_EQ(seen.name, name);
+    EXPECT_TRUE(seen.pseudoTerminal);
+    EXPECT_EQ(seen.node.inode, device.st_ino);
+    ASSERT_TRUE(seen.link.has_value());
+    EXPECT_EQ(seen.link->inode, link.st_ino);
+    EXPECT_EQ(seen.link->changed.tv_nsec, link.st_ctim.tv_nsec);
+}
+
+// A unit started again on its link while the port looks at the name: the link shown is always the one
+// that led to the node shown, never the one made just after the look.
+TEST_F(SioTest, TheLinkShownIsTheOneThatLedToTheNodeWhileTheLinkIsMadeAgainAndAgain) {
+    PtyPair other;
+    ASSERT_TRUE(other.ok());
+    const std::string unit = dir.file("unit");
+    ASSERT_EQ(mkdir(dir.file("made").c_str(), 0700), 0);
+    dir.write("serial.ini", "[devices]\nCOM3=" + unit + "\n");
+    std::mutex lock;
+    std::map<ino_t, dev_t> leadsTo; // every link made, by inode (all kept, so none is reused)
+    auto makeLink = [&](int n) {
+        const PtyPair& to = n % 2 ? other : pty;
+        const std::string made = dir.file("made/" + std::to_string(n));
+        struct stat st {};
+        struct stat device {};
+        if (symlink(to.slavePath().c_str(), made.c_str()) != 0 || lstat(made.c_str(), &st) != 0 ||
+            stat(to.slavePath().c_str(), &device) != 0)
+            return false;
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            leadsTo[st.st_ino] = device.st_rdev;
+        }
+        const std::string next = dir.file("next");
+        return link(made.c_str(), next.c_str()) == 0 && rename(next.c_str(), unit.c_str()) == 0;
+    };
+    ASSERT_TRUE(makeLink(0));
+    std::atomic<bool> done{false};
+    std::atomic<bool> madeAll{true};
+    std::thread restarts([&] {
+        for (int n = 1; !done && madeAll; ++n) {
+            madeAll = makeLink(n);
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+    });
+    constexpr int Opens = 2000;
+    int looked = 0;
+    int mismatched = 0;
+    for (int i = 0; i < Opens; ++i) {
+        std::optional<platform::SerialTarget> seen;
+        platform::serialReset(Port, 1024, 1024, [&](const platform::SerialTarget& t) {
+            seen = t;
+            return false;
+        });
+        if (!seen)
+            continue;
+        ++looked;
+        const std::lock_guard<std::mutex> hold(lock);
+        if (!seen->link || leadsTo.at(seen->link->inode) != seen->node.device)
+            ++mismatched;
+    }
+    done = true;
+    restarts.join();
+    ASSERT_TRUE(madeAll);
+    EXPECT_EQ(mismatched, 0) << "of " << looked;
+    EXPECT_GT(looked, Opens / 2);
 }
 
 TEST_F(SioTest, AVanishedLineGivesAnErrorNotAHang) {

@@ -2,8 +2,10 @@
 #include "testtool/tests/dialog_fixture.h"
 
 #include "driver/qm40.h"
+#include "driver/serial_port.h"
 #include "platform/exit_signals.h"
 #include "platform/gui/message_box_prompts.h"
+#include "platform/sio.h"
 #include "platform/testing/captions_fit.h"
 #include "platform/testing/line_holder.h"
 #include "testtool/bench_tool_window.h"
@@ -470,6 +472,19 @@ TEST_F(QM40testDialog, AnExitSignalClosesTheBoxOfACommandThenTheWindow) {
     EXPECT_EQ(client->driver(), nullptr);
     EXPECT_TRUE(contains(dir.read("msg.txt"), "[I]\n")) << dir.read("msg.txt");
     platform::closeOnExitSignals({});
+}
+
+// Left idle after its start, the tool reads nothing from the line: a unit that goes then is let go
+// at the next queue count all the same.
+TEST_F(QM40testDialog, AnIdleToolLetsAHungUpLineGoAtItsNextQueueCount) {
+    startStreamingUnit({"--period", "20"});
+    openDialog();
+    ASSERT_FALSE(dialog->driver()->isRunning());
+    ASSERT_TRUE(dialog->driver()->port->open);
+    unit->crash();
+    EXPECT_TRUE(waitFor([&] { return !dialog->driver()->port->open; }, 3000));
+    EXPECT_EQ(platform::serialDescriptor(dialog->driver()->portNumber()), -1);
+    EXPECT_TRUE(prompts.seen.empty());
 }
 
 TEST_F(QM40testDialog, AMissingDeviceEndsTheProgramWithCode2) {
