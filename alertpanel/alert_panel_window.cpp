@@ -2,6 +2,7 @@
 #include "alertpanel/alert_panel_window.h"
 
 #include "alertpanel/alert_panel_dialog.h"
+#include "platform/bus_broadcast.h"
 #include "platform/gui/alert_pictures.h"
 #include "platform/gui/tray_window.h"
 
@@ -40,7 +41,7 @@ void TSDIDecFrame::EvTaskbarCreated() {
 
 platform::LRESULT TSDIDecFrame::windowProc(platform::UINT msg, platform::WPARAM wParam,
                                            platform::LPARAM lParam) {
-    if (msg == platform::RegisterWindowMessage("Beltower"))
+    if (msg == platform::RegisterWindowMessage(platform::AlarmMessage))
         EvAlarm(wParam, lParam);
     else if (msg == platform::RegisterWindowMessage("TaskbarCreated"))
         EvTaskbarCreated();

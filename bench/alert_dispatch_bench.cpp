@@ -40,7 +40,7 @@ namespace {
 void broadcastAlarm(QDBusConnection& bus) {
     QDBusMessage signal = QDBusMessage::createSignal(platform::BroadcastPath, platform::BroadcastInterface,
                                                      platform::BroadcastMember);
-    signal << QString("Beltower") << qulonglong(0) << qlonglong(112);
+    signal << QString(platform::AlarmMessage) << qulonglong(0) << qlonglong(112);
     bus.send(signal);
 }
 

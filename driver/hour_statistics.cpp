@@ -120,5 +120,5 @@ void statisticsStep(DriverState& state) {
 }
 
 void postAlarm(AlarmKind kind, std::int32_t value) {
-    platform::broadcastToAllPrograms("Beltower", static_cast<platform::WPARAM>(kind), value);
+    platform::broadcastToAllPrograms(platform::AlarmMessage, static_cast<platform::WPARAM>(kind), value);
 }

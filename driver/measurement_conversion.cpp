@@ -1,6 +1,8 @@
 // The driver's measurement conversion.
 #include "driver/measurement_conversion.h"
 
+#include "driver/hardware_version.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,8 +15,7 @@ constexpr std::uint8_t DeviationLow = 254;
 constexpr std::uint8_t DeviationHigh = 253;
 
 // The version is compared as the float the unit reported, widened to double:
-// 1.6f and 1.7f lie just above their decimals, so a reported 1.6 is above 1.6
-// and a reported 1.7 is at least 1.7.
+// 1.6f lies just above 1.6, so a reported 1.6 is above 1.6.
 struct Version {
     double value;
     bool atLeast(double v) const { return value >= v; }
@@ -97,7 +98,7 @@ double piecewisePhase(std::uint8_t b3) {
 float phase(std::uint8_t b3, float modulation, Version version) {
     if (modulation <= 25.0f)
         return 0.0f;
-    if (version.above(1.6) && version.value != 2.0)
+    if (version.above(1.6) && version.value != ModemLinkVersion)
         return stored(piecewisePhase(b3));
     return stored(b3 * 180.0 / 256.0);
 }
@@ -128,7 +129,7 @@ float fmDeviation(std::uint8_t code, Version version) {
 }
 
 void convertRds(const RawPacket& packet, MeasurementVector& vector, Version version) {
-    if (!version.atLeast(1.7)) {
+    if (!version.atLeast(FirstSweepVersion)) {
         vector[SlotRdsError] = 0.0f;
         vector[SlotRdsLevel] = 0.0f;
         return;
@@ -145,7 +146,7 @@ void convertRds(const RawPacket& packet, MeasurementVector& vector, Version vers
 // The unit's residual detector is calibrated against the field intensity;
 // the curves changed with hardware 1.7.
 double amResidual(std::uint8_t b15, double field, Version version) {
-    if (!version.atLeast(1.7)) {
+    if (!version.atLeast(FirstSweepVersion)) {
         if (field <= 64.0)
             return b15 * 0.49019607843137253;
         if (field <= 79.0)
@@ -195,7 +196,7 @@ void convertMeasurement(const RawPacket& packet, MeasurementVector& vector,
     const CalibrationTables& tables = context.tables;
     if (am)
         vector[SlotField] = tables.CampoAM[packet[14]];
-    else if (version.atLeast(1.7))
+    else if (version.atLeast(FirstSweepVersion))
         vector[SlotField] = tables.Campo17[packet[14]];
     else
         vector[SlotField] = tables.Campo[packet[14]];

@@ -272,9 +272,9 @@ int QM40::reset(TipoReset kind) {
 void QM40::getHardwareVersion(float* version) {
     DriverState& s = driverState();
     if (demo) {
-        hardwareVersion = s.hardwareVersionCopy = 1.7f;
+        hardwareVersion = s.hardwareVersionCopy = FirstSweepVersion;
         if (version)
-            *version = 1.7f;
+            *version = FirstSweepVersion;
         return;
     }
     CS guard;

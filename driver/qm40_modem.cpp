@@ -2,6 +2,7 @@
 // and the questions a tuning asks on a modem link.
 #include "driver/qm40.h"
 
+#include "driver/hardware_version.h"
 #include "driver/serial_port.h"
 #include "driver/services.h"
 #include "platform/clock.h"
@@ -68,7 +69,7 @@ QM40::ModemStart QM40::startModemLink() {
         return ModemStart::PortFailed;
     }
     modemLink = 1;
-    hardwareVersion = driverState().hardwareVersionCopy = 2.0f;
+    hardwareVersion = driverState().hardwareVersionCopy = ModemLinkVersion;
     if (modem.GetInt("autoDialPrimaryServer", 0) != 0)
         dial(serverNumber(modem).c_str());
     return ModemStart::Started;

@@ -38,7 +38,7 @@ void postToTopLevelWindows(const std::string& name, WPARAM wParam, LPARAM lParam
 } // namespace
 
 bool crossesPrograms(const std::string& name) {
-    return strcasecmp(name.c_str(), "Beltower") == 0;
+    return strcasecmp(name.c_str(), AlarmMessage) == 0;
 }
 
 void broadcastToAllPrograms(const std::string& name, WPARAM wParam, LPARAM lParam) {

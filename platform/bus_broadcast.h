@@ -20,13 +20,16 @@ inline constexpr char BroadcastPath[] = "/qm40/broadcast";
 inline constexpr char BroadcastInterface[] = "org.qm40.Broadcast";
 inline constexpr char BroadcastMember[] = "Message";
 
+// The driver's alarm, which the alert panel takes: wParam the kind, lParam the value.
+inline constexpr char AlarmMessage[] = "Beltower";
+
 // Registers `name`, posts it to every top-level window of this process and
 // signals it on the session bus. Without a session bus it says so once on
 // stderr and delivers in this process only.
 void broadcastToAllPrograms(const std::string& name, WPARAM wParam, LPARAM lParam);
 
 // Whether a registered message is one that programs send each other (the
-// driver's alarm "Beltower"), by name without regard to case. Nothing else
+// driver's alarm, AlarmMessage), by name without regard to case. Nothing else
 // from the bus reaches a window: a message such as "QM_ESPECTRODATA" carries
 // an address of the process that sent it.
 bool crossesPrograms(const std::string& name);

@@ -4,7 +4,8 @@
 # folder of their own (run/) whose serial.ini points COM2 at the unit.
 #
 #   bash scripts/run.sh           # on a desktop ($DISPLAY or $WAYLAND_DISPLAY)
-#   bash scripts/run.sh --xvfb    # on a virtual X display of its own (Xvfb)
+#   bash scripts/run.sh --xvfb    # on a virtual X display of its own (Xvfb),
+#                                 # with a window manager (openbox)
 #   bash scripts/run.sh --alerts  # also the alert panel, in the same folder, so
 #                                 # the driver reads the limits the panel saves
 #   bash scripts/run.sh --qm40test   # the bench test tool in place of Sondrel
@@ -29,17 +30,18 @@ for option in "$@"; do
   esac
 done
 
+# Said before anything is installed or built: without a display nothing would be started.
+if [ "$xvfb" -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  {
+    echo "There is no display to show the program on (neither DISPLAY nor WAYLAND_DISPLAY is set)."
+    echo "Run it on a virtual X display of its own instead:"
+    echo "  bash scripts/run.sh --xvfb"
+  } >&2
+  exit 1
+fi
+
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh" "${targets[@]}"
-
-if [ "$xvfb" -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "There is no display to show the program on (neither DISPLAY nor WAYLAND_DISPLAY is set)."
-  echo "Run it on a virtual X display instead:"
-  echo "  bash scripts/run.sh --xvfb"
-  echo "or, to look at it, under a virtual display you can screenshot:"
-  echo "  xvfb-run -a -s '-screen 0 1280x800x24' bash scripts/run.sh"
-  exit 0
-fi
 
 # The driver reads its calibration beside itself: give it the simulated unit's
 # (field codes are twice the level in dBuV), unless one is there already.
@@ -91,13 +93,31 @@ fi
 
 if [ "$xvfb" -eq 1 ]; then
   # Xvfb picks a free display and writes its number once it accepts clients.
+  # Wide enough for Rostrel beside Sondrel's panels (1027 px from the left).
   rm -f xvfb.display
-  setsid Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3> xvfb.display 2> xvfb.log &
+  setsid Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3> xvfb.display 2> xvfb.log &
   helpers+=("$!")
   wait_for_line xvfb.display "$!" "Xvfb" xvfb.log
   export DISPLAY=":$(head -n 1 xvfb.display)"
   unset WAYLAND_DISPLAY
-  echo "The programs show on the virtual X display $DISPLAY (Xvfb, 1280x800); DISPLAY=$DISPLAY reaches it from another terminal."
+  export QT_QPA_PLATFORM=xcb
+  # A window manager, so that every window can be raised and moved: openbox
+  # with its own settings. Rostrel stands at the top right, clear of Sondrel,
+  # which places itself at the top left; any other window goes to the top
+  # left of the room that no window takes, not amid it. The programs start
+  # once it manages the screen (it has named the current desktop), so that
+  # it places them.
+  sed -e 's|</applications>|<application title="Rostrel" type="normal"><position force="yes"><x>-0</x><y>0</y></position></application>\n&|' \
+    -e 's|<center>yes</center>|<center>no</center>|' /etc/xdg/openbox/rc.xml > openbox-rc.xml
+  setsid openbox --config-file "$work/openbox-rc.xml" > openbox.log 2>&1 &
+  helpers+=("$!")
+  for _ in $(seq 100); do
+    xdotool get_desktop > /dev/null 2>&1 && break
+    kill -0 "$!" 2>/dev/null || break
+    sleep 0.1
+  done
+  xdotool get_desktop > /dev/null 2>&1 || { echo "The window manager (openbox) did not start:"; cat openbox.log; exit 1; }
+  echo "The programs show on the virtual X display $DISPLAY (Xvfb, 1920x1080, openbox); DISPLAY=$DISPLAY reaches it from another terminal."
 fi
 # The driver's alarms reach the panel over the session bus: give them one where there is none.
 if [ "$alerts" -eq 1 ] && [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then

@@ -9,6 +9,7 @@
 #include "analyzer/tools/band_chart.h"
 #include "analyzer/tools/band_scan_print_page.h"
 #include "analyzer/tools/tool_helpers.h"
+#include "driver/hardware_version.h"
 #include "platform/gui/chart_control.h"
 #include "platform/gui/fonts.h"
 #include "platform/gui/form_controls.h"
@@ -211,7 +212,7 @@ void Form_BandSCanner::Command3D1_Click() {
         return;
     const PumpedCalls::Scope scope(calls());
     Declares::QM_Parar();
-    if (UnitVersion == 2.0f) {
+    if (UnitVersion == ModemLinkVersion) {
         setPaletteColour(SSCommand1, QPalette::ButtonText, QColor(255, 0, 0));
     }
     measureSumAndDifference();

@@ -9,6 +9,7 @@
 #include "analyzer/main/tuning_panel.h"
 #include "analyzer/tools/daily_log_print.h"
 #include "analyzer/tools/tool_helpers.h"
+#include "driver/hardware_version.h"
 #include "platform/gui/fonts.h"
 #include "platform/gui/form_controls.h"
 #include "platform/gui/picture_box.h"

@@ -12,6 +12,7 @@
 #include "analyzer/tools/sweep_plots.h"
 #include "analyzer/tools/tool_helpers.h"
 #include "analyzer/tools/zoom_view.h"
+#include "driver/hardware_version.h"
 #include "platform/gui/picture_button.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,5 @@
 #pragma once
 // What the analysis tools share about the unit and the shown levels.
-#include "driver/hardware_version.h"
-
 #include <cmath>
 
 // A level shown with the station's field correction (tenths of dB), to the
