@@ -370,17 +370,22 @@ void frmSpectrumAnalizer::stopAcquiring() {
     });
 }
 
+// The close button and a close from the desktop: both unload the window.
 void frmSpectrumAnalizer::Form_Unload() {
+    closeWhenStopped();
+}
+
+void frmSpectrumAnalizer::stopForClose() {
     if (editor_)
         editor_->close();
-    if (closeHeld()) {
-        // The running handler sees the close after its current driver call
-        // and ends; the window goes from the screen now, and the close follows.
-        stopAcquiring();
-        hideWhileClosing();
-        return;
-    }
     stopAcquiring();
+    // The running handler sees the close after its current driver call and
+    // ends; the window goes from the screen now, and the close follows.
+    if (calls().busy())
+        hideWhileClosing();
+}
+
+void frmSpectrumAnalizer::runOwnClose() {
     const PumpedCalls::Scope scope(calls());
     showBusyPointer();
     Form1& top = panels().form1();
