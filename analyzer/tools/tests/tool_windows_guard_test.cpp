@@ -1,5 +1,7 @@
-// Every tool window keeps a close from the desktop: whatever runs in it, and
-// wherever the close lands, the window goes once what runs has stopped.
+// Every tool window keeps the guard's rules: a close from the desktop is
+// kept, whatever runs in the window and wherever the close lands, and the
+// window goes once what runs has stopped; a tick skips while any window is
+// inside its driver calls.
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/tools/band_scanner_window.h"
 #include "analyzer/tools/daily_log_window.h"
@@ -20,7 +22,7 @@
 
 namespace {
 
-class ToolWindowsClose : public ToolFixture {
+class ToolWindowsGuard : public ToolFixture {
 protected:
     void TearDown() override {
         closeAll();
@@ -63,7 +65,7 @@ template <class Form> QWidget* shownWindow() {
     return nullptr;
 }
 
-TEST_F(ToolWindowsClose, EveryToolWindowKeepsADesktopClose) {
+TEST_F(ToolWindowsGuard, EveryToolWindowKeepsADesktopClose) {
     startTuned("981", 1.5f, 60);
     QPointer<FormD1a> bandwidth;
     QPointer<Form_BandSCanner> scanner;
@@ -167,6 +169,35 @@ TEST_F(ToolWindowsClose, EveryToolWindowKeepsADesktopClose) {
             EXPECT_TRUE(panels->formB().isVisibleTo(panels.get()));
         closeAll();
         panels->showMainPanels();
+    }
+}
+
+// The unit answers one call at a time: a tool's tick that lands inside the
+// main screen's driver calls, or another window's, reads nothing.
+TEST_F(ToolWindowsGuard, EveryToolsTickSkipsInsideAnyWindowsDriverCalls) {
+    startTuned("981", 1.7f, 60);
+    fake.setResult("QM_TramaEspectroRecibida", 1);
+    FormD1a* bandwidth = opened(new FormD1a(*panels));
+    bandwidth->Command3D1_Click();
+    Form_BandSCanner* scanner = opened(new Form_BandSCanner(*panels));
+    scanner->Command3D1_Click();
+    frmSpectrumAnalizer* analyzer = opened(new frmSpectrumAnalizer(*panels));
+    analyzer->butStart_Click();
+    const struct {
+        std::function<void()> tick;
+        PumpedCalls& another; // a tool's other than the ticking one
+    } ticks[] = {{[&] { bandwidth->Timer1_Timer(); }, scanner->calls()},
+                 {[&] { scanner->Timer1_Timer(); }, analyzer->calls()},
+                 {[&] { analyzer->Timer1_Timer(); }, bandwidth->calls()}};
+    for (const auto& t : ticks) {
+        fake.newCalls();
+        for (PumpedCalls* inside : {&panels->calls(), &t.another}) {
+            const PumpedCalls::Scope scope(*inside);
+            t.tick();
+        }
+        EXPECT_TRUE(fake.newCalls().empty());
+        t.tick();
+        EXPECT_EQ(only(fake.newCalls(), "QM_TramaEspectroRecibida(").size(), 1u);
     }
 }
 
