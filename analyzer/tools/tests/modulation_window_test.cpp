@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A close from the desktop while the run is on: the run stops as Stop stops
 // it, and the window goes once the stop has retuned, the main panels back.
 // However it lands, it is never dropped, and the unit is retuned once.
-enum class CloseLands { BetweenTicks, InsideATick, WhileAStopCompletes };
+enum class CloseLands { BetweenTicks, InsideATick, WhileAStopCompletes, InsideTheStopsCalls };
 
 class ModulationDesktopClose : public ModulationWindow, public ::testing::WithParamInterface<CloseLands> {};
 
@@ -219,7 +219,8 @@ TEST_P(ModulationDesktopClose, StopsTheRunAndClosesAfterTheStopsRetune) {
     fake.onCall([&](const std::string& function, int) {
         if (function == "QM_Normal")
             windowUpAtRetune = !window.isNull() && window->isVisible();
-        if (function != "QM_Super" || ++reads != 3)
+        if (lands == CloseLands::InsideTheStopsCalls ? function != "QM_Parar" || ++reads != 1
+                                                     : function != "QM_Super" || ++reads != 3)
             return;
         if (lands == CloseLands::WhileAStopCompletes)
             window->Command3D1_Click(); // Stop: the tick still reads levels
@@ -230,6 +231,8 @@ TEST_P(ModulationDesktopClose, StopsTheRunAndClosesAfterTheStopsRetune) {
     });
     if (lands == CloseLands::BetweenTicks)
         window->close();
+    else if (lands == CloseLands::InsideTheStopsCalls)
+        window->Command3D1_Click();
     else
         window->Timer1_Timer();
     fake.onCall(nullptr);
@@ -249,12 +252,13 @@ TEST_P(ModulationDesktopClose, StopsTheRunAndClosesAfterTheStopsRetune) {
 
 INSTANTIATE_TEST_SUITE_P(Lands, ModulationDesktopClose,
                          ::testing::Values(CloseLands::BetweenTicks, CloseLands::InsideATick,
-                                           CloseLands::WhileAStopCompletes),
+                                           CloseLands::WhileAStopCompletes, CloseLands::InsideTheStopsCalls),
                          [](const auto& info) {
                              switch (info.param) {
                              case CloseLands::BetweenTicks: return std::string("BetweenTicks");
                              case CloseLands::InsideATick: return std::string("InsideATick");
                              case CloseLands::WhileAStopCompletes: return std::string("WhileAStopCompletes");
+                             case CloseLands::InsideTheStopsCalls: return std::string("InsideTheStopsCalls");
                              }
                              return std::string();
                          });
