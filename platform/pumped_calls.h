@@ -7,18 +7,22 @@
 // main screen keeps one for its panels) and guards its handlers with it:
 // - A handler that calls the driver holds a Scope for its whole run. While
 //   any Scope is open, in any window, the driver's turn is taken.
-// - A tick that finds the turn taken (turnTaken()) skips. An action that
-//   starts work of its own (a button of the main screen that opens a window
-//   or switches the unit over, a Start) goes through whenFree(): it runs at
-//   once when the turn is free, else from the event loop once the last Scope
-//   has ended. A Stop, a Pause or a Cancel acts at once: the running handler
-//   is to see it.
+// - Every tick of every window, the main screen's and the tools', has one
+//   check: it skips while the turn is taken (turnTaken()), whichever window
+//   took it, for the unit answers one call at a time.
+// - An action that starts work of its own (a button of the main screen that
+//   opens a window or switches the unit over, a Start) goes through
+//   whenFree(): it runs at once when the turn is free, else from the event
+//   loop once the last Scope has ended. A Stop, a Pause or a Cancel acts at
+//   once: the running handler is to see it.
 // - After each driver call a handler asks its scope whether it still
 //   stands(): a Stop (stop()) or a close asked meanwhile ends it there,
 //   before it starts a timer, a loop or a window.
 // - A close asked while a Scope of its window is open is held (holdClose()):
 //   the window may hide at once, but it goes only when the last of them has
 //   ended, after what was left to follow them (afterCalls(), a Stop's rest).
+//   A close from the desktop is never dropped: what runs is stopped as its
+//   Stop would, and the close is held until that stop has completed.
 // - A handler that must not run inside itself marks its scope and returns
 //   when it finds the mark set; what was asked of it meanwhile follows it.
 #include <deque>

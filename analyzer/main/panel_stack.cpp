@@ -142,7 +142,7 @@ void PanelStack::openOverPanels(std::function<void()> open) {
     calls_.whenFree(
         [this, open = std::move(open)] {
             // A window may have taken the main screen, or the program begun to close, meanwhile.
-            if (mainScreenTaken_ || closeRequested_ || platform::quitRequested())
+            if (mainScreenTaken_ || closeAsked_ || platform::quitRequested())
                 return;
             hideMainPanels();
             open();
@@ -174,12 +174,12 @@ void PanelStack::showForm1() {
     form1_->showPanel();
     form1_->Form_Resize();
     mainScreenUp_ = true;
-    if (closeRequested_)
+    if (closeAsked_)
         close();
 }
 
 void PanelStack::requestClose() {
-    closeRequested_ = true;
+    closeAsked_ = true;
     if (mainScreenUp_) {
         closeTools();
         close();

@@ -78,7 +78,7 @@ public:
     // no one may be there to answer it; the start-up then ends the program
     // before the main screen loads, or switches off once it stands.
     void requestClose();
-    bool closeRequested() const { return closeRequested_; }
+    bool closeAsked() const { return closeAsked_; }
 
     // The driver calls of the four panels' handlers.
     PumpedCalls& calls() { return calls_; }
@@ -131,5 +131,5 @@ private:
     bool mainScreenTaken_ = false;
     bool form1Loaded_ = false;
     bool mainScreenUp_ = false;
-    bool closeRequested_ = false;
+    bool closeAsked_ = false;
 };

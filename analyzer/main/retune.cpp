@@ -110,7 +110,7 @@ void Form_B::refreshPanels() {
 
 void Form_B::cambfre() {
     // The program's close switches the unit off next: a retune would only be stopped again.
-    if (stack().closeRequested() || deferWhileRetuning(Request::Cambfre))
+    if (stack().closeAsked() || deferWhileRetuning(Request::Cambfre))
         return;
     // A button that talks to the driver waits until the retune is done.
     const PumpedCalls::Scope scope(retunes_, retuning_);

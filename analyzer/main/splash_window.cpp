@@ -99,7 +99,7 @@ void Form_WaitLoad::Timer1_Timer() {
 void Form_WaitLoad::Timer2_Timer() {
     Timer2->stop();
     // Asked to end before the driver was opened: there is nothing to switch off.
-    if (stack_.closeRequested()) {
+    if (stack_.closeAsked()) {
         platform::requestQuit(0);
         return;
     }
@@ -114,7 +114,7 @@ void Form_WaitLoad::Timer2_Timer() {
     qCInfo(lcStartup) << "driver initialised, status" << result;
     // Asked to end meanwhile: switched off as the power button does, before the main
     // screen loads and tunes; the settings files stay as they were.
-    if (stack_.closeRequested()) {
+    if (stack_.closeAsked()) {
         Declares::QM_Parar();
         Declares::QM_Terminate();
         platform::requestQuit(0);

@@ -208,7 +208,7 @@ void Form1::Form_Load() {
     if (leadingNumber(station.HardwareText) == 0) {
         bool demoChosen = false;
         // Asked to end meanwhile, the program does not wait for an answer.
-        if (!stack().closeRequested()) {
+        if (!stack().closeAsked()) {
             FormModoDemo dialog;
             dialog.Form_Load();
             dialog.exec();

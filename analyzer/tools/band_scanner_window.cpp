@@ -341,7 +341,7 @@ void Form_BandSCanner::startSweepRun() {
 }
 
 void Form_BandSCanner::Timer1_Timer() {
-    if (calls().busy())
+    if (PumpedCalls::turnTaken())
         return;
     if (Declares::QM_TramaEspectroRecibida() == 0)
         return;
@@ -398,26 +398,37 @@ void Form_BandSCanner::processFrame(const PumpedCalls::Scope& scope) {
 
 void Form_BandSCanner::CommandClose_Click() {
     if (CommandClose->text() == "Wait") {
-        StopRequested = true;
-        if (Timer1->isActive() && !FrameBusy)
-            endRunShort();
-        else
-            Declares::QM_Parar();
+        waitClicked();
         return;
     }
-    if (closeHeld())
-        return;
+    if (!closeHeld())
+        runOwnClose();
+}
+
+void Form_BandSCanner::waitClicked() {
+    StopRequested = true;
+    if (Timer1->isActive() && !FrameBusy)
+        endRunShort();
+    else
+        Declares::QM_Parar();
+}
+
+void Form_BandSCanner::stopForClose() {
+    if (CommandClose->text() == "Wait")
+        waitClicked();
+}
+
+void Form_BandSCanner::runOwnClose() {
     const PumpedCalls::Scope scope(calls());
+    // A frame that the close cut short left its run on.
+    if (CommandClose->text() == "Wait")
+        endRunShort();
     if (unitStopped_) {
         unitStopped_ = false;
         panels().formB().cambfre();
     }
     showMainPanels();
     closeWindow();
-}
-
-void Form_BandSCanner::closeRequested() {
-    CommandClose_Click();
 }
 
 void Form_BandSCanner::layOutGrid(BandGrid grid) {

@@ -66,7 +66,11 @@ public:
     bool FrameBusy = false;
 
 protected:
-    void closeRequested() override;
+    // The close of CommandClose not reading "Wait": the unit left stopped
+    // by a run that ended short measures again.
+    void runOwnClose() override;
+    // A run ended as "Wait" ends it.
+    void stopForClose() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -94,6 +98,8 @@ private:
     void completeRun(const std::vector<double>& scan, BandGrid grid);
 
     void placeValueLabels();
+    // CommandClose reading "Wait": the run asked to stop.
+    void waitClicked();
 
     BandGrid grid_ = BandGrid::Odd;
     // The grid an option laid out; none while the design layout stands.

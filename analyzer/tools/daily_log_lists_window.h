@@ -29,7 +29,7 @@ public:
     QPushButton* SSCommand2;
 
 protected:
-    void closeRequested() override { SSCommand1_Click(); }
+    void runOwnClose() override { SSCommand1_Click(); }
 
 private:
     Form_D4A& analysis_;

@@ -53,7 +53,7 @@ public:
     QImage logo() const;
 
 protected:
-    void closeRequested() override { SSCommand1_Click(); }
+    void runOwnClose() override { SSCommand1_Click(); }
 
 public:
     ~Form4() override;

@@ -46,7 +46,7 @@ public:
     PerforationStrip* Picture2;
 
 protected:
-    void closeRequested() override { SSCommand3_Click(); }
+    void runOwnClose() override { SSCommand3_Click(); }
 
 private:
     std::unique_ptr<DailyLogPrint> document_;

@@ -76,25 +76,36 @@ void FormD1a::Command3D1_Click() {
     StationRecord& station = Module1.station();
     if (station.isDemo())
         return;
-    const bool run = Command3D1->text() == "Run";
+    if (Command3D1->text() != "Run") {
+        endRun();
+        return;
+    }
     // A Run that lands inside another handler's driver calls (a click
     // again before the caption reads "Stop", a stop still completing)
     // starts nothing.
-    if (run && (calls().busy() || !Command3D2->isEnabled()))
+    if (calls().busy() || !Command3D2->isEnabled())
         return;
     const PumpedCalls::Scope scope(calls());
-    // A Stop ends the ticks before its own driver calls: their waits would
-    // run one, which would count a sample while the unit is being stopped.
-    if (!run)
-        Timer1->stop();
     Declares::DataOutputs outputs{};
     Declares::QM_Data(outputs);
     const float field = outputs[Declares::OutputField];
     Declares::QM_Parar();
-    if (!run)
-        stopRun();
-    else if (scope.stands()) // a close asked meanwhile comes first
+    if (scope.stands()) // a close asked meanwhile comes first
         startRun(scope, field);
+}
+
+void FormD1a::endRun() {
+    // A Stop again inside this one's calls is the same Stop.
+    if (stopping_)
+        return;
+    const PumpedCalls::Scope scope(calls(), stopping_);
+    // The ticks end before the driver calls: their waits would run one,
+    // which would count a sample while the unit is being stopped.
+    Timer1->stop();
+    Declares::DataOutputs outputs{};
+    Declares::QM_Data(outputs);
+    Declares::QM_Parar();
+    stopRun();
 }
 
 void FormD1a::startRun(const PumpedCalls::Scope& scope, float field) {
@@ -111,9 +122,8 @@ void FormD1a::startRun(const PumpedCalls::Scope& scope, float field) {
     writeTopStrip({4740, 20}, "Samples: ");
     writeTopStrip({5500, 20}, "0");
 
-    // A Stop clicked inside these calls has ended the run and left its
-    // retune for when they return: nothing more is started. (A close is
-    // refused while the run is on, as Cancel is.)
+    // A Stop clicked inside these calls, or a close, has ended the run and
+    // left its retune for when they return: nothing more is started.
     Form_B& tuning = panels().formB();
     tuning.GuardoModo_LR();
     tuning.cambfre();
@@ -153,7 +163,7 @@ void FormD1a::stopRun() {
 }
 
 void FormD1a::Timer1_Timer() {
-    if (calls().busy())
+    if (PumpedCalls::turnTaken())
         return;
     const PumpedCalls::Scope scope(calls());
     const bool sweep = hasHardwareSweep(UnitHardwareVersion);
@@ -187,16 +197,24 @@ void FormD1a::Timer1_Timer() {
 void FormD1a::Command3D2_Click() {
     if (!Command3D2->isEnabled() || closeHeld())
         return;
+    runOwnClose();
+}
+
+void FormD1a::stopForClose() {
+    // Cancel is disabled from the Run until its stop has retuned.
+    stoppedForClose_ = !Command3D2->isEnabled();
+    if (Command3D1->text() != "Run")
+        endRun();
+}
+
+void FormD1a::runOwnClose() {
     const PumpedCalls::Scope scope(calls());
     // No tick may run in the retune's waits while the window goes.
     Timer1->stop();
-    panels().formB().cambfre();
+    if (!stoppedForClose_)
+        panels().formB().cambfre();
     showMainPanels();
     closeWindow();
-}
-
-void FormD1a::closeRequested() {
-    Command3D2_Click();
 }
 
 void FormD1a::SSCommand1_Click() {

@@ -45,13 +45,24 @@ public:
     std::function<QDate()> Today = [] { return QDate::currentDate(); };
 
 protected:
-    void closeRequested() override;
+    // Cancel's work; after a run stopped for the close, whose stop retuned,
+    // only the panels and the window's going.
+    void runOwnClose() override;
+    // The run stopped as Stop does, or a stop found completing.
+    void stopForClose() override;
 
 private:
     void startRun(const PumpedCalls::Scope& scope, float field);
+    // The Stop: Command3D1 reading "Stop".
+    void endRun();
     void stopRun();
     void writeTopStrip(QPointF at, const QString& text);
     float tunedFrequency() const;
 
     std::unique_ptr<ModulationGraph> graph_;
+    // A Stop is inside its driver calls.
+    bool stopping_ = false;
+    // The close from the desktop came during a run: the run's stop hands
+    // the unit back.
+    bool stoppedForClose_ = false;
 };

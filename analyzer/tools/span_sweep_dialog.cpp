@@ -130,5 +130,5 @@ void frmSpectrumAnalizerSpan::Command3D1_Click() {
 void frmSpectrumAnalizerSpan::Command3D2_Click() {
     if (running_ || closeHeld())
         return;
-    backToAnalyzer();
+    runOwnClose();
 }

@@ -32,7 +32,8 @@ public:
     float HardwareVersion = 0;
 
 protected:
-    void closeRequested() override { Command3D2_Click(); }
+    // Cancel's work: back to the analyzer.
+    void runOwnClose() override { backToAnalyzer(); }
 
 private:
     void backToAnalyzer();

@@ -119,7 +119,8 @@ void frmSpectrumAnalizer::countSweep(const SweepRange& range, const SweepLevels&
 
 void frmSpectrumAnalizer::Timer1_Timer() {
     blinkStart(StartBlink::WithGrey);
-    if (SweepBusy || Declares::QM_TramaEspectroRecibida() == 0)
+    // SweepBusy is set while a tick of this window holds the turn.
+    if (PumpedCalls::turnTaken() || Declares::QM_TramaEspectroRecibida() == 0)
         return;
     const PumpedCalls::Scope scope(calls(), SweepBusy);
     const SweepRange range = range_;

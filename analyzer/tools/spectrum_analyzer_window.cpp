@@ -117,10 +117,11 @@ frmSpectrumAnalizer::frmSpectrumAnalizer(PanelStack& panels)
     Picture3d->setGeometry(
         twipsRect(ViewPictureHome, ViewPictureHome, ProbabilityPictureWidth, ViewPictureHeight));
 
-    // The scale matches the probability view's rows, 10 dB in 600 twips: each
-    // label is centred on its row, below the frame's top (600), the picture's
-    // place in it (120) and the view's top margin of 24 pixels (360), less
-    // half the label's height (120).
+    // Why 600 + 120 + 360 - 120 + 600 * k: the scale is read against the
+    // probability view, which draws 10 dB in 600 twips, so the labels stand
+    // 600 twips apart with "100" at the top, each centred on its row: below
+    // the frame's top (600), the picture's place in it (120) and the view's
+    // top margin of 24 pixels (360), less half the label's height (120).
     static const char* const LevelNames[] = {"Label100", "Label090", "Label080", "Label070",
                                              "Label060", "Label050", "Label040", "Label030"};
     for (int k = 0; k < 8; ++k) {
@@ -370,17 +371,22 @@ void frmSpectrumAnalizer::stopAcquiring() {
     });
 }
 
+// The close button and a close from the desktop: both unload the window.
 void frmSpectrumAnalizer::Form_Unload() {
+    closeWhenStopped();
+}
+
+void frmSpectrumAnalizer::stopForClose() {
     if (editor_)
         editor_->close();
-    if (closeHeld()) {
-        // The running handler sees the close after its current driver call
-        // and ends; the window goes from the screen now, and the close follows.
-        stopAcquiring();
-        hideWhileClosing();
-        return;
-    }
     stopAcquiring();
+    // The running handler sees the close after its current driver call and
+    // ends; the window goes from the screen now, and the close follows.
+    if (calls().busy())
+        hideWhileClosing();
+}
+
+void frmSpectrumAnalizer::runOwnClose() {
     const PumpedCalls::Scope scope(calls());
     showBusyPointer();
     Form1& top = panels().form1();

@@ -121,7 +121,11 @@ public:
     QString CaptionZoom;
 
 protected:
-    void closeRequested() override { Form_Unload(); }
+    // The closing's retune and the panels shown again.
+    void runOwnClose() override;
+    // The session editor closed and acquisition stopped; inside driver
+    // calls, the window goes from the screen at once.
+    void stopForClose() override;
 
 private:
     SpectralDensity& store() const;

@@ -120,6 +120,10 @@ void Form_D1::Command3D1_Click() {
 void Form_D1::Command3D2_Click() {
     if (running() || closeHeld())
         return;
+    runOwnClose();
+}
+
+void Form_D1::runOwnClose() {
     showMainPanels();
     unload();
 }

@@ -48,7 +48,8 @@ public:
     std::function<QDate()> Today = [] { return QDate::currentDate(); };
 
 protected:
-    void closeRequested() override { Command3D2_Click(); }
+    // Cancel's work: the panels shown again and the view unloaded.
+    void runOwnClose() override;
 
 private:
     friend class LoadedWindow<Form_D1>;

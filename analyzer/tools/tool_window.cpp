@@ -36,7 +36,21 @@ void ToolWindow::closeWindow() {
 }
 
 bool ToolWindow::closeHeld() {
-    return calls_.holdClose([this] { closeRequested(); });
+    // The held close asks again when it may run: no other close slips in.
+    return calls_.holdClose([this] {
+        if (!closeHeld())
+            runOwnClose();
+    });
+}
+
+void ToolWindow::closeWhenStopped() {
+    if (stoppingForClose_ || calls_.closing())
+        return;
+    stoppingForClose_ = true;
+    stopForClose();
+    stoppingForClose_ = false;
+    if (!closeHeld())
+        runOwnClose();
 }
 
 void ToolWindow::hideWhileClosing() {
@@ -47,5 +61,5 @@ void ToolWindow::hideWhileClosing() {
 // The close goes the window's own way, which ends in closeWindow.
 void ToolWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
-    closeRequested();
+    closeWhenStopped();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // A tool window of the analyzer: a frameless top-level window covered by its
-// grey background panel (`SSPanel1`), which drags it. A window-manager close runs
-// the window's own close (its Cancel or Ok), and every close path shows the
-// four main panels again.
+// grey background panel (`SSPanel1`), which drags it. A close from the desktop
+// (the window manager, alt+F4, the program's end) is never lost: it stops what
+// runs as the window's Stop would, waits for the window's driver calls, then
+// runs the window's own close (its Cancel's or Ok's work). Every close path
+// shows the four main panels again.
 #include "platform/pumped_calls.h"
 
 #include <QColor>
@@ -32,18 +34,30 @@ public:
     // Closes the window for good (it deletes itself).
     void closeWindow();
 
-protected:
-    // The window's own close, run by a close from the window manager or the
-    // program's close too.
-    virtual void closeRequested() = 0;
-    void closeEvent(QCloseEvent* event) override;
+    // The close from the desktop: stopForClose, then runOwnClose now, or
+    // once the stop has completed and the window's handlers are out of
+    // their driver calls. A close asked again meanwhile is the same close.
+    void closeWhenStopped();
 
-    // The driver calls of the window's handlers.
+    // The driver calls of the window's handlers, and of a run that draws
+    // into the window from another.
     PumpedCalls& calls() { return calls_; }
     const PumpedCalls& calls() const { return calls_; }
-    // First in the window's close: true when the close is not to run now,
-    // because the window is closing already or one of its handlers is
-    // inside driver calls (closeRequested then runs once they return).
+
+protected:
+    // The window's own close (its Cancel's or Ok's work), ending in
+    // closeWindow. Never run inside the window's driver calls: a button
+    // asks closeHeld() first, and closeWhenStopped holds it.
+    virtual void runOwnClose() = 0;
+    // What runs ended as the window's Stop, Wait or Pause ends it, for a
+    // close from the desktop; the stop's rest may follow its driver calls.
+    // Windows without a run of their own stop nothing.
+    virtual void stopForClose() {}
+    void closeEvent(QCloseEvent* event) override;
+
+    // First in a close button's click: true when the close is not to run
+    // now, because the window is closing already or one of its handlers is
+    // inside driver calls (runOwnClose then runs once they return).
     bool closeHeld();
     // Out of sight while a held close waits, with the print page it showed.
     void hideWhileClosing();
@@ -52,6 +66,8 @@ private:
     PanelStack& panels_;
     QWidget* background_;
     PumpedCalls calls_;
+    // Inside stopForClose: a close asked again there is the one under way.
+    bool stoppingForClose_ = false;
 };
 
 // A tool window the program holds one of at a time (the form derives from

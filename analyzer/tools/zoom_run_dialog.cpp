@@ -15,8 +15,9 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
+
+#include <optional>
 
 Form_NewSpectro::~Form_NewSpectro() = default;
 
@@ -96,17 +97,17 @@ void Form_NewSpectro::Command3D1_Click() {
     view.show();
     view.raise();
     // The view's Cancel caption serves as the store of the run ("Wait").
-    // Meanwhile the view refuses its buttons and its close; should it go
-    // all the same, or the program close, the run ends.
+    // Meanwhile the view refuses its buttons; its close from the desktop
+    // waits for the run, whose driver calls count as the view's.
     view.showRunStarted();
-    QPointer<Form_D1> viewAlive(&view);
+    std::optional<PumpedCalls::Scope> drawing(std::in_place, view.calls());
     std::vector<int> levels;
     float level = 0;
     for (int i = 1; i <= points; ++i) {
         const float at = static_cast<float>((start / 10 + i * step / 1000) * 10);
         Declares::QM_Super(at, &level);
         // The program's close ends the run here and takes the view with it.
-        if (!viewAlive || panels().closeRequested())
+        if (panels().closeAsked())
             return;
         std::int16_t y = 0;
         if (i != centre)
@@ -120,17 +121,20 @@ void Form_NewSpectro::Command3D1_Click() {
     const bool saved = settings::replaceFile(
         name, zoom_run::fileText(points, Text_Step->text().toStdString(), start / 10, levels));
     tuning.cambfre();
-    if (!viewAlive)
-        return;
     // A failed write has been reported by the file layer; the old file stays.
     view.showRunEnded(saved);
     RunGraph.reset();
+    // A close of the view held meanwhile runs here.
+    drawing.reset();
     unload();
 }
 
 void Form_NewSpectro::Command3D2_Click() {
-    if (closeHeld())
-        return;
+    if (!closeHeld())
+        runOwnClose();
+}
+
+void Form_NewSpectro::runOwnClose() {
     Form_D1& view = Form_D1::load(panels());
     view.show();
     view.raise();

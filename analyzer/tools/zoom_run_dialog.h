@@ -26,7 +26,8 @@ public:
     QString SpanText;
 
 protected:
-    void closeRequested() override { Command3D2_Click(); }
+    // Cancel's work: the stored-spectrum view shown again.
+    void runOwnClose() override;
 
 private:
     friend class LoadedWindow<Form_NewSpectro>;

@@ -378,7 +378,6 @@ TEST_F(BandScanner, WaitEndsThePointRunAndClicksMeanwhileAreIgnored) {
         scanner->Command3D1->click();
         scanner->Option_All->click();
         scanner->CommandClose->click(); // "Wait"
-        scanner->close();               // the window manager's close is the same
         stayed = !scanner.isNull() && scanner->isVisible();
     });
     scanner->Command3D1->click();
@@ -397,6 +396,29 @@ TEST_F(BandScanner, WaitEndsThePointRunAndClicksMeanwhileAreIgnored) {
     scanner->Command3D1->click();
     EXPECT_EQ(named(newCalls(), "QM_Super").size(), 103u);
     EXPECT_FALSE(scanner->StopRequested);
+}
+
+// The desktop's close is not CommandClose: it ends the point run as "Wait"
+// does, then closes, retuning the unit that the short run left stopped.
+TEST_F(BandScanner, TheDesktopsCloseEndsThePointRunAndClosesAfterIt) {
+    dir.write("scan.dat", lines(103));
+    open(1.0f);
+    panels->hideMainPanels();
+    bool stayed = false;
+    fake.inside("QM_Super", 5, [&] {
+        scanner->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        stayed = !scanner.isNull() && scanner->isVisible();
+    });
+    scanner->Command3D1->click();
+    const auto calls = newCalls();
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(named(calls, "QM_Super").size(), 5u);
+    EXPECT_EQ(calls.back().rfind("QM_Normal(", 0), 0u);
+    EXPECT_EQ(dir.read("scan.dat"), lines(103));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(scanner.isNull());
+    EXPECT_TRUE(panels->isVisible());
 }
 
 TEST_F(BandScanner, SweepRunsEndWhenTheStartIsRefusedOrWaitIsClicked) {

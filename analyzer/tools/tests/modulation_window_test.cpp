@@ -13,6 +13,7 @@
 
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -137,8 +138,8 @@ TEST_F(ModulationWindow, StopDuringATickWaitsForItBeforeRetuning) {
 }
 
 // A Stop clicked inside the Run's own driver calls, wherever it lands, or the
-// window closed before the Run has shown "Stop" (after, a close is refused
-// as Cancel is).
+// window closed from the desktop there: before the Run has shown "Stop" the
+// close is Cancel's, after it the run's stop comes first.
 struct InsideRun {
     float version;
     const char* function;
@@ -190,11 +191,92 @@ INSTANTIATE_TEST_SUITE_P(
     Calls, ModulationInsideRun,
     ::testing::Values(InsideRun{1.5f, "QM_Normal", 1, false}, InsideRun{1.5f, "QM_Parar", 3, false},
                       InsideRun{1.7f, "QM_Super", 1, false}, InsideRun{1.7f, "QM_StartEspectro", 1, false},
-                      InsideRun{1.5f, "QM_Parar", 1, true}),
+                      InsideRun{1.5f, "QM_Parar", 1, true}, InsideRun{1.5f, "QM_Normal", 1, true},
+                      InsideRun{1.7f, "QM_StartEspectro", 1, true}),
     [](const auto& info) {
         return std::string(info.param.close ? "Close" : "Stop") + std::string(info.param.function).substr(3) +
                std::to_string(info.param.nth) + (info.param.version < 1.7f ? "PointByPoint" : "Sweep");
     });
+
+// A close from the desktop while the run is on: the run stops as Stop stops
+// it, and the window goes once the stop has retuned, the main panels back.
+// However it lands, it is never dropped, and the unit is retuned once.
+enum class CloseLands { BetweenTicks, InsideATick, WhileAStopCompletes, InsideTheStopsCalls };
+
+class ModulationDesktopClose : public ModulationWindow, public ::testing::WithParamInterface<CloseLands> {};
+
+TEST_P(ModulationDesktopClose, StopsTheRunAndClosesAfterTheStopsRetune) {
+    open(1.5f);
+    fake.setData(field(60));
+    panels->hideMainPanels();
+    window->Command3D1_Click();
+    window->Timer1_Timer();
+    fake.newCommands();
+    const CloseLands lands = GetParam();
+    bool aliveInside = true;
+    bool windowUpAtRetune = false;
+    int reads = 0;
+    fake.onCall([&](const std::string& function, int) {
+        if (function == "QM_Normal")
+            windowUpAtRetune = !window.isNull() && window->isVisible();
+        if (lands == CloseLands::InsideTheStopsCalls ? function != "QM_Parar" || ++reads != 1
+                                                     : function != "QM_Super" || ++reads != 3)
+            return;
+        if (lands == CloseLands::WhileAStopCompletes)
+            window->Command3D1_Click(); // Stop: the tick still reads levels
+        window->close();
+        // As the driver's wait would: a window closed meanwhile goes now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        aliveInside = !window.isNull();
+    });
+    if (lands == CloseLands::BetweenTicks)
+        window->close();
+    else if (lands == CloseLands::InsideTheStopsCalls)
+        window->Command3D1_Click();
+    else
+        window->Timer1_Timer();
+    fake.onCall(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(aliveInside);
+    EXPECT_TRUE(windowUpAtRetune);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(panels->formB().isVisibleTo(panels.get()));
+    const auto commands = fake.newCommands();
+    EXPECT_EQ(count(commands, "QM_Normal("), 1);
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.back().rfind("QM_Normal(981,", 0), 0u) << commands.back();
+    // The readings have stopped with the window.
+    QTest::qWait(450);
+    EXPECT_EQ(count(fake.newCommands(), "QM_Super("), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lands, ModulationDesktopClose,
+                         ::testing::Values(CloseLands::BetweenTicks, CloseLands::InsideATick,
+                                           CloseLands::WhileAStopCompletes, CloseLands::InsideTheStopsCalls),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case CloseLands::BetweenTicks: return std::string("BetweenTicks");
+                             case CloseLands::InsideATick: return std::string("InsideATick");
+                             case CloseLands::WhileAStopCompletes: return std::string("WhileAStopCompletes");
+                             case CloseLands::InsideTheStopsCalls: return std::string("InsideTheStopsCalls");
+                             }
+                             return std::string();
+                         });
+
+// The Cancel button stays refused while the run is on: only the desktop's
+// close stops it.
+TEST_F(ModulationWindow, CancelIsRefusedWhileTheRunIsOn) {
+    open(1.5f);
+    fake.setData(field(60));
+    window->Command3D1_Click();
+    fake.newCommands();
+    window->Command3D2_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(window->Command3D1->text(), "Stop");
+    EXPECT_TRUE(window->Timer1->isActive());
+    EXPECT_TRUE(fake.newCommands().empty());
+}
 
 TEST_F(ModulationWindow, ASecondCloseInsideCancelsRetuneWaitsForIt) {
     open(1.5f);

@@ -10,6 +10,8 @@
 #include "platform/files.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -18,6 +20,25 @@
 
 class SpectrumAnalyzerFixture : public ToolFixture {
 protected:
+    void SetUp() override {
+        ToolFixture::SetUp();
+        // A sweep that nothing ends (a start gone wrong runs the point loop
+        // with no Pause to come) fails the test in seconds, not at CTest's
+        // time-out: the loop ends at its next point once acquisition has.
+        QObject::connect(&sweepBound_, &QTimer::timeout, [this] {
+            if (!spectralDensity().AcquiringFlag) {
+                acquiring_.invalidate();
+                return;
+            }
+            if (!acquiring_.isValid())
+                acquiring_.start();
+            if (acquiring_.hasExpired(SweepBoundMs)) {
+                ADD_FAILURE() << "acquisition ran on for " << SweepBoundMs << " ms";
+                spectralDensity().StopAcquiring();
+            }
+        });
+        sweepBound_.start(100);
+    }
     void startProgram(float version) { startTuned("981", version); }
     void open(float version) {
         startProgram(version);
@@ -69,4 +90,9 @@ protected:
 
     QPointer<frmSpectrumAnalizer> window;
     std::size_t mark_ = 0;
+
+private:
+    static constexpr int SweepBoundMs = 10000;
+    QTimer sweepBound_;
+    QElapsedTimer acquiring_;
 };

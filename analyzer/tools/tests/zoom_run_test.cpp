@@ -164,7 +164,6 @@ TEST_F(ZoomSpectrum, TheViewsButtonsWaitForTheRun) {
         view->Command3D2_Click();
         view->Command3D1_Click();
         view->SSCommand2_Click();
-        view->close();
         newRuns = Form_NewSpectro::loaded() && Form_NewSpectro::loaded()->isVisible();
     });
     run();
@@ -181,8 +180,28 @@ TEST_F(ZoomSpectrum, TheViewsButtonsWaitForTheRun) {
     EXPECT_TRUE(panels->formB().isVisibleTo(panels.get()));
 }
 
+// The desktop's close is not the view's Cancel: it waits for the run, which
+// measures and stores all its points, and then takes the view away.
+TEST_F(ZoomSpectrum, TheViewsDesktopCloseWaitsForTheRunAndCloses) {
+    startAt("985");
+    panels->hideMainPanels();
+    bool keptInside = false;
+    fake.inside("QM_Super", 5, [&] {
+        Form_D1::loaded()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        keptInside = Form_D1::loaded() && Form_D1::loaded()->isVisible();
+    });
+    run();
+    EXPECT_TRUE(keptInside);
+    EXPECT_EQ(only(newCalls(), "QM_Super(").size(), 17u);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("0985.spc")));
+    EXPECT_EQ(Form_D1::loaded(), nullptr);
+    EXPECT_EQ(Form_NewSpectro::loaded(), nullptr);
+    EXPECT_TRUE(panels->formB().isVisibleTo(panels.get()));
+}
+
 // The system asks the program to end (a signal) during the run, whose view
-// refuses its close: the run ends after the point it measures, stores
+// holds its close until the run ends: the run ends after the point it measures, stores
 // nothing, and the program switches off.
 TEST_F(ZoomSpectrum, TheProgramsCloseEndsTheRunAndSwitchesOff) {
     startAt("985");
