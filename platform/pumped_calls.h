@@ -7,9 +7,11 @@
 // main screen keeps one for its panels) and guards its handlers with it:
 // - A handler that calls the driver holds a Scope for its whole run. While
 //   any Scope is open, in any window, the driver's turn is taken.
-// - Every tick of every window, the main screen's and the tools', has one
-//   check: it skips while the turn is taken (turnTaken()), whichever window
-//   took it, for the unit answers one call at a time.
+// - Every tick that calls the driver, the main screen's and the tools', has
+//   one check: it skips while the turn is taken (turnTaken()), whichever
+//   window took it, for the unit answers one call at a time. A tick that
+//   only reads what the driver holds, with no wait (the bench tool's live
+//   displays), runs inside a wait too: what it shows is that wait's traffic.
 // - An action that starts work of its own (a button of the main screen that
 //   opens a window or switches the unit over, a Start) goes through
 //   whenFree(): it runs at once when the turn is free, else from the event
