@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include <cstddef>
 #include <cstdio>
 #include <utility>
 
@@ -189,7 +190,7 @@ void MessageBoxPrompts::showReport(const std::string& kind, const Prompt& prompt
         box = new ReportBox(iconOf(prompt.icon),
                             prompt.caption.empty() ? QApplication::applicationName()
                                                    : QString::fromStdString(prompt.caption),
-                            [this](QMessageBox* shown) { placeNewReport(shown); });
+                            [this](QMessageBox* shown) { arrangeReports(shown, true); });
         box->setWindowModality(Qt::NonModal);
         // Above every window, the receiver's always-on-top one included,
         // and without taking the keyboard from whoever is typing.
@@ -202,7 +203,7 @@ void MessageBoxPrompts::showReport(const std::string& kind, const Prompt& prompt
     }
     box->setText(displayedText(prompt.text));
     if (box->isVisible())
-        keepGrownReportClear(box);
+        arrangeReports(box, false);
     box->show();
     // A window raised since, such as the panel that each alert restores, must not hide the news.
     box->raise();
@@ -212,33 +213,35 @@ void MessageBoxPrompts::keepReportsClearOf(WindowsToKeepClearOf windows) {
     keepClearOf_ = std::move(windows);
 }
 
-std::vector<QRect> MessageBoxPrompts::obstaclesOf(const QMessageBox* box) const {
-    std::vector<QRect> obstacles = keepClearOf_ ? keepClearOf_() : std::vector<QRect>{};
+void MessageBoxPrompts::arrangeReports(QMessageBox* box, bool opening) const {
+    std::vector<QMessageBox*> boxes;
+    std::vector<ReportBoxFrame> frames;
     for (const QPointer<QMessageBox>& other : opened_)
-        if (other && other != box && other->isVisible())
-            obstacles.push_back(other->frameGeometry());
-    return obstacles;
-}
-
-void MessageBoxPrompts::placeNewReport(QMessageBox* box) const {
-    const QMargins margins = frameMargins(box);
-    QRect outer(QPoint(), box->size().grownBy(margins));
+        if (other && other->isVisible() && (other != box || !opening)) {
+            boxes.push_back(other);
+            frames.push_back({other->frameGeometry().topLeft(), other->frameGeometry().size(), true});
+        }
     const QRect room = roomOf(box);
-    outer.moveCenter(room.center());
-    for (const QPointer<QMessageBox>& other : opened_)
-        if (other && other != box && other->isVisible())
-            outer.moveTopLeft(other->frameGeometry().topLeft() +
+    const QMargins margins = frameMargins(box);
+    if (opening) {
+        QRect outer(QPoint(), box->size().grownBy(margins));
+        outer.moveCenter(room.center());
+        if (!boxes.empty())
+            outer.moveTopLeft(boxes.back()->frameGeometry().topLeft() +
                               QPoint(ReportCascadeStep, ReportCascadeStep));
-    outer.moveTopLeft(reportBoxPlace(outer.topLeft(), outer.size(), room, obstaclesOf(box)));
-    box->setGeometry(outer.marginsRemoved(margins));
-    qCInfo(lcPrompts) << "report box placed at" << outer;
-}
-
-void MessageBoxPrompts::keepGrownReportClear(QMessageBox* box) const {
-    const QRect outer = box->frameGeometry();
-    const QPoint at = reportBoxPlace(outer.topLeft(), outer.size(), roomOf(box), obstaclesOf(box));
-    if (at != outer.topLeft())
-        box->move(at);
+        boxes.push_back(box);
+        frames.push_back({outer.topLeft(), outer.size(), false});
+    }
+    const std::vector<QPoint> places =
+        reportBoxPlaces(frames, room, keepClearOf_ ? keepClearOf_() : std::vector<QRect>{});
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const QRect outer(places[i], frames[i].size);
+        if (opening && boxes[i] == box)
+            box->setGeometry(outer.marginsRemoved(margins));
+        else if (places[i] != frames[i].wanted)
+            boxes[i]->move(places[i]);
+        qCInfo(lcPrompts) << "report box" << boxes[i]->windowTitle() << "at" << outer;
+    }
 }
 
 bool MessageBoxPrompts::reportShown(const std::string& kind) const {
