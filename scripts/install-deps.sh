@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   dbus-daemon dbus-bin socat
-  xvfb xauth poppler-utils fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 locales
+  xvfb xauth openbox poppler-utils fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 locales
   sendemail python3-aiosmtpd fonts-symbola
 )
 
