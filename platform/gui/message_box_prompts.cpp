@@ -10,9 +10,11 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 // Off unless asked for (QT_LOGGING_RULES=qm40.prompts.info=true).
@@ -50,19 +52,22 @@ QMessageBox::Icon iconOf(Icon icon) {
 
 // The window manager's frame around `box`, which it has not framed yet when
 // it first shows: taken then from a window of the program it has framed,
-// since it frames boxes and main windows alike.
+// since it frames boxes and main windows alike. Asked of the window system:
+// the frame geometry Qt keeps of a window just framed can lag behind it.
 QMargins frameMargins(const QWidget* box) {
-    const auto marginsOf = [](const QWidget* w) {
-        const QRect inner = w->geometry();
-        const QRect outer = w->frameGeometry();
-        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                        outer.bottom() - inner.bottom());
+    const auto framed = [](const QWidget* w) {
+        const QWindow* window = w->windowHandle();
+        const QMargins m = window ? window->frameMargins() : QMargins();
+        return !m.isNull() && m.left() >= 0 && m.top() >= 0 && m.right() >= 0 && m.bottom() >= 0
+                   ? std::optional(m)
+                   : std::nullopt;
     };
-    if (box->frameGeometry() != box->geometry())
-        return marginsOf(box);
+    if (const auto m = framed(box))
+        return *m;
     for (const QWidget* w : QApplication::topLevelWidgets())
-        if (w != box && w->isVisible() && w->frameGeometry() != w->geometry())
-            return marginsOf(w);
+        if (w != box && w->isVisible())
+            if (const auto m = framed(w))
+                return *m;
     return {};
 }
 
@@ -215,32 +220,36 @@ void MessageBoxPrompts::keepReportsClearOf(WindowsToKeepClearOf windows) {
 
 void MessageBoxPrompts::arrangeReports(QMessageBox* box, bool opening) const {
     std::vector<QMessageBox*> boxes;
+    std::vector<QMargins> margins;
     std::vector<ReportBoxFrame> frames;
+    const auto add = [&](QMessageBox* b, QPoint wanted, bool shown) {
+        boxes.push_back(b);
+        margins.push_back(frameMargins(b));
+        // A message box fixes its size as it lays itself out; the size Qt keeps
+        // of a window just shown can lag behind, taken from the window system.
+        const QSize size = b->minimumSize() == b->maximumSize() ? b->minimumSize() : b->size();
+        const QRect outer = QRect(b->geometry().topLeft(), size).marginsAdded(margins.back());
+        frames.push_back({shown ? outer.topLeft() : wanted, outer.size(), shown});
+    };
     for (const QPointer<QMessageBox>& other : opened_)
-        if (other && other->isVisible() && (other != box || !opening)) {
-            boxes.push_back(other);
-            frames.push_back({other->frameGeometry().topLeft(), other->frameGeometry().size(), true});
-        }
+        if (other && other->isVisible() && (other != box || !opening))
+            add(other, {}, true);
     const QRect room = roomOf(box);
-    const QMargins margins = frameMargins(box);
     if (opening) {
-        QRect outer(QPoint(), box->size().grownBy(margins));
+        QRect outer(QPoint(), box->size().grownBy(frameMargins(box)));
         outer.moveCenter(room.center());
-        if (!boxes.empty())
-            outer.moveTopLeft(boxes.back()->frameGeometry().topLeft() +
-                              QPoint(ReportCascadeStep, ReportCascadeStep));
-        boxes.push_back(box);
-        frames.push_back({outer.topLeft(), outer.size(), false});
+        if (!frames.empty())
+            outer.moveTopLeft(frames.back().wanted + QPoint(ReportCascadeStep, ReportCascadeStep));
+        add(box, outer.topLeft(), false);
     }
     const std::vector<QPoint> places =
         reportBoxPlaces(frames, room, keepClearOf_ ? keepClearOf_() : std::vector<QRect>{});
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const QRect outer(places[i], frames[i].size);
-        if (opening && boxes[i] == box)
-            box->setGeometry(outer.marginsRemoved(margins));
-        else if (places[i] != frames[i].wanted)
-            boxes[i]->move(places[i]);
-        qCInfo(lcPrompts) << "report box" << boxes[i]->windowTitle() << "at" << outer;
+        if (!frames[i].shown || places[i] != frames[i].wanted)
+            boxes[i]->setGeometry(outer.marginsRemoved(margins[i]));
+        qCInfo(lcPrompts) << "report box" << boxes[i]->windowTitle() << "from" << frames[i].wanted << "to"
+                          << outer;
     }
 }
 

@@ -9,8 +9,10 @@ namespace platform::gui {
 namespace {
 
 // What an arrangement costs, compared first to last: the boxes' overlap with
-// one another, their overlap with each window, the shown boxes moved, the
-// squared distances moved. Each box adds to it, never takes away, so a part
+// one another; the boxes over each window, counted; the shown boxes moved;
+// the boxes' overlap with each window; the squared distances moved. A shown
+// box that cannot clear a window stays where it stands rather than jump
+// about to cover a little less of it. Each box adds to it, never takes away, so a part
 // already as dear as the best whole needs no further look.
 using Cost = std::vector<long long>;
 
@@ -32,7 +34,7 @@ public:
     }
 
     std::vector<QPoint> best() {
-        Cost none(windows_.size() + 3, 0);
+        Cost none(2 * windows_.size() + 3, 0);
         place(0, none);
         return best_;
     }
@@ -87,14 +89,18 @@ private:
     }
 
     Cost costAt(const ReportBoxFrame& box, const QRect& frame) const {
-        Cost cost(windows_.size() + 3, 0);
+        const std::size_t windows = windows_.size();
+        Cost cost(2 * windows + 3, 0);
         for (const QRect& r : placed_)
             cost[0] += overlap(frame, r);
-        for (std::size_t k = 0; k < windows_.size(); ++k)
-            cost[k + 1] += overlap(frame, windows_[k]);
         const QPoint d = frame.topLeft() - box.wanted;
-        cost[windows_.size() + 1] = box.shown && !d.isNull() ? 1 : 0;
-        cost[windows_.size() + 2] = 1LL * d.x() * d.x() + 1LL * d.y() * d.y();
+        cost[windows + 1] = box.shown && !d.isNull() ? 1 : 0;
+        for (std::size_t k = 0; k < windows; ++k) {
+            const long long covered = overlap(frame, windows_[k]);
+            cost[k + 1] = covered > 0 ? 1 : 0;
+            cost[windows + 2 + k] = covered;
+        }
+        cost[2 * windows + 2] = 1LL * d.x() * d.x() + 1LL * d.y() * d.y();
         return cost;
     }
 

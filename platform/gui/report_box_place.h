@@ -26,10 +26,11 @@ struct ReportBoxFrame {
 
 // The top-left corners of `boxes`, in their order, inside `room`. Weighed
 // first to last: the boxes covering as little of one another as they can;
-// then as little of each of `windows` in turn, the first counting most;
-// then as few shown boxes moved as can be; then each as near to where it
-// would stand as can be. So where nothing clears them all, the boxes stay
-// clear of one another before they stay clear of the windows, and a box that
+// as few of them as can be over each of `windows` in turn, the first
+// counting most; as few shown boxes moved as can be; the boxes covering as
+// little of each window as they can; each as near to where it would stand
+// as can be. So where nothing clears them all, the boxes stay clear of one
+// another before they stay clear of the windows, and a box that opens or
 // grows moves whichever boxes must move.
 std::vector<QPoint> reportBoxPlaces(const std::vector<ReportBoxFrame>& boxes, QRect room,
                                     const std::vector<QRect>& windows);

@@ -84,6 +84,10 @@ TEST(ReportBoxPlace, OnASmallScreenTheBoxesStayClearOfOneAnotherBeforeTheReceive
          {{{400, 0}, {400, 320}, true}, {{440, 40}, {400, 320}}},
          {{400, 0}, {0, 0}}},
         // The first stands where the second cannot stand beside it.
+        // Boxes that grew over the receiver cover none of one another: none moves.
+        {"shown boxes over the receiver stay where they cover no other",
+         {{{199, 37}, {402, 261}, true}, {{398, 405}, {402, 195}, true}},
+         {{199, 37}, {398, 405}}},
         {"the first moves aside for the second",
          {{{200, 140}, {400, 320}, true}, {{240, 180}, {400, 320}}},
          {{0, 0}, {400, 280}}},
