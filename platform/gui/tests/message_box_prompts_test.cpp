@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -293,4 +294,24 @@ TEST(MessageBoxPrompts, WhereNoPlaceIsClearOfTheWindowsTheBoxesStillStandClearOf
         << second->frameGeometry().y() << "+" << second->frameGeometry().height();
     for (const QMessageBox* box : {first, second})
         EXPECT_TRUE(screen.contains(box->frameGeometry())) << box->windowTitle().toStdString();
+}
+
+// A window manager framing a box just shown can report it back at the size
+// its window was made with, before the box's own size reaches it: Qt keeps
+// that size a moment, and a box opening then stood clear of a phantom, far
+// from the first or over it. The box's own fixed size counts.
+TEST(MessageBoxPrompts, ABoxOpeningWhileTheWindowSystemLagsStandsByTheFirstsOwnSize) {
+    platform::gui::MessageBoxPrompts prompts;
+    platform::ReportFailure("datagram", "first", "Error");
+    QMessageBox* first = prompts.reportBox("datagram");
+    ASSERT_NE(first, nullptr);
+    const QRect own = first->frameGeometry();
+    first->windowHandle()->resize(640, 480);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->size() == QSize(640, 480); }, 1000))
+        << first->width() << "x" << first->height();
+    platform::ReportFailure("mail", "second", "Send Failed");
+    QMessageBox* second = prompts.reportBox("mail");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->frameGeometry().topLeft(),
+              own.bottomLeft() + QPoint(platform::gui::ReportCascadeStep, 1));
 }
