@@ -58,7 +58,10 @@ TEST(ReceiverUnderAWindowManager, ADatagramBringsItBackWithoutTakingTheKeyboard)
             void (QWidget::*away)();
         } cases[] = {{"from behind", nullptr},
                      {"from the tray", &QWidget::hide},
-                     {"from its icon", &QWidget::showMinimized}};
+                     {"from its icon", &QWidget::showMinimized},
+                     // Brought back from its icon by the change of state:
+                     // it once came back from the tray still minimised.
+                     {"from the tray after its icon", &QWidget::hide}};
         for (const auto& [from, away] : cases) {
             if (away)
                 (frame.*away)();
