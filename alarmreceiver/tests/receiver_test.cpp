@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <sys/resource.h>
@@ -238,13 +239,33 @@ TEST_F(Receiver, LinesReadAsTheFlushIntervalEndsAreListed) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return list()->count() == 2; }, 1000));
 }
 
+// Lines added one at a time past the limit, the list checked after each:
+// each new line takes the oldest one's place, from the first line past it.
 TEST_F(Receiver, CleanLeavesOneLineAndTheListKeepsTheNewestTenThousand) {
     startOnFreePort();
-    for (int i = 0; i < 10005; ++i)
+    for (int i = 0; i < 10005; ++i) {
         client()->AddEvent(QString::number(i));
-    ASSERT_EQ(list()->count(), 10000);
+        // With "Program started." first, line i is the list's (i + 2)th.
+        const int expected = std::min(i + 2, 10000);
+        const QString oldest = i + 2 <= 10000 ? "Program started." : QString::number(i + 2 - 10000 - 1);
+        if (list()->count() != expected || list()->item(0)->text().mid(21) != oldest) {
+            ADD_FAILURE() << "after line " << i << ": " << list()->count() << " lines, the oldest "
+                          << list()->item(0)->text().mid(21).toStdString() << ", not " << expected << " and "
+                          << oldest.toStdString();
+            break;
+        }
+    }
     EXPECT_EQ(texts().front(), "5");
     EXPECT_EQ(texts().back(), "10004");
+
+    // Datagrams read in one turn go into the list together: as many of the
+    // oldest lines go as the list is over its limit.
+    for (int i = 0; i < 20; ++i)
+        send("read together " + QByteArray::number(i));
+    QThread::msleep(100); // all 20 wait in the socket before the loop runs
+    ASSERT_TRUE(pumpUntil([&] { return texts().back() == "read together 19"; }));
+    EXPECT_EQ(list()->count(), 10000);
+    EXPECT_EQ(texts().front(), "25");
 
     frame->findChild<QPushButton*>("103")->click();
     EXPECT_EQ(texts(), QStringList{"Events cleaned."});

@@ -10,8 +10,11 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 
+#include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 // Off unless asked for (QT_LOGGING_RULES=qm40.prompts.info=true).
@@ -49,19 +52,22 @@ QMessageBox::Icon iconOf(Icon icon) {
 
 // The window manager's frame around `box`, which it has not framed yet when
 // it first shows: taken then from a window of the program it has framed,
-// since it frames boxes and main windows alike.
+// since it frames boxes and main windows alike. Asked of the window system:
+// the frame geometry Qt keeps of a window just framed can lag behind it.
 QMargins frameMargins(const QWidget* box) {
-    const auto marginsOf = [](const QWidget* w) {
-        const QRect inner = w->geometry();
-        const QRect outer = w->frameGeometry();
-        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                        outer.bottom() - inner.bottom());
+    const auto framed = [](const QWidget* w) {
+        const QWindow* window = w->windowHandle();
+        const QMargins m = window ? window->frameMargins() : QMargins();
+        return !m.isNull() && m.left() >= 0 && m.top() >= 0 && m.right() >= 0 && m.bottom() >= 0
+                   ? std::optional(m)
+                   : std::nullopt;
     };
-    if (box->frameGeometry() != box->geometry())
-        return marginsOf(box);
+    if (const auto m = framed(box))
+        return *m;
     for (const QWidget* w : QApplication::topLevelWidgets())
-        if (w != box && w->isVisible() && w->frameGeometry() != w->geometry())
-            return marginsOf(w);
+        if (w != box && w->isVisible())
+            if (const auto m = framed(w))
+                return *m;
     return {};
 }
 
@@ -189,7 +195,7 @@ void MessageBoxPrompts::showReport(const std::string& kind, const Prompt& prompt
         box = new ReportBox(iconOf(prompt.icon),
                             prompt.caption.empty() ? QApplication::applicationName()
                                                    : QString::fromStdString(prompt.caption),
-                            [this](QMessageBox* shown) { placeNewReport(shown); });
+                            [this](QMessageBox* shown) { arrangeReports(shown, true); });
         box->setWindowModality(Qt::NonModal);
         // Above every window, the receiver's always-on-top one included,
         // and without taking the keyboard from whoever is typing.
@@ -202,7 +208,7 @@ void MessageBoxPrompts::showReport(const std::string& kind, const Prompt& prompt
     }
     box->setText(displayedText(prompt.text));
     if (box->isVisible())
-        keepGrownReportClear(box);
+        arrangeReports(box, false);
     box->show();
     // A window raised since, such as the panel that each alert restores, must not hide the news.
     box->raise();
@@ -212,33 +218,39 @@ void MessageBoxPrompts::keepReportsClearOf(WindowsToKeepClearOf windows) {
     keepClearOf_ = std::move(windows);
 }
 
-std::vector<QRect> MessageBoxPrompts::obstaclesOf(const QMessageBox* box) const {
-    std::vector<QRect> obstacles = keepClearOf_ ? keepClearOf_() : std::vector<QRect>{};
+void MessageBoxPrompts::arrangeReports(QMessageBox* box, bool opening) const {
+    std::vector<QMessageBox*> boxes;
+    std::vector<QMargins> margins;
+    std::vector<ReportBoxFrame> frames;
+    const auto add = [&](QMessageBox* b, QPoint wanted, bool shown) {
+        boxes.push_back(b);
+        margins.push_back(frameMargins(b));
+        // A message box fixes its size as it lays itself out; the size Qt keeps
+        // of a window just shown can lag behind, taken from the window system.
+        const QSize size = b->minimumSize() == b->maximumSize() ? b->minimumSize() : b->size();
+        const QRect outer = QRect(b->geometry().topLeft(), size).marginsAdded(margins.back());
+        frames.push_back({shown ? outer.topLeft() : wanted, outer.size(), shown});
+    };
     for (const QPointer<QMessageBox>& other : opened_)
-        if (other && other != box && other->isVisible())
-            obstacles.push_back(other->frameGeometry());
-    return obstacles;
-}
-
-void MessageBoxPrompts::placeNewReport(QMessageBox* box) const {
-    const QMargins margins = frameMargins(box);
-    QRect outer(QPoint(), box->size().grownBy(margins));
+        if (other && other->isVisible() && (other != box || !opening))
+            add(other, {}, true);
     const QRect room = roomOf(box);
-    outer.moveCenter(room.center());
-    for (const QPointer<QMessageBox>& other : opened_)
-        if (other && other != box && other->isVisible())
-            outer.moveTopLeft(other->frameGeometry().topLeft() +
-                              QPoint(ReportCascadeStep, ReportCascadeStep));
-    outer.moveTopLeft(reportBoxPlace(outer.topLeft(), outer.size(), room, obstaclesOf(box)));
-    box->setGeometry(outer.marginsRemoved(margins));
-    qCInfo(lcPrompts) << "report box placed at" << outer;
-}
-
-void MessageBoxPrompts::keepGrownReportClear(QMessageBox* box) const {
-    const QRect outer = box->frameGeometry();
-    const QPoint at = reportBoxPlace(outer.topLeft(), outer.size(), roomOf(box), obstaclesOf(box));
-    if (at != outer.topLeft())
-        box->move(at);
+    if (opening) {
+        QRect outer(QPoint(), box->size().grownBy(frameMargins(box)));
+        outer.moveCenter(room.center());
+        if (!frames.empty())
+            outer.moveTopLeft(frames.back().wanted + QPoint(ReportCascadeStep, ReportCascadeStep));
+        add(box, outer.topLeft(), false);
+    }
+    const std::vector<QPoint> places =
+        reportBoxPlaces(frames, room, keepClearOf_ ? keepClearOf_() : std::vector<QRect>{});
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const QRect outer(places[i], frames[i].size);
+        if (!frames[i].shown || places[i] != frames[i].wanted)
+            boxes[i]->setGeometry(outer.marginsRemoved(margins[i]));
+        qCInfo(lcPrompts) << "report box" << boxes[i]->windowTitle() << "from" << frames[i].wanted << "to"
+                          << outer;
+    }
 }
 
 bool MessageBoxPrompts::reportShown(const std::string& kind) const {

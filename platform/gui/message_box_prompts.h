@@ -43,14 +43,11 @@ public:
     void keepReportsClearOf(WindowsToKeepClearOf windows);
 
 private:
-    // Places a box that opens: at the screen's middle, or a cascade step from
-    // the last box open, then clear of the windows and the other boxes.
-    void placeNewReport(QMessageBox* box) const;
-    // Keeps a box that grew where it stood, but clear of them and on the screen.
-    void keepGrownReportClear(QMessageBox* box) const;
-    // What `box` must not overlap: the windows first, then the other boxes
-    // open, which give way first when no place clears them all.
-    std::vector<QRect> obstaclesOf(const QMessageBox* box) const;
+    // Places `box` as it opens (at the screen's middle, or a cascade step
+    // from the last box open), or as it grows where it stands, and moves the
+    // other boxes open where they must make way: clear of one another first,
+    // then of the windows.
+    void arrangeReports(QMessageBox* box, bool opening) const;
 
     std::map<std::string, QPointer<QMessageBox>> reports_;
     // The boxes open, in the order they opened.

@@ -34,6 +34,10 @@ void leaveKeyboardWhenShown(QWidget* window) {
 }
 
 void restoreWindow(QWidget* window, RestoreBy by) {
+    // Hidden to the tray after an alert brought it back from its icon, it
+    // would otherwise be mapped minimised.
+    if (!window->isVisible())
+        x11StartNormal(window);
     if (by == RestoreBy::Person) {
         unminimise(window);
         window->show();

@@ -7,6 +7,8 @@
 #if QM_HAVE_XCB
 #include <xcb/xcb.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -22,6 +24,12 @@ namespace {
 // The EWMH values of a _NET_WM_STATE request.
 constexpr std::uint32_t NetWmStateRemove = 0;
 constexpr std::uint32_t SourceApplication = 1;
+// WM_HINTS (ICCCM 4.1.2.4): its flags, the flag that says the initial state
+// is given, where the state stands, and the normal state.
+constexpr std::size_t WmHintsFlags = 0;
+constexpr std::uint32_t WmHintsStateHint = 1u << 1;
+constexpr std::size_t WmHintsInitialState = 2;
+constexpr std::uint32_t WmNormalState = 1;
 // A window manager's frame stands between the root and the window, and
 // some add a further wrapper.
 constexpr int FrameDepth = 2;
@@ -152,6 +160,22 @@ bool askToUnminimise(QWidget* window) {
     return true;
 }
 
+bool x11StartNormal(QWidget* window) {
+    xcb_connection_t* c = x11Connection();
+    if (!c)
+        return false;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    std::vector<std::uint32_t> hints = longsProperty(c, id, XCB_ATOM_WM_HINTS);
+    if (hints.size() < WmHintsInitialState + 1 || !(hints[WmHintsFlags] & WmHintsStateHint) ||
+        hints[WmHintsInitialState] == WmNormalState)
+        return true;
+    hints[WmHintsInitialState] = WmNormalState;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
+                        static_cast<std::uint32_t>(hints.size()), hints.data());
+    xcb_flush(c);
+    return true;
+}
+
 std::optional<QRect> x11WindowTitled(const QString& title) {
     xcb_connection_t* c = x11Connection();
     if (!c)
@@ -208,6 +232,10 @@ bool askToUnminimise(QWidget*) {
 
 std::optional<QRect> x11WindowTitled(const QString&) {
     return std::nullopt;
+}
+
+bool x11StartNormal(QWidget*) {
+    return false;
 }
 
 bool x11SystemTrayOwned() {

@@ -18,6 +18,13 @@ namespace platform::gui {
 // there is no X11 to ask.
 bool askToUnminimise(QWidget* window);
 
+// Makes the hidden top-level `window` map as a normal window when shown
+// again. Qt marks a window that it minimised to start iconic (WM_HINTS) and
+// clears the mark only when it changes the state itself, not when the window
+// manager brought it back: shown again after being hidden, such a window came
+// up minimised. False where there is no X11 to ask.
+bool x11StartNormal(QWidget* window);
+
 // The outer rectangle, on the root window, of the largest normal window
 // titled `title` on the display, shown or not (a window hidden or minimised
 // comes back where it was); nothing when there is none or no X11.

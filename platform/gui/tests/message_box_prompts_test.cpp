@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -266,4 +267,51 @@ TEST(MessageBoxPrompts, AReportBoxGrowsInPlaceButNotPastTheBottomOfTheScreen) {
     EXPECT_GT(box->frameGeometry().height(), height);
     EXPECT_TRUE(screen.contains(box->frameGeometry()))
         << box->frameGeometry().bottom() << " below " << screen.bottom();
+}
+
+// On a small screen no place is clear of the receiver: the second box opened
+// over the first one's text, and a box that grew covered the other. The
+// boxes stay clear of one another before they stay clear of the receiver.
+TEST(MessageBoxPrompts, WhereNoPlaceIsClearOfTheWindowsTheBoxesStillStandClearOfOneAnother) {
+    platform::gui::MessageBoxPrompts prompts;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    prompts.keepReportsClearOf([&] { return std::vector<QRect>{screen}; });
+    const std::string line = "The alert was not sent to a host that does not answer: " + std::string(60, 'x');
+    platform::ReportFailure("datagram", line, "Error");
+    platform::ReportFailure("mail", line + "\n\nover\nmore\nlines", "Send Failed");
+    QMessageBox* first = prompts.reportBox("datagram");
+    QMessageBox* second = prompts.reportBox("mail");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->frameGeometry().intersects(first->frameGeometry()));
+
+    for (int i = 0; i < 3; ++i)
+        platform::ReportFailure("datagram", line + "\nand\nagain\nand\nagain", "Error");
+    for (int i = 0; i < 3; ++i)
+        platform::ReportFailure("mail", line + "\nand\nagain\nand\nagain", "Error");
+    EXPECT_FALSE(second->frameGeometry().intersects(first->frameGeometry()))
+        << "first " << first->frameGeometry().y() << "+" << first->frameGeometry().height() << ", second "
+        << second->frameGeometry().y() << "+" << second->frameGeometry().height();
+    for (const QMessageBox* box : {first, second})
+        EXPECT_TRUE(screen.contains(box->frameGeometry())) << box->windowTitle().toStdString();
+}
+
+// A window manager framing a box just shown can report it back at the size
+// its window was made with, before the box's own size reaches it: Qt keeps
+// that size a moment, and a box opening then stood clear of a phantom, far
+// from the first or over it. The box's own fixed size counts.
+TEST(MessageBoxPrompts, ABoxOpeningWhileTheWindowSystemLagsStandsByTheFirstsOwnSize) {
+    platform::gui::MessageBoxPrompts prompts;
+    platform::ReportFailure("datagram", "first", "Error");
+    QMessageBox* first = prompts.reportBox("datagram");
+    ASSERT_NE(first, nullptr);
+    const QRect own = first->frameGeometry();
+    first->windowHandle()->resize(640, 480);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->size() == QSize(640, 480); }, 1000))
+        << first->width() << "x" << first->height();
+    platform::ReportFailure("mail", "second", "Send Failed");
+    QMessageBox* second = prompts.reportBox("mail");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->frameGeometry().topLeft(),
+              own.bottomLeft() + QPoint(platform::gui::ReportCascadeStep, 1));
 }

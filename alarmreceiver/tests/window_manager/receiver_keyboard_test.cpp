@@ -1,0 +1,85 @@
+// The receiver under a real window manager: a datagram that brings its
+// window back, from behind another window, from its icon or from the tray,
+// leaves the keyboard with the window in use, as the X server itself says.
+#include "alarmreceiver/receiver_window.h"
+#include "platform/gui/testing/window_manager.h"
+#include "platform/testing/free_udp_port.h"
+#include "platform/testing/pump_until.h"
+#include "platform/testing/scripted_prompts.h"
+#include "platform/testing/temp_dir.h"
+
+#include <QDir>
+#include <QLoggingCategory>
+#include <QTest>
+#include <QUdpSocket>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::testing::pumpUntil;
+
+int restores = 0;
+
+void countRestores(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (context.category && QByteArray(context.category) == "beltower.events" && message == "restore")
+        ++restores;
+}
+
+} // namespace
+
+TEST(ReceiverUnderAWindowManager, ADatagramBringsItBackWithoutTakingTheKeyboard) {
+    platform::gui::testing::Openbox openbox;
+    ASSERT_TRUE(openbox.running()) << "openbox did not take the display";
+    platform::testing::TempDir dir;
+    const QString previousDir = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(dir.path()));
+    const std::uint16_t port = platform::testing::freeUdpPort();
+    dir.write("rostrel.INI", "[Settings]\r\nport=" + std::to_string(port) + "\r\n");
+    platform::testing::ScriptedPrompts prompts;
+    QLoggingCategory::setFilterRules("beltower.events.info=true");
+    const QtMessageHandler previousHandler = qInstallMessageHandler(countRestores);
+    {
+        TSDIDecFrame frame("Beltower");
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        QWidget typing;
+        typing.setWindowTitle("typing");
+        typing.resize(300, 200);
+        typing.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&typing));
+        const auto typingId = static_cast<xcb_window_t>(typing.winId());
+        const auto frameId = static_cast<xcb_window_t>(frame.winId());
+
+        // Behind the window in use, minimised, and hidden as Minimize hides it to the tray.
+        const struct {
+            const char* from;
+            void (QWidget::*away)();
+        } cases[] = {{"from behind", nullptr},
+                     {"from the tray", &QWidget::hide},
+                     {"from its icon", &QWidget::showMinimized},
+                     // Brought back from its icon by the change of state:
+                     // it once came back from the tray still minimised.
+                     {"from the tray after its icon", &QWidget::hide}};
+        for (const auto& [from, away] : cases) {
+            if (away)
+                (frame.*away)();
+            ASSERT_TRUE(pumpUntil([&] { return openbox.viewable(frameId) == !away; })) << from;
+            openbox.activate(typingId);
+            ASSERT_TRUE(pumpUntil([&] { return openbox.inputFocus() == typingId; })) << from;
+            const int before = restores;
+            QUdpSocket sender;
+            ASSERT_EQ(sender.writeDatagram("alert", QHostAddress::LocalHost, port), 5);
+            ASSERT_TRUE(pumpUntil([&] { return restores > before; })) << from;
+            // Back on the screen, and the window manager has had its time to
+            // act on the map or the change of state.
+            EXPECT_TRUE(pumpUntil([&] { return openbox.viewable(frameId) && !frame.isMinimized(); })) << from;
+            QTest::qWait(700);
+            EXPECT_EQ(openbox.inputFocus(), typingId) << from << ": the receiver is " << frameId;
+        }
+    }
+    qInstallMessageHandler(previousHandler);
+    QLoggingCategory::setFilterRules("");
+    QDir::setCurrent(previousDir);
+}

@@ -1,0 +1,105 @@
+#pragma once
+// A real window manager, openbox, on the test's own X display (a test run by
+// on_private_display.sh), and the X server's own word on which window has
+// the keyboard: Qt's offscreen model only says what the program asked for.
+#include "platform/testing/child_program.h"
+#include "platform/testing/pump_until.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform::gui::testing {
+
+class Openbox {
+public:
+    Openbox() : c_(xcb_connect(nullptr, nullptr)), wm_("openbox", {"--sm-disable"}) {}
+    ~Openbox() { xcb_disconnect(c_); }
+    Openbox(const Openbox&) = delete;
+    Openbox& operator=(const Openbox&) = delete;
+
+    // Whether it took the screen within a few seconds and frames windows:
+    // it names its check window on the root before it answers maps, and a
+    // window mapped in between would stay unmapped.
+    bool running() {
+        if (xcb_connection_has_error(c_) || !wm_.started())
+            return false;
+        const xcb_atom_t check = atom("_NET_SUPPORTING_WM_CHECK");
+        const bool named = platform::testing::pumpUntil(
+            [&] {
+                xcb_get_property_reply_t* reply = xcb_get_property_reply(
+                    c_, xcb_get_property(c_, 0, root(), check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+                const bool found = reply && xcb_get_property_value_length(reply) == 4;
+                std::free(reply);
+                return found;
+            },
+            10000);
+        if (!named)
+            return false;
+        const xcb_window_t probe = xcb_generate_id(c_);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 10, 10, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        bool framed = false;
+        for (int tries = 0; tries < 50 && !framed; ++tries) {
+            xcb_map_window(c_, probe);
+            xcb_flush(c_);
+            framed = platform::testing::pumpUntil([&] { return viewable(probe); }, 200);
+        }
+        xcb_destroy_window(c_, probe);
+        xcb_flush(c_);
+        return framed;
+    }
+
+    // The window that has the keyboard, as the X server says.
+    xcb_window_t inputFocus() {
+        xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
+        const xcb_window_t focus = reply ? reply->focus : xcb_window_t{XCB_NONE};
+        std::free(reply);
+        return focus;
+    }
+
+    // Asks it to give `window` the keyboard, as a pager or a click on the
+    // taskbar does.
+    void activate(xcb_window_t window) {
+        constexpr std::uint32_t SourcePager = 2;
+        xcb_client_message_event_t request{};
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.format = 32;
+        request.window = window;
+        request.type = atom("_NET_ACTIVE_WINDOW");
+        request.data.data32[0] = SourcePager;
+        request.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(c_, 0, root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&request));
+        xcb_flush(c_);
+    }
+
+    // Whether `window` is mapped with its frame, neither withdrawn nor iconified.
+    bool viewable(xcb_window_t window) {
+        xcb_get_window_attributes_reply_t* reply =
+            xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, window), nullptr);
+        const bool shown = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(reply);
+        return shown;
+    }
+
+private:
+    xcb_window_t root() const { return xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root; }
+
+    xcb_atom_t atom(const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            c_, xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return value;
+    }
+
+    xcb_connection_t* c_;
+    platform::testing::ChildProgram wm_;
+};
+
+} // namespace platform::gui::testing
