@@ -49,7 +49,6 @@ TEST(ReceiverUnderAWindowManager, ADatagramBringsItBackWithoutTakingTheKeyboard)
         typing.resize(300, 200);
         typing.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&typing));
-        const auto typingId = static_cast<xcb_window_t>(typing.winId());
         const auto frameId = static_cast<xcb_window_t>(frame.winId());
 
         // Behind the window in use, minimised, and hidden as Minimize hides it to the tray.
@@ -66,17 +65,13 @@ TEST(ReceiverUnderAWindowManager, ADatagramBringsItBackWithoutTakingTheKeyboard)
             if (away)
                 (frame.*away)();
             ASSERT_TRUE(pumpUntil([&] { return openbox.viewable(frameId) == !away; })) << from;
-            openbox.activate(typingId);
-            ASSERT_TRUE(pumpUntil([&] { return openbox.inputFocus() == typingId; })) << from;
-            const int before = restores;
-            QUdpSocket sender;
-            ASSERT_EQ(sender.writeDatagram("alert", QHostAddress::LocalHost, port), 5);
-            ASSERT_TRUE(pumpUntil([&] { return restores > before; })) << from;
-            // Back on the screen, and the window manager has had its time to
-            // act on the map or the change of state.
-            EXPECT_TRUE(pumpUntil([&] { return openbox.viewable(frameId) && !frame.isMinimized(); })) << from;
-            QTest::qWait(700);
-            EXPECT_EQ(openbox.inputFocus(), typingId) << from << ": the receiver is " << frameId;
+            EXPECT_TRUE(platform::gui::testing::alertLeavesTheKeyboard(
+                openbox, frame, typing, restores,
+                [port] {
+                    QUdpSocket sender;
+                    return sender.writeDatagram("alert", QHostAddress::LocalHost, port) == 5;
+                }))
+                << from;
         }
     }
     qInstallMessageHandler(previousHandler);

@@ -60,7 +60,6 @@ TEST(PanelUnderAWindowManager, AnAlarmBringsItBackWithoutTakingTheKeyboard) {
         typing.resize(300, 200);
         typing.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&typing));
-        const auto typingId = static_cast<xcb_window_t>(typing.winId());
         const auto panelId = static_cast<xcb_window_t>(panel.winId());
 
         for (const bool minimised : {false, true}) {
@@ -68,16 +67,9 @@ TEST(PanelUnderAWindowManager, AnAlarmBringsItBackWithoutTakingTheKeyboard) {
             if (minimised)
                 panel.client()->CmMinimize();
             ASSERT_TRUE(pumpUntil([&] { return openbox.viewable(panelId) == !minimised; })) << from;
-            openbox.activate(typingId);
-            ASSERT_TRUE(pumpUntil([&] { return openbox.inputFocus() == typingId; })) << from;
-            const int before = restores;
-            ASSERT_TRUE(sendAlarm());
-            ASSERT_TRUE(pumpUntil([&] { return restores > before; })) << from;
-            // Back on the screen, and the window manager has had its time to
-            // act on the map or the change of state.
-            EXPECT_TRUE(pumpUntil([&] { return openbox.viewable(panelId) && !panel.isMinimized(); })) << from;
-            QTest::qWait(700);
-            EXPECT_EQ(openbox.inputFocus(), typingId) << from << ": the panel is " << panelId;
+            EXPECT_TRUE(
+                platform::gui::testing::alertLeavesTheKeyboard(openbox, panel, typing, restores, sendAlarm))
+                << from;
         }
     }
     qInstallMessageHandler(previousHandler);

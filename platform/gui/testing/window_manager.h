@@ -5,11 +5,16 @@
 #include "platform/testing/child_program.h"
 #include "platform/testing/pump_until.h"
 
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace platform::gui::testing {
 
@@ -101,5 +106,31 @@ private:
     xcb_connection_t* c_;
     platform::testing::ChildProgram wm_;
 };
+
+// With `inUse` holding the keyboard, `alert` has `window` brought back
+// (`restores` counts the program's restores): the window is on the screen
+// again, and once the window manager has had its time to act on the map or
+// the change of state, the keyboard is still with `inUse`.
+inline ::testing::AssertionResult alertLeavesTheKeyboard(Openbox& openbox, QWidget& window, QWidget& inUse,
+                                                         const int& restores,
+                                                         const std::function<bool()>& alert) {
+    const auto windowId = static_cast<xcb_window_t>(window.winId());
+    const auto inUseId = static_cast<xcb_window_t>(inUse.winId());
+    openbox.activate(inUseId);
+    if (!platform::testing::pumpUntil([&] { return openbox.inputFocus() == inUseId; }))
+        return ::testing::AssertionFailure() << "the window in use never had the keyboard";
+    const int before = restores;
+    if (!alert())
+        return ::testing::AssertionFailure() << "the alert could not be sent";
+    if (!platform::testing::pumpUntil([&] { return restores > before; }))
+        return ::testing::AssertionFailure() << "the alert restored nothing";
+    if (!platform::testing::pumpUntil([&] { return openbox.viewable(windowId) && !window.isMinimized(); }))
+        return ::testing::AssertionFailure() << "the window did not come back";
+    QTest::qWait(700);
+    if (openbox.inputFocus() != inUseId)
+        return ::testing::AssertionFailure()
+               << "the keyboard went to " << openbox.inputFocus() << ", the window is " << windowId;
+    return ::testing::AssertionSuccess();
+}
 
 } // namespace platform::gui::testing
