@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -28,6 +29,17 @@ QWidget* target(QWidget& window, const Step& step) {
     return nullptr;
 }
 
+// Whether a step clicks `control`, the control it goes to. Of the keys a
+// run sends, only Enter clicks a button, and only a push button that takes it
+// as its default. A control of another kind is taken to act on the key.
+bool keyClicks(const Step& step, const QWidget* control) {
+    const auto* button = qobject_cast<const QAbstractButton*>(control);
+    if (step.action != Action::Key || !button)
+        return true;
+    const auto* push = qobject_cast<const QPushButton*>(button);
+    return step.argument == "Enter" && push && (push->autoDefault() || push->isDefault());
+}
+
 std::string nameIn(QWidget& window, const QWidget* control) {
     for (const NamedControl& c : namedControls(window))
         if (c.widget == control)
@@ -41,12 +53,13 @@ AcquisitionWindows::AcquisitionWindows(std::vector<std::string> windows, std::ve
                                        std::vector<ControlPress> starts)
     : windows_(std::move(windows)), stops_(std::move(stops)), starts_(std::move(starts)) {}
 
-bool AcquisitionWindows::pressed(const Step& step, const std::vector<ControlPress>& presses) const {
+bool AcquisitionWindows::pressed(const Step& step, const std::vector<ControlPress>& presses,
+                                 bool clickedOnly) const {
     if (step.action == Action::Close || step.action == Action::Event)
         return false;
     QWidget* window = reachable(step.window);
     QWidget* control = window ? target(*window, step) : nullptr;
-    if (!control)
+    if (!control || (clickedOnly && !keyClicks(step, control)))
         return false;
     const std::string name = nameIn(*window, control);
     const auto* button = qobject_cast<QAbstractButton*>(control);
@@ -58,14 +71,16 @@ bool AcquisitionWindows::pressed(const Step& step, const std::vector<ControlPres
 
 void AcquisitionWindows::stepStarting(const Step& step) {
     Pressing p;
-    if (pressed(step, starts_)) {
+    // Any key to a start counts: an arrow key on an option button clicks the next one.
+    if (pressed(step, starts_, false)) {
         ++startsPressed_;
         for (auto& [name, state] : states_)
             state.stopped = false;
     }
     const bool isAcquisitionWindow =
         std::find(windows_.begin(), windows_.end(), step.window) != windows_.end();
-    if (isAcquisitionWindow && pressed(step, stops_)) {
+    // A key counts as a Stop only where it clicks the button it goes to.
+    if (isAcquisitionWindow && pressed(step, stops_, true)) {
         p.stops = step.window;
         p.window = reachable(step.window);
     }

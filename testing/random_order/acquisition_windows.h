@@ -57,7 +57,8 @@ private:
         int startsBefore = 0;
     };
 
-    bool pressed(const Step& step, const std::vector<ControlPress>& presses) const;
+    // `clickedOnly`: a key step counts only where it clicks the control.
+    bool pressed(const Step& step, const std::vector<ControlPress>& presses, bool clickedOnly) const;
 
     std::vector<std::string> windows_;
     std::vector<ControlPress> stops_;

@@ -185,5 +185,17 @@ TEST_F(AcquiringWindow, ARefusedCloseOrASkippedPressStopsNothing) {
     EXPECT_FALSE(windows.open());
 }
 
+// A key goes to the focus, here the Stop: only a key that clicks it stops the run.
+TEST_F(AcquiringWindow, AKeyToTheStopStopsOnlyWhereItClicksIt) {
+    run->setFocus();
+    ASSERT_EQ(window.focusWidget(), run);
+    for (const char* key : {"0", "Escape", "Enter"})
+        take({0, Action::Key, "Meter", "", key}, true);
+    EXPECT_TRUE(windows.open()) << "a key that clicks no button taken for a Stop";
+    run->setAutoDefault(true);
+    take({0, Action::Key, "Meter", "", "Enter"}, true);
+    EXPECT_FALSE(windows.open());
+}
+
 } // namespace
 } // namespace random_order
