@@ -51,6 +51,10 @@ void StackedPanel::setTwipsTop(int twips) {
 }
 
 void StackedPanel::showPanel() {
+    // A window that took the main screen meanwhile keeps it: a panel shown
+    // after its own driver calls, or by a restore, waits for showMainPanels.
+    if (stack_.mainScreenTaken())
+        return;
     show();
     raise();
 }

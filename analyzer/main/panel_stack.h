@@ -32,7 +32,8 @@ public:
     void setTwipsTop(int twips);
     int twipsHeight() const { return design_.height(); }
 
-    // Show: visible, and in front of the panels it overlaps.
+    // Show: visible, and in front of the panels it overlaps; nothing while
+    // a window has the main screen.
     void showPanel();
     // The wait pointer over the panel while a window works on it, and the
     // panel's own pointer again.

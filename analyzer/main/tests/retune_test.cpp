@@ -24,6 +24,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 using platform::testing::expectTextsFit;
@@ -205,6 +207,41 @@ TEST_F(TuningPanel, NextAndPreviousWrapAndSkipEmptyAndUnreadableSlots) {
     EXPECT_EQ(memoryDigit(), 6);
     EXPECT_TRUE(memoryLeadingOne());
     EXPECT_EQ(newCalls().back(), "QM_Normal(1040, 0, 0, 0, 0)");
+}
+
+// A window that takes the main screen inside a retune keeps it: the panel
+// that the retune hid around its driver calls, or a restore of the main
+// screen, shows nothing over that window until its close shows the panels.
+TEST_F(TuningPanel, APanelShownAgainAfterItsDriverCallsLeavesAWindowThatTookTheScreenOverIt) {
+    startWith(virtualDat({{5, {"RADIO UNO", "981"}}, {6, {"RADIO DOS", "1005"}}}));
+    const std::vector<QWidget*> mainPanels{&panels->form1(), &tuning(), &panels->formC(), &panels->formD()};
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        // The window takes the screen inside the retune's tune, else before the act.
+        bool takesInsideTheTune;
+    } paths[] = {{"a preset step's retune, which hides the tuning panel around its calls",
+                  [this] { tuning().SSCommand1->click(); }, true},
+                 {"a restore of the main screen", [this] { panels->form1().Form_Resize(); }, false}};
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.name);
+        int tunes = 0;
+        fake.onCall([&](const std::string& function, int) {
+            if (function == "QM_Normal" && ++tunes == 1 && path.takesInsideTheTune)
+                panels->hideMainPanels();
+        });
+        if (!path.takesInsideTheTune)
+            panels->hideMainPanels();
+        path.act();
+        fake.onCall(nullptr);
+        EXPECT_EQ(tunes > 0, path.takesInsideTheTune);
+        for (QWidget* panel : mainPanels)
+            EXPECT_TRUE(panel->isHidden()) << panel->objectName().toStdString();
+        EXPECT_TRUE(panels->isHidden());
+        panels->showMainPanels();
+        for (QWidget* panel : mainPanels)
+            EXPECT_FALSE(panel->isHidden()) << panel->objectName().toStdString();
+    }
 }
 
 TEST_F(TuningPanel, RecallByNumberTunesOnlyAPresetThatHoldsAFrequency) {
