@@ -99,6 +99,11 @@ bool PumpedCalls::holdClose(std::function<void()> close) {
     return true;
 }
 
+void PumpedCalls::closeEnded() {
+    if (close_ == Close::Running)
+        close_ = Close::None;
+}
+
 void PumpedCalls::runHeld() {
     // The follow-ups run as one more handler inside its calls, so that a
     // close landing in one's own driver call is held until all are done.

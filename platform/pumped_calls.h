@@ -24,7 +24,9 @@
 //   the window may hide at once, but it goes only when the last of them has
 //   ended, after what was left to follow them (afterCalls(), a Stop's rest).
 //   A close from the desktop is never dropped: what runs is stopped as its
-//   Stop would, and the close is held until that stop has completed.
+//   Stop would, and the close is held until that stop has completed. A
+//   window that outlives its close (hidden, kept loaded) ends it
+//   (closeEnded()), so that its next close is not taken for this one.
 // - A handler that must not run inside itself marks its scope and returns
 //   when it finds the mark set; what was asked of it meanwhile follows it.
 #include <deque>
@@ -100,6 +102,9 @@ public:
     bool holdClose(std::function<void()> close);
     // A close is held or running.
     bool closing() const { return close_ != Close::None; }
+    // The close has run and its window stays (hidden, still loaded): the
+    // next close is a new one.
+    void closeEnded();
 
 private:
     enum class Close { None, Held, Running };

@@ -231,7 +231,7 @@ void Form_BandSCanner::measureSumAndDifference() {
 void Form_BandSCanner::stopSweepRun() {
     Declares::QM_Parar();
     measureSumAndDifference();
-    unitStopped_ = false;
+    setRetuneOwed(false);
     CommandClose->setText("Ok");
     Command3D1->setText("&New Run");
 }
@@ -239,7 +239,7 @@ void Form_BandSCanner::stopSweepRun() {
 void Form_BandSCanner::startRun() {
     CommandClose->setText("Wait");
     StopRequested = false;
-    unitStopped_ = false;
+    setRetuneOwed(false);
     Declares::QM_Parar();
     StartFrequency = 87.5f;
     EndFrequency = 108.0f;
@@ -302,7 +302,7 @@ void Form_BandSCanner::pointRun() {
 void Form_BandSCanner::endRunShort() {
     Timer1->stop();
     Declares::QM_Parar();
-    unitStopped_ = true;
+    setRetuneOwed(true);
     CommandClose->setText("Ok");
     if (Command3D1->text() == "Stop")
         Command3D1->setText("&New Run");
@@ -401,8 +401,7 @@ void Form_BandSCanner::CommandClose_Click() {
         waitClicked();
         return;
     }
-    if (!closeHeld())
-        runOwnClose();
+    closeWhenStopped();
 }
 
 void Form_BandSCanner::waitClicked() {
@@ -423,10 +422,7 @@ void Form_BandSCanner::runOwnClose() {
     // A frame that the close cut short left its run on.
     if (CommandClose->text() == "Wait")
         endRunShort();
-    if (unitStopped_) {
-        unitStopped_ = false;
-        panels().formB().cambfre();
-    }
+    retuneIfOwed();
     showMainPanels();
     closeWindow();
 }

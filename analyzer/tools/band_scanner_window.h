@@ -66,14 +66,14 @@ public:
     bool FrameBusy = false;
 
 protected:
-    // The close of CommandClose not reading "Wait": the unit left stopped
-    // by a run that ended short measures again.
-    void runOwnClose() override;
-    // A run ended as "Wait" ends it.
-    void stopForClose() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A run ended as "Wait" ends it.
+    void stopForClose() override;
+    // The close of CommandClose not reading "Wait": the unit left stopped
+    // by a run that ended short measures again.
+    void runOwnClose() override;
     // The print page, made anew with this window's chart and legend when
     // there is none. Each chart write goes to the page's chart too, while
     // there is a page.
@@ -104,7 +104,5 @@ private:
     BandGrid grid_ = BandGrid::Odd;
     // The grid an option laid out; none while the design layout stands.
     std::optional<BandGrid> laidOut_;
-    // The unit was left stopped by a run that ended short.
-    bool unitStopped_ = false;
     int chunkEndKHz_ = 0;
 };

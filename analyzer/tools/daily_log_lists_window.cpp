@@ -172,6 +172,10 @@ bool Form15::SSCommand2_Click() {
 }
 
 void Form15::SSCommand1_Click() {
+    closeWhenStopped();
+}
+
+void Form15::runOwnClose() {
     analysis_.show();
     closeWindow();
 }

@@ -28,9 +28,9 @@ public:
     QPushButton* SSCommand1;
     QPushButton* SSCommand2;
 
-protected:
-    void runOwnClose() override { SSCommand1_Click(); }
-
 private:
+    // Nothing runs in the lists: they are filled at once.
+    void stopForClose() override {}
+    void runOwnClose() override;
     Form_D4A& analysis_;
 };

@@ -123,7 +123,7 @@ bool Form4::SSCommand2_Click() {
 }
 
 void Form4::SSCommand1_Click() {
-    hide();
+    closeWhenStopped();
 }
 
 void Form4::SSCommand3_Click() {

@@ -52,13 +52,14 @@ public:
     // The logo the document's header draws: the edition's, at its own size.
     QImage logo() const;
 
-protected:
-    void runOwnClose() override { SSCommand1_Click(); }
-
 public:
     ~Form4() override;
 
 private:
+    // Nothing runs in the preview: its document is drawn at once.
+    void stopForClose() override {}
+    // Cancel's work: the preview hidden, kept loaded with its document.
+    void runOwnClose() override { hide(); }
     explicit Form4(PanelStack& panels);
 
     QImage logo_;

@@ -264,6 +264,10 @@ void Form_D4A::SSCommand2_Click() {
 }
 
 void Form_D4A::SSCommand3_Click() {
+    closeWhenStopped();
+}
+
+void Form_D4A::runOwnClose() {
     // The print preview goes with the analysis, as its Cancel takes it.
     if (Form4* preview = Form4::loaded())
         preview->SSCommand1_Click();

@@ -45,10 +45,10 @@ public:
     PerforationStrip* Picture5;
     PerforationStrip* Picture2;
 
-protected:
-    void runOwnClose() override { SSCommand3_Click(); }
-
 private:
+    // Nothing of the analysis runs on: the day is read at once.
+    void stopForClose() override {}
+    void runOwnClose() override;
     std::unique_ptr<DailyLogPrint> document_;
     Form15* form15_ = nullptr;
 };

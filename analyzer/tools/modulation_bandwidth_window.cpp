@@ -64,6 +64,7 @@ void FormD1a::Form_Load() {
     graph_->GraphRepaint();
     const PumpedCalls::Scope scope(calls());
     Declares::QM_Parar();
+    setRetuneOwed(true);
     Declares::QM_getHardwareVersion(&UnitHardwareVersion);
 }
 
@@ -158,6 +159,7 @@ void FormD1a::stopRun() {
     // for them to return.
     calls().stop([this] {
         panels().formB().cambfre();
+        setRetuneOwed(false);
         Command3D2->setEnabled(true);
     });
 }
@@ -195,14 +197,14 @@ void FormD1a::Timer1_Timer() {
 }
 
 void FormD1a::Command3D2_Click() {
-    if (!Command3D2->isEnabled() || closeHeld())
+    if (!Command3D2->isEnabled())
         return;
-    runOwnClose();
+    // Cancel retunes whatever a Stop did before it.
+    setRetuneOwed(true);
+    closeWhenStopped();
 }
 
 void FormD1a::stopForClose() {
-    // Cancel is disabled from the Run until its stop has retuned.
-    stoppedForClose_ = !Command3D2->isEnabled();
     if (Command3D1->text() != "Run")
         endRun();
 }
@@ -211,8 +213,7 @@ void FormD1a::runOwnClose() {
     const PumpedCalls::Scope scope(calls());
     // No tick may run in the retune's waits while the window goes.
     Timer1->stop();
-    if (!stoppedForClose_)
-        panels().formB().cambfre();
+    retuneIfOwed();
     showMainPanels();
     closeWindow();
 }

@@ -44,14 +44,13 @@ public:
     // The date the print header carries.
     std::function<QDate()> Today = [] { return QDate::currentDate(); };
 
-protected:
-    // Cancel's work; after a run stopped for the close, whose stop retuned,
-    // only the panels and the window's going.
-    void runOwnClose() override;
-    // The run stopped as Stop does, or a stop found completing.
-    void stopForClose() override;
-
 private:
+    // The run stopped as Stop does; a stop found completing retunes as it ends.
+    void stopForClose() override;
+    // Cancel's work; the retune only where no Stop has handed the unit back
+    // since (Cancel itself always retunes).
+    void runOwnClose() override;
+
     void startRun(const PumpedCalls::Scope& scope, float field);
     // The Stop: Command3D1 reading "Stop".
     void endRun();
@@ -62,7 +61,4 @@ private:
     std::unique_ptr<ModulationGraph> graph_;
     // A Stop is inside its driver calls.
     bool stopping_ = false;
-    // The close from the desktop came during a run: the run's stop hands
-    // the unit back.
-    bool stoppedForClose_ = false;
 };

@@ -128,7 +128,7 @@ void frmSpectrumAnalizerSpan::Command3D1_Click() {
 }
 
 void frmSpectrumAnalizerSpan::Command3D2_Click() {
-    if (running_ || closeHeld())
+    if (running_)
         return;
-    runOwnClose();
+    closeWhenStopped();
 }

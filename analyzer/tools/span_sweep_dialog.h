@@ -31,11 +31,12 @@ public:
     double SpanKHz = 10000;
     float HardwareVersion = 0;
 
-protected:
+private:
+    // The run cannot be cancelled: a close inside its set-up ends it before
+    // it measures, one during its sweep waits for its end.
+    void stopForClose() override {}
     // Cancel's work: back to the analyzer.
     void runOwnClose() override { backToAnalyzer(); }
-
-private:
     void backToAnalyzer();
 
     std::unique_ptr<Class1> SpanGraph;

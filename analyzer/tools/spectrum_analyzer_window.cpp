@@ -293,6 +293,9 @@ void frmSpectrumAnalizer::Form_Load() {
     {
         const PumpedCalls::Scope scope(calls());
         Declares::QM_Parar();
+        // The close retunes whatever ran meanwhile: a run's own retunes
+        // skip once a close is under way.
+        setRetuneOwed(true);
         Declares::QM_getHardwareVersion(&SpecHardwareVersion);
     }
     showPausedButtons();
@@ -379,11 +382,9 @@ void frmSpectrumAnalizer::Form_Unload() {
 void frmSpectrumAnalizer::stopForClose() {
     if (editor_)
         editor_->close();
-    stopAcquiring();
     // The running handler sees the close after its current driver call and
-    // ends; the window goes from the screen now, and the close follows.
-    if (calls().busy())
-        hideWhileClosing();
+    // ends; the close follows it.
+    stopAcquiring();
 }
 
 void frmSpectrumAnalizer::runOwnClose() {
@@ -401,7 +402,7 @@ void frmSpectrumAnalizer::runOwnClose() {
     restorePointer();
     top.restorePointer();
     tuning.restorePointer();
-    tuning.cambfre();
+    retuneIfOwed();
     closeWindow();
 }
 

@@ -120,14 +120,11 @@ public:
     QString Caption3D;
     QString CaptionZoom;
 
-protected:
+private:
+    // The session editor closed and acquisition stopped.
+    void stopForClose() override;
     // The closing's retune and the panels shown again.
     void runOwnClose() override;
-    // The session editor closed and acquisition stopped; inside driver
-    // calls, the window goes from the screen at once.
-    void stopForClose() override;
-
-private:
     SpectralDensity& store() const;
     void setCaptions();
     void showPausedButtons();

@@ -118,9 +118,9 @@ void Form_D1::Command3D1_Click() {
 }
 
 void Form_D1::Command3D2_Click() {
-    if (running() || closeHeld())
+    if (running())
         return;
-    runOwnClose();
+    closeWhenStopped();
 }
 
 void Form_D1::runOwnClose() {

@@ -47,11 +47,12 @@ public:
     // The date the print header carries.
     std::function<QDate()> Today = [] { return QDate::currentDate(); };
 
-protected:
+private:
+    // The zoom run that draws here is the dialog's, and cannot be stopped:
+    // a close waits for its end.
+    void stopForClose() override {}
     // Cancel's work: the panels shown again and the view unloaded.
     void runOwnClose() override;
-
-private:
     friend class LoadedWindow<Form_D1>;
     explicit Form_D1(PanelStack& panels);
     void Form_Load();

@@ -2,11 +2,14 @@
 #include "analyzer/tools/tool_window.h"
 
 #include "analyzer/main/panel_stack.h"
+#include "analyzer/main/tuning_panel.h"
 #include "platform/gui/form_controls.h"
 #include "platform/gui/twips.h"
 #include "platform/gui/window_drag.h"
 
 #include <QCloseEvent>
+
+#include <utility>
 
 ToolWindow::ToolWindow(PanelStack& panels, const char* name, const QString& caption, QSize sizeTwips)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), panels_(panels) {
@@ -31,26 +34,37 @@ void ToolWindow::hideMainPanels() {
 }
 
 void ToolWindow::closeWindow() {
+    closedForGood_ = true;
     hide();
     deleteLater();
 }
 
-bool ToolWindow::closeHeld() {
-    // The held close asks again when it may run: no other close slips in.
-    return calls_.holdClose([this] {
-        if (!closeHeld())
-            runOwnClose();
-    });
+void ToolWindow::retuneIfOwed() {
+    if (!std::exchange(retuneOwed_, false))
+        return;
+    panels_.formB().cambfre();
 }
 
 void ToolWindow::closeWhenStopped() {
-    if (stoppingForClose_ || calls_.closing())
+    if (stoppingForClose_ || calls_.closing() || closedForGood_)
         return;
     stoppingForClose_ = true;
     stopForClose();
     stoppingForClose_ = false;
-    if (!closeHeld())
+    closeWhenFree();
+}
+
+void ToolWindow::closeWhenFree() {
+    // The held close asks again when it may run: no other close slips in.
+    if (calls_.holdClose([this] { closeWhenFree(); })) {
+        hideWhileClosing();
+        return;
+    }
+    // A run's end may have closed the window for good while its close was held.
+    if (!closedForGood_)
         runOwnClose();
+    if (!closedForGood_)
+        calls_.closeEnded();
 }
 
 void ToolWindow::hideWhileClosing() {
@@ -58,7 +72,6 @@ void ToolWindow::hideWhileClosing() {
     panels_.hidePrintPages();
 }
 
-// The close goes the window's own way, which ends in closeWindow.
 void ToolWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     closeWhenStopped();

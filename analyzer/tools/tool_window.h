@@ -1,8 +1,9 @@
 #pragma once
 // A tool window of the analyzer: a frameless top-level window covered by its
-// grey background panel (`SSPanel1`), which drags it. A close from the desktop
-// (the window manager, alt+F4, the program's end) is never lost: it stops what
-// runs as the window's Stop would, waits for the window's driver calls, then
+// grey background panel (`SSPanel1`), which drags it. Every close, of its own
+// buttons or of the desktop (the window manager, alt+F4, the program's end),
+// goes through this base and is never lost: it stops what runs as the
+// window's Stop would, waits out of sight for the window's driver calls, then
 // runs the window's own close (its Cancel's or Ok's work). Every close path
 // shows the four main panels again.
 #include "platform/pumped_calls.h"
@@ -34,9 +35,11 @@ public:
     // Closes the window for good (it deletes itself).
     void closeWindow();
 
-    // The close from the desktop: stopForClose, then runOwnClose now, or
-    // once the stop has completed and the window's handlers are out of
-    // their driver calls. A close asked again meanwhile is the same close.
+    // Every close, a button's or the desktop's: stopForClose, then
+    // runOwnClose now, or, out of sight meanwhile, once the stop has
+    // completed and the window's handlers are out of their driver calls. A
+    // close asked again meanwhile is the same close; once the own close has
+    // run, a window that stays loaded takes the next close afresh.
     void closeWhenStopped();
 
     // The driver calls of the window's handlers, and of a run that draws
@@ -45,29 +48,38 @@ public:
     const PumpedCalls& calls() const { return calls_; }
 
 protected:
-    // The window's own close (its Cancel's or Ok's work), ending in
-    // closeWindow. Never run inside the window's driver calls: a button
-    // asks closeHeld() first, and closeWhenStopped holds it.
-    virtual void runOwnClose() = 0;
-    // What runs ended as the window's Stop, Wait or Pause ends it, for a
-    // close from the desktop; the stop's rest may follow its driver calls.
-    // Windows without a run of their own stop nothing.
-    virtual void stopForClose() {}
-    void closeEvent(QCloseEvent* event) override;
+    // The unit as the window leaves it: stopped by the window (owed), or
+    // measuring the tuned station again after a retune of the window's.
+    void setRetuneOwed(bool owed) { retuneOwed_ = owed; }
+    // The close's retune, which hands the unit back to the main screen,
+    // when one is owed.
+    void retuneIfOwed();
 
-    // First in a close button's click: true when the close is not to run
-    // now, because the window is closing already or one of its handlers is
-    // inside driver calls (runOwnClose then runs once they return).
-    bool closeHeld();
-    // Out of sight while a held close waits, with the print page it showed.
+    // Out of sight, with the print page it showed.
     void hideWhileClosing();
 
 private:
+    // What runs ended as the window's Stop, Wait or Pause ends it; the
+    // stop's rest may follow its driver calls. Each window says what its
+    // close stops, or that nothing of its own runs.
+    virtual void stopForClose() = 0;
+    // The window's own close (its Cancel's or Ok's work), ending in
+    // closeWindow or, for a window that stays loaded, in hiding it. Run only
+    // by closeWhenStopped, never inside the window's driver calls.
+    virtual void runOwnClose() = 0;
+    // Every close comes here: the window's own close runs through
+    // closeWhenStopped.
+    void closeEvent(QCloseEvent* event) final;
+
+    void closeWhenFree();
+
     PanelStack& panels_;
     QWidget* background_;
     PumpedCalls calls_;
     // Inside stopForClose: a close asked again there is the one under way.
     bool stoppingForClose_ = false;
+    bool closedForGood_ = false;
+    bool retuneOwed_ = false;
 };
 
 // A tool window the program holds one of at a time (the form derives from

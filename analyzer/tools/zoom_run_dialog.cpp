@@ -130,8 +130,7 @@ void Form_NewSpectro::Command3D1_Click() {
 }
 
 void Form_NewSpectro::Command3D2_Click() {
-    if (!closeHeld())
-        runOwnClose();
+    closeWhenStopped();
 }
 
 void Form_NewSpectro::runOwnClose() {

@@ -25,11 +25,12 @@ public:
     QPushButton* Command3D2;
     QString SpanText;
 
-protected:
+private:
+    // The run cannot be stopped: a close inside its set-up ends it before
+    // it measures, one during its points waits for its end.
+    void stopForClose() override {}
     // Cancel's work: the stored-spectrum view shown again.
     void runOwnClose() override;
-
-private:
     friend class LoadedWindow<Form_NewSpectro>;
     explicit Form_NewSpectro(PanelStack& panels);
     void Form_Load();

@@ -356,14 +356,14 @@ TEST_F(BandScanner, ARefillOnAUnitWithoutTheSweepStopsMeasuresAndRetunes) {
 
 TEST_F(BandScanner, ACloseDuringARefillEndsItAndClosesAfter) {
     open(1.0f);
-    bool stayed = false;
+    bool heldOutOfSight = false;
     fake.inside("QM_Super", 5, [&] {
         scanner->CommandClose->click();
-        stayed = !scanner.isNull() && scanner->isVisible();
+        heldOutOfSight = !scanner.isNull() && !scanner->isVisible();
     });
     scanner->Option_All->click();
     const auto calls = newCalls();
-    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(heldOutOfSight);
     EXPECT_EQ(named(calls, "QM_Super").size(), 5u);
     EXPECT_EQ(calls.back().rfind("QM_Normal(", 0), 0u);
     QTest::qWait(0);
@@ -399,20 +399,21 @@ TEST_F(BandScanner, WaitEndsThePointRunAndClicksMeanwhileAreIgnored) {
 }
 
 // The desktop's close is not CommandClose: it ends the point run as "Wait"
-// does, then closes, retuning the unit that the short run left stopped.
+// does, then, out of sight until the run's call returns, closes, retuning
+// the unit that the short run left stopped.
 TEST_F(BandScanner, TheDesktopsCloseEndsThePointRunAndClosesAfterIt) {
     dir.write("scan.dat", lines(103));
     open(1.0f);
     panels->hideMainPanels();
-    bool stayed = false;
+    bool heldOutOfSight = false;
     fake.inside("QM_Super", 5, [&] {
         scanner->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        stayed = !scanner.isNull() && scanner->isVisible();
+        heldOutOfSight = !scanner.isNull() && !scanner->isVisible();
     });
     scanner->Command3D1->click();
     const auto calls = newCalls();
-    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(heldOutOfSight);
     EXPECT_EQ(named(calls, "QM_Super").size(), 5u);
     EXPECT_EQ(calls.back().rfind("QM_Normal(", 0), 0u);
     EXPECT_EQ(dir.read("scan.dat"), lines(103));

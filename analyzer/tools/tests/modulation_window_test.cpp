@@ -214,11 +214,14 @@ TEST_P(ModulationDesktopClose, StopsTheRunAndClosesAfterTheStopsRetune) {
     fake.newCommands();
     const CloseLands lands = GetParam();
     bool aliveInside = true;
-    bool windowUpAtRetune = false;
+    bool aliveAtRetune = false;
+    bool shownAtRetune = false;
     int reads = 0;
     fake.onCall([&](const std::string& function, int) {
-        if (function == "QM_Normal")
-            windowUpAtRetune = !window.isNull() && window->isVisible();
+        if (function == "QM_Normal") {
+            aliveAtRetune = !window.isNull();
+            shownAtRetune = aliveAtRetune && window->isVisible();
+        }
         if (lands == CloseLands::InsideTheStopsCalls ? function != "QM_Parar" || ++reads != 1
                                                      : function != "QM_Super" || ++reads != 3)
             return;
@@ -238,7 +241,9 @@ TEST_P(ModulationDesktopClose, StopsTheRunAndClosesAfterTheStopsRetune) {
     fake.onCall(nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(aliveInside);
-    EXPECT_TRUE(windowUpAtRetune);
+    EXPECT_TRUE(aliveAtRetune);
+    // A close held for driver calls waits out of sight.
+    EXPECT_EQ(shownAtRetune, lands == CloseLands::BetweenTicks);
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(panels->formB().isVisibleTo(panels.get()));
     const auto commands = fake.newCommands();

@@ -180,19 +180,20 @@ TEST_F(ZoomSpectrum, TheViewsButtonsWaitForTheRun) {
     EXPECT_TRUE(panels->formB().isVisibleTo(panels.get()));
 }
 
-// The desktop's close is not the view's Cancel: it waits for the run, which
-// measures and stores all its points, and then takes the view away.
+// The desktop's close is not the view's Cancel: it waits, with the view out
+// of sight, for the run, which measures and stores all its points, and then
+// takes the view away.
 TEST_F(ZoomSpectrum, TheViewsDesktopCloseWaitsForTheRunAndCloses) {
     startAt("985");
     panels->hideMainPanels();
-    bool keptInside = false;
+    bool heldOutOfSight = false;
     fake.inside("QM_Super", 5, [&] {
         Form_D1::loaded()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        keptInside = Form_D1::loaded() && Form_D1::loaded()->isVisible();
+        heldOutOfSight = Form_D1::loaded() && !Form_D1::loaded()->isVisible();
     });
     run();
-    EXPECT_TRUE(keptInside);
+    EXPECT_TRUE(heldOutOfSight);
     EXPECT_EQ(only(newCalls(), "QM_Super(").size(), 17u);
     EXPECT_TRUE(std::filesystem::exists(dir.file("0985.spc")));
     EXPECT_EQ(Form_D1::loaded(), nullptr);
