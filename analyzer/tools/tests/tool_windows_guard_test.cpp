@@ -1,9 +1,12 @@
 // Every tool window keeps the guard's rules: a close from the desktop is
-// kept, whatever runs in the window and wherever the close lands, and the
-// window goes once what runs has stopped; a tick skips while any window is
-// inside its driver calls.
+// kept, whatever runs in the window and wherever the close lands, the window
+// waits for it out of sight and goes once what runs has stopped, and its
+// next close is a close again; a tick skips while any window is inside its
+// driver calls.
 #include "analyzer/main/panel_stack.h"
 #include "analyzer/tools/band_scanner_window.h"
+#include "analyzer/tools/daily_log_lists_window.h"
+#include "analyzer/tools/daily_log_preview.h"
 #include "analyzer/tools/daily_log_window.h"
 #include "analyzer/tools/modulation_bandwidth_window.h"
 #include "analyzer/tools/session_store.h"
@@ -15,10 +18,14 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -56,6 +63,8 @@ struct DesktopCloseCase {
     std::function<void()> run;
     // The window's close shows the main panels again.
     bool panelsBack;
+    // The window outlives its close, hidden and still loaded.
+    bool staysLoaded = false;
 };
 
 template <class Form> QWidget* shownWindow() {
@@ -65,12 +74,45 @@ template <class Form> QWidget* shownWindow() {
     return nullptr;
 }
 
-TEST_F(ToolWindowsGuard, EveryToolWindowKeepsADesktopClose) {
+bool isAcquisition(const std::string& command) {
+    for (const char* f : {"QM_Super(", "QM_StartEspectro(", "QM_GetEspectro(", "QM_TramaEspectroRecibida("})
+        if (command.rfind(f, 0) == 0)
+            return true;
+    return false;
+}
+
+// The unit's own sweep, once started, was stopped or retuned after.
+bool sweepLeftRunning(const std::vector<std::string>& commands) {
+    bool sweeping = false;
+    for (const std::string& c : commands) {
+        if (c.rfind("QM_StartEspectro(", 0) == 0)
+            sweeping = true;
+        else if (c.rfind("QM_Parar(", 0) == 0 || c.rfind("QM_Normal(", 0) == 0)
+            sweeping = false;
+    }
+    return sweeping;
+}
+
+// Every wait of the table ends within this, run or no run.
+constexpr int BoundMs = 5000;
+
+// Each window is opened and closed from the desktop twice: the second close
+// is a close as the first was, also for a window that stays loaded. The
+// close lands between or inside the run's driver calls; the window goes (or
+// hides), and what it ran has stopped: no acquisition after it, no sweep of
+// the unit's left on.
+TEST_F(ToolWindowsGuard, EveryToolWindowClosesTwiceFromTheDesktopAndItsRunStops) {
     startTuned("981", 1.5f, 60);
     QPointer<FormD1a> bandwidth;
     QPointer<Form_BandSCanner> scanner;
     QPointer<frmSpectrumAnalizer> analyzer;
     QPointer<frmSpectrumAnalizerSpan> span;
+    QPointer<Form_D4A> analysis;
+    QPointer<Form15> lists;
+    const auto openAnalysis = [&](PanelStack& p) {
+        if (!analysis)
+            analysis = opened(new Form_D4A(p));
+    };
     const DesktopCloseCase cases[] = {
         {"modulation bandwidth, inside a tick of its run", 1.5f,
          [&](PanelStack& p) {
@@ -132,43 +174,99 @@ TEST_F(ToolWindowsGuard, EveryToolWindowKeepsADesktopClose) {
          [&] { return span.data(); }, "QM_Super", 1, [&] { span->Command3D1_Click(); }, false},
         {"daily log analysis",
          1.5f,
-         [&](PanelStack& p) { opened(new Form_D4A(p)); },
-         [] { return shownWindow<Form_D4A>(); },
+         [&](PanelStack& p) { analysis = opened(new Form_D4A(p)); },
+         [&] { return analysis.data(); },
          nullptr,
          0,
          {},
          true},
+        {"daily log text report",
+         1.5f,
+         [&](PanelStack& p) {
+             openAnalysis(p);
+             lists = new Form15(p, *analysis);
+             lists->show();
+         },
+         [&] { return lists.data(); },
+         nullptr,
+         0,
+         {},
+         false},
+        {"daily log print preview",
+         1.5f,
+         [&](PanelStack& p) {
+             openAnalysis(p);
+             analysis->SSCommand1_Click();
+         },
+         [] { return shownWindow<Form4>(); },
+         nullptr,
+         0,
+         {},
+         false,
+         true},
     };
     for (const DesktopCloseCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        fake.setHardwareVersion(c.version);
-        panels->hideMainPanels();
-        c.open(*panels);
-        QPointer<QWidget> window;
-        bool heldInside = false;
-        if (c.function) {
-            fake.insideNext(c.function, c.nth, [&] {
+        for (const int round : {1, 2}) {
+            SCOPED_TRACE(std::string(c.name) + ", close " + std::to_string(round));
+            fake.setHardwareVersion(c.version);
+            fake.setResult("QM_Super", 0);
+            panels->hideMainPanels();
+            c.open(*panels);
+            fake.newCalls();
+            QPointer<QWidget> window;
+            bool heldInside = false;
+            bool landed = false;
+            bool overran = false;
+            int seen = 0;
+            QElapsedTimer sinceClose;
+            const auto closeFromTheDesktop = [&] {
+                landed = true;
+                sinceClose.start();
                 window = c.target();
                 ASSERT_TRUE(window);
+                ASSERT_TRUE(window->isVisible());
                 window->close();
-                // As the driver's wait would: a window closed meanwhile goes now.
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                heldInside = !window.isNull();
+            };
+            fake.onCall([&](const std::string& function, int) {
+                if (!landed && c.function && function == c.function && ++seen == c.nth) {
+                    closeFromTheDesktop();
+                    // As the driver's wait would: a window closed meanwhile goes now.
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    heldInside = !window.isNull() && !window->isVisible();
+                    return;
+                }
+                // A close that no longer stops the run fails here, not at CTest's time-out.
+                if (landed && !overran && sinceClose.hasExpired(BoundMs)) {
+                    overran = true;
+                    ADD_FAILURE() << "the run went on for " << BoundMs << " ms after the close";
+                    spectralDensity().StopAcquiring();
+                    fake.setResult("QM_Super", 1);
+                }
             });
-            c.run();
+            if (c.function) {
+                c.run();
+                EXPECT_TRUE(landed);
+                // Held until the run's driver calls return, out of sight meanwhile.
+                EXPECT_TRUE(heldInside);
+            } else {
+                closeFromTheDesktop();
+            }
+            const auto closed = [&] {
+                return c.staysLoaded ? !window.isNull() && !window->isVisible() : window.isNull();
+            };
+            EXPECT_TRUE(QTest::qWaitFor(closed, BoundMs));
+            const std::vector<std::string> afterClose = fake.newCommands();
+            QTest::qWait(300);
             fake.onCall(nullptr);
-            EXPECT_TRUE(heldInside);
-        } else {
-            window = c.target();
-            ASSERT_TRUE(window);
-            window->close();
+            const std::vector<std::string> later = fake.newCommands();
+            EXPECT_TRUE(std::none_of(later.begin(), later.end(), isAcquisition)) << later.front();
+            EXPECT_FALSE(sweepLeftRunning(afterClose));
+            EXPECT_FALSE(spectralDensity().AcquiringFlag);
+            if (c.panelsBack)
+                EXPECT_TRUE(panels->formB().isVisibleTo(panels.get()));
+            panels->showMainPanels();
         }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(window.isNull());
-        if (c.panelsBack)
-            EXPECT_TRUE(panels->formB().isVisibleTo(panels.get()));
         closeAll();
-        panels->showMainPanels();
     }
 }
 
