@@ -191,6 +191,55 @@ TEST(Files, AFolderThatRefusesTheRewriteGetsAnInPlaceWriteWhereTheFileMayBeWritt
     }
 }
 
+// In a sticky shared folder the rename over another user's entry is refused, and the write falls back
+// to the file in place: what another user planted under the name is never written through, and the
+// call fails. A planted pipe would hold the write forever: the writer is stopped after a while.
+TEST(Files, AnInPlaceWriteTakesNothingPlantedUnderTheNameInASharedFolder) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "entries of another user need root to make";
+    TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    const uid_t writer = platform::testing::unprivilegedUser();
+    const uid_t planter = writer == 1 ? 2 : 1;
+    const std::string own = dir.file("own.dat");
+    const std::string shared = dir.file("shared");
+    ASSERT_TRUE(std::filesystem::create_directory(shared));
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+
+    const struct {
+        const char* what;
+        int (*plant)(const std::string& own, const std::string& name);
+    } cases[] = {
+        {"a link to a file the writer may write",
+         [](const std::string& own, const std::string& name) { return symlink(own.c_str(), name.c_str()); }},
+        {"a pipe", [](const std::string&, const std::string& name) { return mkfifo(name.c_str(), 0666); }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(own, std::ios::binary) << "the writer's own\r\n";
+        ASSERT_EQ(chown(own.c_str(), writer, static_cast<gid_t>(-1)), 0);
+        const std::string whole = shared + "/whole" + std::to_string(++n),
+                          log = shared + "/log" + std::to_string(n);
+        for (const std::string& name : {whole, log}) {
+            ASSERT_EQ(c.plant(own, name), 0);
+            ASSERT_EQ(lchown(name.c_str(), planter, static_cast<gid_t>(-1)), 0);
+        }
+        using platform::testing::resultAsUnprivilegedUser;
+        EXPECT_EQ(resultAsUnprivilegedUser([&] {
+                      alarm(10);
+                      return platform::writeFileAtomicOrInPlace(whole, "new\r\n");
+                  }),
+                  false);
+        EXPECT_EQ(resultAsUnprivilegedUser([&] {
+                      alarm(10);
+                      return platform::appendToFile(log, "added\r\n");
+                  }),
+                  false);
+        EXPECT_EQ(contents(own), "the writer's own\r\n");
+    }
+}
+
 // A disk too full for the new contents, here a file size limit: the in-place write claims the space
 // first and leaves the old contents whole when it cannot have it.
 TEST(Files, AnInPlaceWriteThatTheDiskCannotHoldLeavesTheOldContents) {
