@@ -217,13 +217,16 @@ bool writeInPlace(const std::string& path, const std::string& data) {
 }
 
 // A plain append to an existing file. Without O_CREAT: a sticky folder with protected_regular refuses
-// O_CREAT on another user's file even where the file may be written.
+// O_CREAT on another user's file even where the file may be written. An append that the disk takes
+// only part of is cut off again: the next one would start in the middle of a line.
 bool appendInPlace(const std::string& path, const std::string& text) {
     struct stat opened {};
     const int fd = openRegularInPlace(path, O_WRONLY | O_APPEND, opened);
     if (fd < 0)
         return false;
     int error = writeAll(fd, text);
+    if (error)
+        (void)!ftruncate(fd, opened.st_size);
     if (close(fd) != 0 && !error)
         error = errno;
     errno = error;

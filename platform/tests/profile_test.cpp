@@ -240,25 +240,41 @@ TEST(Files, AnInPlaceWriteTakesNothingPlantedUnderTheNameInASharedFolder) {
     }
 }
 
-// A disk too full for the new contents, here a file size limit: the in-place write claims the space
-// first and leaves the old contents whole when it cannot have it.
+// A disk too full for the new contents, here a file size limit that leaves room for 6 bytes more: the
+// in-place write claims the space first, the append is cut back to where it began, and either leaves
+// the old contents whole.
 TEST(Files, AnInPlaceWriteThatTheDiskCannotHoldLeavesTheOldContents) {
     TempDir dir;
     ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
     const std::string folder = dir.file("closed");
-    const std::string file = folder + "/whole.dat";
     ASSERT_TRUE(std::filesystem::create_directory(folder));
-    std::ofstream(file, std::ios::binary) << "old\r\n";
-    ASSERT_EQ(chmod(file.c_str(), 0666), 0);
-    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
-    const auto written = platform::testing::resultAsUnprivilegedUser([&] {
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{64, 64};
-        return setrlimit(RLIMIT_FSIZE, &limit) == 0 &&
-               platform::writeFileAtomicOrInPlace(file, std::string(200, 'x'));
-    });
-    EXPECT_EQ(written, false);
-    EXPECT_EQ(contents(file), "old\r\n");
+    const std::string old(58, 'o');
+    const struct {
+        const char* what;
+        bool (*write)(const std::string& file);
+    } cases[] = {
+        {"whole",
+         [](const std::string& file) {
+             return platform::writeFileAtomicOrInPlace(file, std::string(200, 'x'));
+         }},
+        {"appended",
+         [](const std::string& file) { return platform::appendToFile(file, std::string(22, 'x')); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = folder + "/" + c.what;
+        ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+        std::ofstream(file, std::ios::binary) << old;
+        ASSERT_EQ(chmod(file.c_str(), 0666), 0);
+        ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+        const auto written = platform::testing::resultAsUnprivilegedUser([&] {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{64, 64};
+            return setrlimit(RLIMIT_FSIZE, &limit) == 0 && c.write(file);
+        });
+        EXPECT_EQ(written, false);
+        EXPECT_EQ(contents(file), old);
+    }
 }
 
 // A rewrite that fails for another reason than the folder's permissions, as on a full disk, writes
