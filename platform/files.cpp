@@ -240,6 +240,9 @@ bool writeFileAtomic(const std::string& path, const std::string& data) {
 }
 
 bool writeFileAtomicOrInPlace(const std::string& path, const std::string& data) {
+    // A file that may not be written is not replaced, though its folder would let the rename do it.
+    if (access(path.c_str(), W_OK) != 0 && errno != ENOENT)
+        return false;
     const Rewrite rewrite = rewriteThroughTemporary(path, data);
     if (rewrite == Rewrite::FolderClosed)
         return writeInPlace(path, data);

@@ -30,7 +30,8 @@ FileText readFileText(const std::string& path);
 // False, with errno telling why, when the new contents could not be written.
 bool writeFileAtomic(const std::string& path, const std::string& data);
 
-// writeFileAtomic where it can be made; where the folder refuses the
+// writeFileAtomic where it can be made, of a file that is missing or may be
+// written (one that may not is left as it is); where the folder refuses the
 // temporary file or the rename (no right to make an entry in it, or a sticky
 // folder keeping another user's file), the file itself is written in place if
 // it may be written: only a regular file that the name itself is, never one

@@ -152,6 +152,7 @@ TEST(Files, AFolderThatRefusesTheRewriteGetsAnInPlaceWriteWhereTheFileMayBeWritt
         {"sticky folder, the writer's files", 01777, false, 0644, true, true, true},
         {"the writer's folder", 0755, true, 0644, true, true, true},
         {"closed folder, files the writer may not write", 0555, false, 0444, false, false, false},
+        {"the writer's folder, files the writer may not write", 0755, true, 0444, true, false, false},
         {"sticky folder, another user's files the writer may not write", 01777, false, 0644, false, false,
          false},
     };
