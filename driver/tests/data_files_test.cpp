@@ -140,21 +140,27 @@ TEST(HourSummary, TakesTheTunerModesOrderAndNeverDividesByZero) {
 TEST_F(DataFilesTest, HourSummaryFileIsReplacedAndTheLogAppendedTo) {
     state.hourStatistics = FmHour;
     dir.write("normal.qm", "old\r\nlonger old content\r\n");
+    dir.write("0981.dat", frequencyFile("-40", "-41", "35", "36", "0.5"));
+    dir.write("20240303.log", "12 1 2 3 4 5 6 7 8 9 \r\n");
+    const char* const names[] = {"normal.qm", "0981.dat", "20240303.log"};
+    struct stat before[3]{};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(stat(dir.file(names[i]).c_str(), &before[i]), 0);
+
     writeHourSummary(state, state.dataDir + "normal.qm", SummaryMode::File);
+    saveFrequencyFile(state, 0);
+    writeHourSummary(state, state.dataDir + "20240303.log", SummaryMode::Log);
     std::vector<std::string> expected = FmHourLines;
     expected.push_back("");
     EXPECT_EQ(fileLines("normal.qm"), expected);
-
-    dir.write("20240303.log", "12 1 2 3 4 5 6 7 8 9 \r\n");
-    struct stat before {
-    }, after{};
-    ASSERT_EQ(stat(dir.file("20240303.log").c_str(), &before), 0);
-    writeHourSummary(state, state.dataDir + "20240303.log", SummaryMode::Log);
     EXPECT_EQ(dir.read("20240303.log"),
               "12 1 2 3 4 5 6 7 8 9 \r\n13 98.5 -12.25 -12.5 3.2 2.5 2.75 0 1 0 \r\n");
-    // Where the folder lets it, the line goes in by a whole rewrite, which a kill cannot cut: a new file.
-    ASSERT_EQ(stat(dir.file("20240303.log").c_str(), &after), 0);
-    EXPECT_NE(after.st_ino, before.st_ino);
+    // Where the folder lets it, each file is rewritten whole, which a kill cannot cut: a new file.
+    for (int i = 0; i < 3; ++i) {
+        struct stat after {};
+        ASSERT_EQ(stat(dir.file(names[i]).c_str(), &after), 0);
+        EXPECT_NE(after.st_ino, before[i].st_ino) << names[i];
+    }
 }
 
 // A folder that refuses the rewrite's temporary file (read-only) or its rename (sticky, the files
