@@ -10,6 +10,7 @@
 #include <csignal>
 #include <fstream>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -190,6 +191,43 @@ TEST(Files, AFolderThatRefusesTheRewriteGetsAnInPlaceWriteWhereTheFileMayBeWritt
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             EXPECT_FALSE(entry.path().filename().string().starts_with(".tmp")) << entry.path();
     }
+}
+
+// Where the system sets protected_regular, a sticky world-writable folder refuses an open with O_CREAT
+// of a file of a third user (neither the writer nor the folder's owner), though the file may be written:
+// the in-place write must open it without O_CREAT.
+TEST(Files, AStickyFolderWithProtectedRegularStillGetsTheInPlaceWrite) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "files of another user need root to make";
+    std::ifstream setting("/proc/sys/fs/protected_regular");
+    int level = 0;
+    if (!(setting >> level) || level == 0)
+        GTEST_SKIP() << "fs.protected_regular is not set here";
+    TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    const uid_t writer = platform::testing::unprivilegedUser();
+    const uid_t third = writer == 1 ? 2 : 1;
+    const std::string shared = dir.file("shared");
+    const std::string whole = shared + "/whole.dat", log = shared + "/day.log";
+    ASSERT_TRUE(std::filesystem::create_directory(shared));
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    for (const std::string& file : {whole, log}) {
+        std::ofstream(file, std::ios::binary) << "old\r\n";
+        ASSERT_EQ(chmod(file.c_str(), 0666), 0);
+        ASSERT_EQ(chown(file.c_str(), third, static_cast<gid_t>(-1)), 0);
+    }
+    using platform::testing::resultAsUnprivilegedUser;
+    ASSERT_EQ(resultAsUnprivilegedUser([&] {
+                  const int fd = open(whole.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+                  return fd < 0 && errno == EACCES;
+              }),
+              true)
+        << "the open with O_CREAT is not refused";
+    EXPECT_EQ(resultAsUnprivilegedUser([&] { return platform::writeFileAtomicOrInPlace(whole, "new\r\n"); }),
+              true);
+    EXPECT_EQ(resultAsUnprivilegedUser([&] { return platform::appendToFile(log, "added\r\n"); }), true);
+    EXPECT_EQ(contents(whole), "new\r\n");
+    EXPECT_EQ(contents(log), "old\r\nadded\r\n");
 }
 
 // In a sticky shared folder the rename over another user's entry is refused, and the write falls back
