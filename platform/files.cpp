@@ -49,7 +49,8 @@ std::optional<std::string> readWholeFile(const std::string& path) {
 }
 
 FileText readFileText(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A pipe or terminal under the name gives what it holds now, never a wait for more.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return {std::nullopt, errno};
     std::string text;
@@ -166,10 +167,39 @@ Rewrite rewriteThroughTemporary(const std::string& path, const std::string& data
     return Rewrite::Done;
 }
 
+// Opens the regular file that `path` itself is, for a write in place; -1 with errno set when it is none.
+// Another user may plant a link, a pipe or a device under a name in a shared folder: a link is never
+// followed, and nothing but the node that the name was looked up as is opened.
+int openRegularInPlace(const std::string& path, int flags, struct stat& opened) {
+    struct stat named {};
+    if (lstat(path.c_str(), &named) != 0)
+        return -1;
+    if (!S_ISREG(named.st_mode)) {
+        errno = S_ISLNK(named.st_mode) ? ELOOP : EINVAL;
+        return -1;
+    }
+    // Should the name have changed since: no wait on a pipe, no terminal made the controlling one.
+    const int fd = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    int error = fstat(fd, &opened) != 0 ? errno : 0;
+    // The name was made anew between the look and the open.
+    if (!error &&
+        (!S_ISREG(opened.st_mode) || opened.st_dev != named.st_dev || opened.st_ino != named.st_ino))
+        error = ESTALE;
+    if (error) {
+        close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
 // Writes an existing file over its old contents. The new length is claimed first, so that a disk
 // that cannot hold it leaves the old contents whole.
 bool writeInPlace(const std::string& path, const std::string& data) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    struct stat opened {};
+    const int fd = openRegularInPlace(path, O_WRONLY, opened);
     if (fd < 0)
         return false;
     int error = 0;
@@ -187,12 +217,16 @@ bool writeInPlace(const std::string& path, const std::string& data) {
 }
 
 // A plain append to an existing file. Without O_CREAT: a sticky folder with protected_regular refuses
-// O_CREAT on another user's file even where the file may be written.
+// O_CREAT on another user's file even where the file may be written. An append that the disk takes
+// only part of is cut off again: the next one would start in the middle of a line.
 bool appendInPlace(const std::string& path, const std::string& text) {
-    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    struct stat opened {};
+    const int fd = openRegularInPlace(path, O_WRONLY | O_APPEND, opened);
     if (fd < 0)
         return false;
     int error = writeAll(fd, text);
+    if (error)
+        (void)!ftruncate(fd, opened.st_size);
     if (close(fd) != 0 && !error)
         error = errno;
     errno = error;
@@ -206,6 +240,9 @@ bool writeFileAtomic(const std::string& path, const std::string& data) {
 }
 
 bool writeFileAtomicOrInPlace(const std::string& path, const std::string& data) {
+    // A file that may not be written is not replaced, though its folder would let the rename do it.
+    if (access(path.c_str(), W_OK) != 0 && errno != ENOENT)
+        return false;
     const Rewrite rewrite = rewriteThroughTemporary(path, data);
     if (rewrite == Rewrite::FolderClosed)
         return writeInPlace(path, data);

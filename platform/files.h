@@ -30,17 +30,20 @@ FileText readFileText(const std::string& path);
 // False, with errno telling why, when the new contents could not be written.
 bool writeFileAtomic(const std::string& path, const std::string& data);
 
-// writeFileAtomic where it can be made; where the folder refuses the
+// writeFileAtomic where it can be made, of a file that is missing or may be
+// written (one that may not is left as it is); where the folder refuses the
 // temporary file or the rename (no right to make an entry in it, or a sticky
 // folder keeping another user's file), the file itself is written in place if
-// it may be written. A rewrite that failed otherwise (a full disk, an I/O
+// it may be written: only a regular file that the name itself is, never one
+// that a link leads to. A rewrite that failed otherwise (a full disk, an I/O
 // error) writes nothing in place. False, with errno, when nothing was written.
 bool writeFileAtomicOrInPlace(const std::string& path, const std::string& data);
 
 // Adds `text` at the end of the file, creating it when absent, by a whole
 // rewrite through writeFileAtomic, so that a kill adds all of it or nothing.
 // A plain append where the folder refuses the rewrite, and where the file may
-// be written but not read. A file that may not be written is left as it is.
+// be written but not read, to the regular file that the name is, as in
+// writeFileAtomicOrInPlace. A file that may not be written is left as it is.
 bool appendToFile(const std::string& path, const std::string& text);
 
 // Whether a file name is a temporary file of writeFileAtomic, and of which

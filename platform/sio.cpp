@@ -105,22 +105,42 @@ platform::SerialNode nodeOf(const struct stat& st) {
     return {st.st_dev, st.st_ino, st.st_rdev, st.st_ctim};
 }
 
-// The links on the way from `path` to what it leads to, in order; none when `path` is no link.
-// Nothing, with errno set, when a step cannot be looked at or the links go round.
-std::optional<std::vector<platform::SerialNode>> linksOnTheWay(std::string path) {
-    constexpr int MostLinks = 40; // as the system's own limit
+// What a look along `path` found: the links on the way, in order (none when `path` is no link), and
+// the node they lead to.
+struct Way {
     std::vector<platform::SerialNode> links;
+    struct stat end {};
+};
+
+// Nothing, with errno set, when a step cannot be looked at or the links go round. Each link is looked
+// at and read through one handle: a folder on the way that changes between the two cannot pair one
+// link's node with another's target.
+std::optional<Way> linksOnTheWay(std::string path) {
+    constexpr int MostLinks = 40; // as the system's own limit
+    Way way;
     for (int step = 0; step <= MostLinks; ++step) {
-        struct stat st {};
-        if (lstat(path.c_str(), &st) != 0)
+        const int at = open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (at < 0)
             return std::nullopt;
-        if (!S_ISLNK(st.st_mode))
-            return links;
-        links.push_back(nodeOf(st));
+        struct stat st {};
+        if (fstat(at, &st) != 0) {
+            const int err = errno;
+            close(at);
+            errno = err;
+            return std::nullopt;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            close(at);
+            way.end = st;
+            return way;
+        }
+        way.links.push_back(nodeOf(st));
         char target[PATH_MAX];
-        const ssize_t n = readlink(path.c_str(), target, sizeof target);
+        const ssize_t n = readlinkat(at, "", target, sizeof target);
+        const int err = errno;
+        close(at);
         if (n < 0 || static_cast<size_t>(n) >= sizeof target) {
-            errno = n < 0 ? errno : ENAMETOOLONG;
+            errno = n < 0 ? err : ENAMETOOLONG;
             return std::nullopt;
         }
         // A relative target starts where the link is.
@@ -139,7 +159,8 @@ bool sameLinks(const std::vector<platform::SerialNode>& a, const std::vector<pla
 
 // A handle on the node that `path` leads to, and the links it was reached through: the links are
 // looked at before and after the handle is taken, and a name whose links changed in between (a unit
-// started again on its link) is looked at again. -1 with errno set when none could be taken.
+// started again on its link), or whose second look ends at another node than the handle's (a folder
+// link on the way flipped twice), is looked at again. -1 with errno set when none could be taken.
 int handleOnTarget(const std::string& path, std::vector<platform::SerialNode>& links) {
     constexpr int Looks = 3;
     for (int look = 0; look < Looks; ++look) {
@@ -151,8 +172,10 @@ int handleOnTarget(const std::string& path, std::vector<platform::SerialNode>& l
         if (handle < 0)
             return -1;
         const auto after = linksOnTheWay(path);
-        if (after && sameLinks(*before, *after)) {
-            links = *after;
+        struct stat taken {};
+        if (after && sameLinks(before->links, after->links) && fstat(handle, &taken) == 0 &&
+            taken.st_dev == after->end.st_dev && taken.st_ino == after->end.st_ino) {
+            links = after->links;
             return handle;
         }
         close(handle);

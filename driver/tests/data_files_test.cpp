@@ -140,21 +140,27 @@ TEST(HourSummary, TakesTheTunerModesOrderAndNeverDividesByZero) {
 TEST_F(DataFilesTest, HourSummaryFileIsReplacedAndTheLogAppendedTo) {
     state.hourStatistics = FmHour;
     dir.write("normal.qm", "old\r\nlonger old content\r\n");
+    dir.write("0981.dat", frequencyFile("-40", "-41", "35", "36", "0.5"));
+    dir.write("20240303.log", "12 1 2 3 4 5 6 7 8 9 \r\n");
+    const char* const names[] = {"normal.qm", "0981.dat", "20240303.log"};
+    struct stat before[3]{};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(stat(dir.file(names[i]).c_str(), &before[i]), 0);
+
     writeHourSummary(state, state.dataDir + "normal.qm", SummaryMode::File);
+    saveFrequencyFile(state, 0);
+    writeHourSummary(state, state.dataDir + "20240303.log", SummaryMode::Log);
     std::vector<std::string> expected = FmHourLines;
     expected.push_back("");
     EXPECT_EQ(fileLines("normal.qm"), expected);
-
-    dir.write("20240303.log", "12 1 2 3 4 5 6 7 8 9 \r\n");
-    struct stat before {
-    }, after{};
-    ASSERT_EQ(stat(dir.file("20240303.log").c_str(), &before), 0);
-    writeHourSummary(state, state.dataDir + "20240303.log", SummaryMode::Log);
     EXPECT_EQ(dir.read("20240303.log"),
               "12 1 2 3 4 5 6 7 8 9 \r\n13 98.5 -12.25 -12.5 3.2 2.5 2.75 0 1 0 \r\n");
-    // Where the folder lets it, the line goes in by a whole rewrite, which a kill cannot cut: a new file.
-    ASSERT_EQ(stat(dir.file("20240303.log").c_str(), &after), 0);
-    EXPECT_NE(after.st_ino, before.st_ino);
+    // Where the folder lets it, each file is rewritten whole, which a kill cannot cut: a new file.
+    for (int i = 0; i < 3; ++i) {
+        struct stat after {};
+        ASSERT_EQ(stat(dir.file(names[i]).c_str(), &after), 0);
+        EXPECT_NE(after.st_ino, before[i].st_ino) << names[i];
+    }
 }
 
 // A folder that refuses the rewrite's temporary file (read-only) or its rename (sticky, the files
@@ -201,33 +207,50 @@ TEST_F(DataFilesTest, AFolderThatRefusesTheRewriteStillGetsTheHoursFiles) {
     }
 }
 
-// The log is rewritten whole to add its line. One that the program may write but not read is appended
-// to, its lines kept; one it may not write stays as it is, in a folder where it could be replaced.
-TEST_F(DataFilesTest, ALogThatCannotBeReadIsAppendedToAndOneThatCannotBeWrittenIsLeft) {
+// The hour's files are rewritten whole, the log to add its line, in a folder where the rename could
+// replace any of them. One that the program may write but not read is still written, the log's lines
+// kept; one it may not write stays as it is. Either keeps its permissions.
+TEST_F(DataFilesTest, HoursFilesThatMayNotBeWrittenAreLeftAndOnesThatCannotBeReadAreWritten) {
     state.hourStatistics = FmHour;
     const std::string earlier = "12 1 2 3 4 5 6 7 8 9 \r\n";
-    const std::string log = dir.file("20240303.log");
+    const std::string oldFrequencyFile = frequencyFile("-40", "-41", "35", "36", "0.5");
+    const std::string names[] = {"20240303.log", "normal.qm", "0981.dat"};
     ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
-    const struct {
-        const char* what;
-        mode_t mode;
-        std::string after;
-    } cases[] = {
-        {"write only", 0222, earlier + "13 98.5 -12.25 -12.5 3.2 2.5 2.75 0 1 0 \r\n"},
-        {"read only", 0444, earlier},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        dir.write("20240303.log", earlier);
-        ASSERT_EQ(chmod(log.c_str(), c.mode), 0);
+    std::vector<std::string> summary = FmHourLines;
+    summary.push_back("");
+    for (const mode_t mode : {0222, 0444}) {
+        const bool written = mode == 0222;
+        SCOPED_TRACE(written ? "write only" : "read only");
+        dir.write(names[0], earlier);
+        dir.write(names[1], "old\r\n");
+        dir.write(names[2], oldFrequencyFile);
+        for (const std::string& name : names)
+            ASSERT_EQ(chmod(dir.file(name).c_str(), mode), 0);
         EXPECT_EQ(platform::testing::resultAsUnprivilegedUser([&] {
-                      writeHourSummary(state, log, SummaryMode::Log);
+                      saveFrequencyFile(state, 0);
+                      writeHourSummary(state, state.dataDir + names[1], SummaryMode::File);
+                      writeHourSummary(state, state.dataDir + names[0], SummaryMode::Log);
                       return true;
                   }),
                   true)
             << "no other user to write as";
-        EXPECT_EQ(dir.read("20240303.log"), c.after);
-        ASSERT_EQ(chmod(log.c_str(), 0644), 0);
+        for (const std::string& name : names) {
+            struct stat st {};
+            ASSERT_EQ(stat(dir.file(name).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, mode) << name;
+            ASSERT_EQ(chmod(dir.file(name).c_str(), 0644), 0);
+        }
+        EXPECT_EQ(dir.read(names[0]),
+                  written ? earlier + "13 98.5 -12.25 -12.5 3.2 2.5 2.75 0 1 0 \r\n" : earlier);
+        if (written) {
+            EXPECT_EQ(fileLines(names[1]), summary);
+            const auto lines = fileLines(names[2]);
+            ASSERT_EQ(lines.size(), 35u);
+            EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 10), summary);
+        } else {
+            EXPECT_EQ(dir.read(names[1]), "old\r\n");
+            EXPECT_EQ(dir.read(names[2]), oldFrequencyFile);
+        }
     }
 }
 

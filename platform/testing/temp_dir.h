@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include <stdlib.h>
 
@@ -14,7 +15,13 @@ public:
         char tmpl[] = "/tmp/qmtest.XXXXXX";
         path_ = mkdtemp(tmpl);
     }
-    ~TempDir() { std::filesystem::remove_all(path_); }
+    // Folders a test left closed (0555) are opened first: only root may empty them as they are. What
+    // cannot be removed stays; a destructor that throws ends the test program.
+    ~TempDir() {
+        openUp(path_);
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
@@ -30,6 +37,15 @@ public:
     }
 
 private:
+    static void openUp(const std::filesystem::path& folder) {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ec);
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            if (it->symlink_status(ec).type() == fs::file_type::directory)
+                openUp(it->path());
+    }
+
     std::string path_;
 };
 

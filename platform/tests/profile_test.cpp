@@ -10,6 +10,7 @@
 #include <csignal>
 #include <fstream>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -152,6 +153,7 @@ TEST(Files, AFolderThatRefusesTheRewriteGetsAnInPlaceWriteWhereTheFileMayBeWritt
         {"sticky folder, the writer's files", 01777, false, 0644, true, true, true},
         {"the writer's folder", 0755, true, 0644, true, true, true},
         {"closed folder, files the writer may not write", 0555, false, 0444, false, false, false},
+        {"the writer's folder, files the writer may not write", 0755, true, 0444, true, false, false},
         {"sticky folder, another user's files the writer may not write", 01777, false, 0644, false, false,
          false},
     };
@@ -191,25 +193,127 @@ TEST(Files, AFolderThatRefusesTheRewriteGetsAnInPlaceWriteWhereTheFileMayBeWritt
     }
 }
 
-// A disk too full for the new contents, here a file size limit: the in-place write claims the space
-// first and leaves the old contents whole when it cannot have it.
+// Where the system sets protected_regular, a sticky world-writable folder refuses an open with O_CREAT
+// of a file of a third user (neither the writer nor the folder's owner), though the file may be written:
+// the in-place write must open it without O_CREAT.
+TEST(Files, AStickyFolderWithProtectedRegularStillGetsTheInPlaceWrite) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "files of another user need root to make";
+    std::ifstream setting("/proc/sys/fs/protected_regular");
+    int level = 0;
+    if (!(setting >> level) || level == 0)
+        GTEST_SKIP() << "fs.protected_regular is not set here";
+    TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    const uid_t writer = platform::testing::unprivilegedUser();
+    const uid_t third = writer == 1 ? 2 : 1;
+    const std::string shared = dir.file("shared");
+    const std::string whole = shared + "/whole.dat", log = shared + "/day.log";
+    ASSERT_TRUE(std::filesystem::create_directory(shared));
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    for (const std::string& file : {whole, log}) {
+        std::ofstream(file, std::ios::binary) << "old\r\n";
+        ASSERT_EQ(chmod(file.c_str(), 0666), 0);
+        ASSERT_EQ(chown(file.c_str(), third, static_cast<gid_t>(-1)), 0);
+    }
+    using platform::testing::resultAsUnprivilegedUser;
+    ASSERT_EQ(resultAsUnprivilegedUser([&] {
+                  const int fd = open(whole.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+                  return fd < 0 && errno == EACCES;
+              }),
+              true)
+        << "the open with O_CREAT is not refused";
+    EXPECT_EQ(resultAsUnprivilegedUser([&] { return platform::writeFileAtomicOrInPlace(whole, "new\r\n"); }),
+              true);
+    EXPECT_EQ(resultAsUnprivilegedUser([&] { return platform::appendToFile(log, "added\r\n"); }), true);
+    EXPECT_EQ(contents(whole), "new\r\n");
+    EXPECT_EQ(contents(log), "old\r\nadded\r\n");
+}
+
+// In a sticky shared folder the rename over another user's entry is refused, and the write falls back
+// to the file in place: what another user planted under the name is never written through, and the
+// call fails. A planted pipe would hold the write forever: the writer is stopped after a while.
+TEST(Files, AnInPlaceWriteTakesNothingPlantedUnderTheNameInASharedFolder) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "entries of another user need root to make";
+    TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    const uid_t writer = platform::testing::unprivilegedUser();
+    const uid_t planter = writer == 1 ? 2 : 1;
+    const std::string own = dir.file("own.dat");
+    const std::string shared = dir.file("shared");
+    ASSERT_TRUE(std::filesystem::create_directory(shared));
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+
+    const struct {
+        const char* what;
+        int (*plant)(const std::string& own, const std::string& name);
+    } cases[] = {
+        {"a link to a file the writer may write",
+         [](const std::string& own, const std::string& name) { return symlink(own.c_str(), name.c_str()); }},
+        {"a pipe", [](const std::string&, const std::string& name) { return mkfifo(name.c_str(), 0666); }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(own, std::ios::binary) << "the writer's own\r\n";
+        ASSERT_EQ(chown(own.c_str(), writer, static_cast<gid_t>(-1)), 0);
+        const std::string whole = shared + "/whole" + std::to_string(++n),
+                          log = shared + "/log" + std::to_string(n);
+        for (const std::string& name : {whole, log}) {
+            ASSERT_EQ(c.plant(own, name), 0);
+            ASSERT_EQ(lchown(name.c_str(), planter, static_cast<gid_t>(-1)), 0);
+        }
+        using platform::testing::resultAsUnprivilegedUser;
+        EXPECT_EQ(resultAsUnprivilegedUser([&] {
+                      alarm(10);
+                      return platform::writeFileAtomicOrInPlace(whole, "new\r\n");
+                  }),
+                  false);
+        EXPECT_EQ(resultAsUnprivilegedUser([&] {
+                      alarm(10);
+                      return platform::appendToFile(log, "added\r\n");
+                  }),
+                  false);
+        EXPECT_EQ(contents(own), "the writer's own\r\n");
+    }
+}
+
+// A disk too full for the new contents, here a file size limit that leaves room for 6 bytes more: the
+// in-place write claims the space first, the append is cut back to where it began, and either leaves
+// the old contents whole.
 TEST(Files, AnInPlaceWriteThatTheDiskCannotHoldLeavesTheOldContents) {
     TempDir dir;
     ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
     const std::string folder = dir.file("closed");
-    const std::string file = folder + "/whole.dat";
     ASSERT_TRUE(std::filesystem::create_directory(folder));
-    std::ofstream(file, std::ios::binary) << "old\r\n";
-    ASSERT_EQ(chmod(file.c_str(), 0666), 0);
-    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
-    const auto written = platform::testing::resultAsUnprivilegedUser([&] {
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{64, 64};
-        return setrlimit(RLIMIT_FSIZE, &limit) == 0 &&
-               platform::writeFileAtomicOrInPlace(file, std::string(200, 'x'));
-    });
-    EXPECT_EQ(written, false);
-    EXPECT_EQ(contents(file), "old\r\n");
+    const std::string old(58, 'o');
+    const struct {
+        const char* what;
+        bool (*write)(const std::string& file);
+    } cases[] = {
+        {"whole",
+         [](const std::string& file) {
+             return platform::writeFileAtomicOrInPlace(file, std::string(200, 'x'));
+         }},
+        {"appended",
+         [](const std::string& file) { return platform::appendToFile(file, std::string(22, 'x')); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = folder + "/" + c.what;
+        ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+        std::ofstream(file, std::ios::binary) << old;
+        ASSERT_EQ(chmod(file.c_str(), 0666), 0);
+        ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+        const auto written = platform::testing::resultAsUnprivilegedUser([&] {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{64, 64};
+            return setrlimit(RLIMIT_FSIZE, &limit) == 0 && c.write(file);
+        });
+        EXPECT_EQ(written, false);
+        EXPECT_EQ(contents(file), old);
+    }
 }
 
 // A rewrite that fails for another reason than the folder's permissions, as on a full disk, writes

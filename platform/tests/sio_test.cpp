@@ -211,6 +211,55 @@ TEST_F(SioTest, TheLinkShownIsTheOneThatLedToTheNodeWhileTheLinkIsMadeAgainAndAg
     EXPECT_GT(looked, Opens / 2);
 }
 
+// A folder link on the way that flips between two folders, each with its own link named as the
+// settings say: the node shown is always the one that the link shown leads to, never one reached
+// through the other folder between the two looks.
+TEST_F(SioTest, TheNodeShownIsTheOneTheLinkShownLeadsToWhileAFolderOnTheWayFlips) {
+    PtyPair other;
+    ASSERT_TRUE(other.ok());
+    for (const char* folder : {"a", "b"})
+        ASSERT_EQ(mkdir(dir.file(folder).c_str(), 0700), 0);
+    ASSERT_EQ(symlink(pty.slavePath().c_str(), dir.file("a/unit").c_str()), 0);
+    ASSERT_EQ(symlink(other.slavePath().c_str(), dir.file("b/unit").c_str()), 0);
+    struct stat unitLink {};
+    struct stat unitDevice {};
+    ASSERT_EQ(lstat(dir.file("a/unit").c_str(), &unitLink), 0);
+    ASSERT_EQ(stat(pty.slavePath().c_str(), &unitDevice), 0);
+    const std::string current = dir.file("current");
+    ASSERT_EQ(symlink("a", current.c_str()), 0);
+    dir.write("serial.ini", "[devices]\nCOM3=" + current + "/unit\n");
+    std::atomic<bool> done{false};
+    std::atomic<bool> flipped{true};
+    std::thread flips([&] {
+        const std::string next = dir.file("next");
+        for (int n = 1; !done && flipped; ++n)
+            flipped =
+                symlink(n % 2 ? "b" : "a", next.c_str()) == 0 && rename(next.c_str(), current.c_str()) == 0;
+    });
+    // The flip lands between the looks a few times in ten thousand.
+    constexpr int Opens = 20000;
+    int looked = 0;
+    int mismatched = 0;
+    for (int i = 0; i < Opens; ++i) {
+        std::optional<platform::SerialTarget> seen;
+        platform::serialReset(Port, 1024, 1024, [&](const platform::SerialTarget& t) {
+            seen = t;
+            return false;
+        });
+        if (!seen)
+            continue;
+        ++looked;
+        if (!seen->link ||
+            (seen->link->inode == unitLink.st_ino) != (seen->node.device == unitDevice.st_rdev))
+            ++mismatched;
+    }
+    done = true;
+    flips.join();
+    ASSERT_TRUE(flipped);
+    EXPECT_EQ(mismatched, 0) << "of " << looked;
+    EXPECT_GT(looked, Opens / 2);
+}
+
 TEST_F(SioTest, AVanishedLineGivesAnErrorNotAHang) {
     ASSERT_EQ(SioReset(Port, 1024, 1024), 0);
     pty.closeAll();
