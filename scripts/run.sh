@@ -23,7 +23,7 @@ targets=(sondrel qm-40 unitsim)
 unit_options=()
 for option in "$@"; do
   case "$option" in
-    --xvfb) xvfb=1 ;;
+    --xvfb) xvfb=1; targets+=(window_manager_ready) ;;
     --alerts) alerts=1; targets+=(rostrel) ;;
     --qm40test) program="$root/build/testtool/qm40test"; targets[0]=qm40test ;;
     *) unit_options+=("$option") ;;
@@ -105,18 +105,14 @@ if [ "$xvfb" -eq 1 ]; then
   # with its own settings. Rostrel stands at the top right, clear of Sondrel,
   # which places itself at the top left; any other window goes to the top
   # left of the room that no window takes, not amid it. The programs start
-  # once it manages the screen (it has named the current desktop), so that
-  # it places them.
+  # once it frames windows (window_manager_ready, the check the tests under
+  # openbox make too), so that it places them.
   sed -e 's|</applications>|<application title="Rostrel" type="normal"><position force="yes"><x>-0</x><y>0</y></position></application>\n&|' \
     -e 's|<center>yes</center>|<center>no</center>|' /etc/xdg/openbox/rc.xml > openbox-rc.xml
   setsid openbox --config-file "$work/openbox-rc.xml" > openbox.log 2>&1 &
   helpers+=("$!")
-  for _ in $(seq 100); do
-    xdotool get_desktop > /dev/null 2>&1 && break
-    kill -0 "$!" 2>/dev/null || break
-    sleep 0.1
-  done
-  xdotool get_desktop > /dev/null 2>&1 || { echo "The window manager (openbox) did not start:"; cat openbox.log; exit 1; }
+  "$root/build/platform/gui/window_manager_ready" ||
+    { echo "The window manager (openbox) did not start:"; cat openbox.log; exit 1; }
   echo "The programs show on the virtual X display $DISPLAY (Xvfb, 1920x1080, openbox); DISPLAY=$DISPLAY reaches it from another terminal."
 fi
 # The driver's alarms reach the panel over the session bus: give them one where there is none.

@@ -385,6 +385,15 @@ TEST_F(HourStatisticsTest, AlarmLimits) {
              s.measurementVector[SlotField] = -3.7f;
          },
          {{1, -3}}},
+        {"modulation and carrier in one step: the hour is kept per kind",
+         [](DriverState& s) {
+             s.pCheck_Overmodulation = s.pCheck_Carrier = 1;
+             s.maxModLevel = 100;
+             s.minCarrierLevel = 50;
+             s.measurementVector[SlotModulation] = 120;
+             s.measurementVector[SlotField] = 10;
+         },
+         {{0, 120}, {1, 10}}},
     };
     for (const Case& c : cases) {
         DriverState fresh = freshState();

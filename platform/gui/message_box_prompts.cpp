@@ -51,9 +51,12 @@ QMessageBox::Icon iconOf(Icon icon) {
 }
 
 // The window manager's frame around `box`, which it has not framed yet when
-// it first shows: taken then from a window of the program it has framed,
-// since it frames boxes and main windows alike. Asked of the window system:
-// the frame geometry Qt keeps of a window just framed can lag behind it.
+// it first shows, nor when it grows in the same turn of the event loop:
+// taken then from a window of the program it has framed. A window of fixed
+// size, as a box is, is framed alike; a resizable one has a grip along its
+// bottom edge (openbox's handle) that a box's frame lacks, so its bottom
+// counts as thick as its sides. Asked of the window system: the frame
+// geometry Qt keeps of a window just framed can lag behind it.
 QMargins frameMargins(const QWidget* box) {
     const auto framed = [](const QWidget* w) {
         const QWindow* window = w->windowHandle();
@@ -64,11 +67,16 @@ QMargins frameMargins(const QWidget* box) {
     };
     if (const auto m = framed(box))
         return *m;
+    std::optional<QMargins> resizable;
     for (const QWidget* w : QApplication::topLevelWidgets())
         if (w != box && w->isVisible())
-            if (const auto m = framed(w))
-                return *m;
-    return {};
+            if (const auto m = framed(w)) {
+                if (w->minimumSize() == w->maximumSize())
+                    return *m;
+                if (!resizable)
+                    resizable = QMargins(m->left(), m->top(), m->right(), m->left());
+            }
+    return resizable.value_or(QMargins());
 }
 
 // A report box places itself as it first shows, once it has taken its size:

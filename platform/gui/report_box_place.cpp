@@ -2,19 +2,39 @@
 #include "platform/gui/report_box_place.h"
 
 #include <algorithm>
+#include <compare>
 #include <cstddef>
 #include <optional>
 
 namespace platform::gui {
 namespace {
 
-// What an arrangement costs, compared first to last: the boxes' overlap with
-// one another; the boxes over each window, counted; the shown boxes moved;
-// the boxes' overlap with each window; the squared distances moved. A shown
-// box that cannot clear a window stays where it stands rather than jump
-// about to cover a little less of it. Each box adds to it, never takes away, so a part
-// already as dear as the best whole needs no further look.
-using Cost = std::vector<long long>;
+// What an arrangement costs, compared member by member in their order. A
+// shown box that cannot clear a window stays where it stands rather than jump
+// about to cover a little less of it. Each box adds to it, never takes away,
+// so a part already as dear as the best whole needs no further look.
+struct Cost {
+    explicit Cost(std::size_t windows) : boxesOverWindow(windows, 0), windowCovered(windows, 0) {}
+
+    long long boxOverlap = 0;               // the boxes' overlap with one another
+    std::vector<long long> boxesOverWindow; // the boxes over each window, counted
+    long long shownMoved = 0;               // the shown boxes moved
+    std::vector<long long> windowCovered;   // the boxes' overlap with each window
+    long long distanceSquared = 0;          // the squared distances moved
+
+    Cost& operator+=(const Cost& other) {
+        boxOverlap += other.boxOverlap;
+        for (std::size_t k = 0; k < boxesOverWindow.size(); ++k) {
+            boxesOverWindow[k] += other.boxesOverWindow[k];
+            windowCovered[k] += other.windowCovered[k];
+        }
+        shownMoved += other.shownMoved;
+        distanceSquared += other.distanceSquared;
+        return *this;
+    }
+    // The vectors are as long as there are windows in every cost compared.
+    auto operator<=>(const Cost&) const = default;
+};
 
 long long overlap(const QRect& a, const QRect& b) {
     const QRect both = a.intersected(b);
@@ -34,8 +54,7 @@ public:
     }
 
     std::vector<QPoint> best() {
-        Cost none(2 * windows_.size() + 3, 0);
-        place(0, none);
+        place(0, Cost(windows_.size()));
         return best_;
     }
 
@@ -89,18 +108,17 @@ private:
     }
 
     Cost costAt(const ReportBoxFrame& box, const QRect& frame) const {
-        const std::size_t windows = windows_.size();
-        Cost cost(2 * windows + 3, 0);
+        Cost cost(windows_.size());
         for (const QRect& r : placed_)
-            cost[0] += overlap(frame, r);
+            cost.boxOverlap += overlap(frame, r);
         const QPoint d = frame.topLeft() - box.wanted;
-        cost[windows + 1] = box.shown && !d.isNull() ? 1 : 0;
-        for (std::size_t k = 0; k < windows; ++k) {
+        cost.shownMoved = box.shown && !d.isNull() ? 1 : 0;
+        for (std::size_t k = 0; k < windows_.size(); ++k) {
             const long long covered = overlap(frame, windows_[k]);
-            cost[k + 1] = covered > 0 ? 1 : 0;
-            cost[windows + 2 + k] = covered;
+            cost.boxesOverWindow[k] = covered > 0 ? 1 : 0;
+            cost.windowCovered[k] = covered;
         }
-        cost[2 * windows + 2] = 1LL * d.x() * d.x() + 1LL * d.y() * d.y();
+        cost.distanceSquared = 1LL * d.x() * d.x() + 1LL * d.y() * d.y();
         return cost;
     }
 
@@ -116,8 +134,7 @@ private:
         }
         for (const Candidate& c : candidates(i)) {
             Cost cost = sofar;
-            for (std::size_t k = 0; k < cost.size(); ++k)
-                cost[k] += c.cost[k];
+            cost += c.cost;
             // The rest cost as much or more.
             if (bestCost_ && !(cost < *bestCost_))
                 break;

@@ -2,7 +2,7 @@
 # run.sh without a display starts nothing, says how to run it and fails; with
 # --xvfb every window it starts shows whole on the screen, none covering
 # another, under a window manager that can raise and move them.
-#   run_script_test.sh SONDREL ROSTREL QM40TEST UNITSIM
+#   run_script_test.sh SONDREL ROSTREL QM40TEST UNITSIM WINDOW_MANAGER_READY
 set -uo pipefail
 source="$(cd "$(dirname "$0")/../.." && pwd)"
 root="$(mktemp -d)"
@@ -20,7 +20,7 @@ trap 'end_run; rm -rf "$root"' EXIT
 # The scripts under test in a tree of their own, whose install and build only
 # note that they ran and whose build/ holds the programs built already.
 mkdir -p "$root/scripts" "$root/build/analyzer/main" "$root/build/alertpanel" "$root/build/testtool" \
-  "$root/build/unitsim" "$root/build/driver"
+  "$root/build/unitsim" "$root/build/driver" "$root/build/platform/gui"
 cp "$source/scripts/run.sh" "$source/scripts/run_together.sh" "$root/scripts/"
 echo "touch '$root/installed'" > "$root/scripts/install-deps.sh"
 echo "touch '$root/built'" > "$root/scripts/build.sh"
@@ -28,6 +28,7 @@ ln -s "$1" "$root/build/analyzer/main/sondrel"
 ln -s "$2" "$root/build/alertpanel/rostrel"
 ln -s "$3" "$root/build/testtool/qm40test"
 ln -s "$4" "$root/build/unitsim/unitsim"
+ln -s "$5" "$root/build/platform/gui/window_manager_ready"
 
 status=0
 fail() {

@@ -5,6 +5,7 @@
 #include "platform/testing/child_program.h"
 #include "platform/testing/pump_until.h"
 
+#include <QProcess>
 #include <QTest>
 #include <QWidget>
 
@@ -25,37 +26,11 @@ public:
     Openbox(const Openbox&) = delete;
     Openbox& operator=(const Openbox&) = delete;
 
-    // Whether it took the screen within a few seconds and frames windows:
-    // it names its check window on the root before it answers maps, and a
-    // window mapped in between would stay unmapped.
+    // Whether it took the screen within a few seconds and frames windows, by
+    // the check run.sh makes of it too (window_manager_ready.cpp).
     bool running() {
-        if (xcb_connection_has_error(c_) || !wm_.started())
-            return false;
-        const xcb_atom_t check = atom("_NET_SUPPORTING_WM_CHECK");
-        const bool named = platform::testing::pumpUntil(
-            [&] {
-                xcb_get_property_reply_t* reply = xcb_get_property_reply(
-                    c_, xcb_get_property(c_, 0, root(), check, XCB_ATOM_WINDOW, 0, 1), nullptr);
-                const bool found = reply && xcb_get_property_value_length(reply) == 4;
-                std::free(reply);
-                return found;
-            },
-            10000);
-        if (!named)
-            return false;
-        const xcb_window_t probe = xcb_generate_id(c_);
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
-        xcb_create_window(c_, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 10, 10, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-        bool framed = false;
-        for (int tries = 0; tries < 50 && !framed; ++tries) {
-            xcb_map_window(c_, probe);
-            xcb_flush(c_);
-            framed = platform::testing::pumpUntil([&] { return viewable(probe); }, 200);
-        }
-        xcb_destroy_window(c_, probe);
-        xcb_flush(c_);
-        return framed;
+        return !xcb_connection_has_error(c_) && wm_.started() &&
+               QProcess::execute(QM_WINDOW_MANAGER_READY, {}) == 0;
     }
 
     // The window that has the keyboard, as the X server says.
