@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -34,6 +35,30 @@ protected:
     void TearDown() override {
         SioDone(Port);
         platform::setSerialConfigFiles({"serial.ini"});
+    }
+
+    // Opens COM3 `opens` times while something changes the name under it, looking only: the opens
+    // that saw a node, and those of them whose node and link do not belong together.
+    struct LookedOpens {
+        int looked = 0;
+        int mismatched = 0;
+    };
+    static LookedOpens lookAtOpens(int opens,
+                                   const std::function<bool(const platform::SerialTarget&)>& belongTogether) {
+        LookedOpens result;
+        for (int i = 0; i < opens; ++i) {
+            std::optional<platform::SerialTarget> seen;
+            platform::serialReset(Port, 1024, 1024, [&](const platform::SerialTarget& t) {
+                seen = t;
+                return false;
+            });
+            if (!seen)
+                continue;
+            ++result.looked;
+            if (!seen->link || !belongTogether(*seen))
+                ++result.mismatched;
+        }
+        return result;
     }
 
     static constexpr int Port = 2; // COM3
@@ -189,26 +214,15 @@ TEST_F(SioTest, TheLinkShownIsTheOneThatLedToTheNodeWhileTheLinkIsMadeAgainAndAg
         }
     });
     constexpr int Opens = 2000;
-    int looked = 0;
-    int mismatched = 0;
-    for (int i = 0; i < Opens; ++i) {
-        std::optional<platform::SerialTarget> seen;
-        platform::serialReset(Port, 1024, 1024, [&](const platform::SerialTarget& t) {
-            seen = t;
-            return false;
-        });
-        if (!seen)
-            continue;
-        ++looked;
+    const LookedOpens opens = lookAtOpens(Opens, [&](const platform::SerialTarget& seen) {
         const std::lock_guard<std::mutex> hold(lock);
-        if (!seen->link || leadsTo.at(seen->link->inode) != seen->node.device)
-            ++mismatched;
-    }
+        return leadsTo.at(seen.link->inode) == seen.node.device;
+    });
     done = true;
     restarts.join();
     ASSERT_TRUE(madeAll);
-    EXPECT_EQ(mismatched, 0) << "of " << looked;
-    EXPECT_GT(looked, Opens / 2);
+    EXPECT_EQ(opens.mismatched, 0) << "of " << opens.looked;
+    EXPECT_GT(opens.looked, Opens / 2);
 }
 
 // A folder link on the way that flips between two folders, each with its own link named as the
@@ -238,26 +252,14 @@ TEST_F(SioTest, TheNodeShownIsTheOneTheLinkShownLeadsToWhileAFolderOnTheWayFlips
     });
     // The flip lands between the looks a few times in ten thousand.
     constexpr int Opens = 20000;
-    int looked = 0;
-    int mismatched = 0;
-    for (int i = 0; i < Opens; ++i) {
-        std::optional<platform::SerialTarget> seen;
-        platform::serialReset(Port, 1024, 1024, [&](const platform::SerialTarget& t) {
-            seen = t;
-            return false;
-        });
-        if (!seen)
-            continue;
-        ++looked;
-        if (!seen->link ||
-            (seen->link->inode == unitLink.st_ino) != (seen->node.device == unitDevice.st_rdev))
-            ++mismatched;
-    }
+    const LookedOpens opens = lookAtOpens(Opens, [&](const platform::SerialTarget& seen) {
+        return (seen.link->inode == unitLink.st_ino) == (seen.node.device == unitDevice.st_rdev);
+    });
     done = true;
     flips.join();
     ASSERT_TRUE(flipped);
-    EXPECT_EQ(mismatched, 0) << "of " << looked;
-    EXPECT_GT(looked, Opens / 2);
+    EXPECT_EQ(opens.mismatched, 0) << "of " << opens.looked;
+    EXPECT_GT(opens.looked, Opens / 2);
 }
 
 TEST_F(SioTest, AVanishedLineGivesAnErrorNotAHang) {
