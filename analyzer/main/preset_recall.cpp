@@ -155,19 +155,21 @@ void Form_B::GuardoModo_LmasR_LmenosR() {
 }
 
 void Form_B::Image1_MouseDown() {
-    GuardoModo_LR();
-    selectStereoMode();
+    // Pressed while another handler waits for the driver: it follows.
+    stack().calls().whenFree([this] {
+        GuardoModo_LR();
+        selectStereoMode();
+    });
 }
 
 void Form_B::Image2_MouseDown() {
-    GuardoModo_LmasR_LmenosR();
-    selectStereoMode();
+    stack().calls().whenFree([this] {
+        GuardoModo_LmasR_LmenosR();
+        selectStereoMode();
+    });
 }
 
 void Form_B::selectStereoMode() {
-    // Inside a retune the unit is already being stopped, and the retune
-    // asked for here follows it.
-    if (!retuning_)
-        Declares::QM_Parar();
+    Declares::QM_Parar();
     cambfre();
 }

@@ -2,6 +2,7 @@
 // retune and its files, next and previous, the stereo modes, and tunes
 // asked for while the driver waits.
 #include "analyzer/main/digit_panel.h"
+#include "analyzer/main/driver_functions.h"
 #include "analyzer/main/keypad_tuner.h"
 #include "analyzer/main/level_bar.h"
 #include "analyzer/main/print_header.h"
@@ -497,6 +498,43 @@ TEST_F(TuningPanel, StereoModeButtonsChangeLineSevenAndRestartTheUnit) {
     tuning().GuardoModo_LmasR_LmenosR();
     EXPECT_EQ(dir.read("qm-40.dat"), "7\r\n0\r\n0\r\n1\r\n0\r\n1\r\n1\r\n0\r\n");
     EXPECT_EQ(newCalls(), std::vector<std::string>{});
+}
+
+// The stereo mode buttons stop and retune the unit: with the driver's turn
+// taken, so that no tick and no window opening runs inside their calls, and
+// after the call another handler is in.
+TEST_F(TuningPanel, StereoModeButtonsTakeTheDriversTurnAndFollowACallUnderWay) {
+    startWith(virtualDat({{5, {"RADIO UNO", "981"}}}));
+    for (const bool sumAndDifference : {true, false}) {
+        SCOPED_TRACE(sumAndDifference);
+        const auto press = [&] {
+            sumAndDifference ? tuning().Image2_MouseDown() : tuning().Image1_MouseDown();
+        };
+        bool turnTakenInEveryCall = true;
+        fake.onCall([&](const std::string&, int) { turnTakenInEveryCall &= PumpedCalls::turnTaken(); });
+        press();
+        fake.onCall(nullptr);
+        EXPECT_TRUE(turnTakenInEveryCall);
+        newCalls();
+
+        {
+            const PumpedCalls::Scope another(panels->calls());
+            Declares::QM_Parar();
+            press();
+            EXPECT_EQ(newCalls(), std::vector<std::string>{"QM_Parar()"});
+        }
+        std::vector<std::string> followed;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const std::vector<std::string> calls = newCalls();
+                followed.insert(followed.end(), calls.begin(), calls.end());
+                return followed.size() >= 3;
+            },
+            5000));
+        EXPECT_EQ(followed, (std::vector<std::string>{"QM_Parar()", "QM_Parar()",
+                                                      sumAndDifference ? "QM_Normal(981, 0, 1, 0, 0)"
+                                                                       : "QM_Normal(981, 0, 0, 0, 0)"}));
+    }
 }
 
 TEST_F(TuningPanel, InDemoModeOnlyTheModeButtonStopsTheUnit) {
