@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -129,6 +130,39 @@ int writeAll(int fd, const std::string& data) {
     return 0;
 }
 
+// While it lives, a write past the file size limit (RLIMIT_FSIZE) fails with EFBIG as on a full disk,
+// where SIGXFSZ at its default would end the program with the file half written: the signal is held
+// for this thread, and the one the writes raised is taken back before it is let through.
+class FileSizeSignalHeld {
+public:
+    FileSizeSignalHeld() {
+        sigemptyset(&xfsz_);
+        sigaddset(&xfsz_, SIGXFSZ);
+        pthread_sigmask(SIG_BLOCK, &xfsz_, &previous_);
+        wasPending_ = pending();
+    }
+    ~FileSizeSignalHeld() {
+        const int error = errno;
+        const timespec now{};
+        if (!wasPending_ && pending())
+            sigtimedwait(&xfsz_, nullptr, &now);
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+        errno = error;
+    }
+    FileSizeSignalHeld(const FileSizeSignalHeld&) = delete;
+    FileSizeSignalHeld& operator=(const FileSizeSignalHeld&) = delete;
+
+private:
+    static bool pending() {
+        sigset_t set;
+        return sigpending(&set) == 0 && sigismember(&set, SIGXFSZ) == 1;
+    }
+
+    sigset_t xfsz_{};
+    sigset_t previous_{};
+    bool wasPending_ = false;
+};
+
 enum class Rewrite { Done, FolderClosed, Failed };
 
 // The folder's permissions refused an entry: no right to create one, or a sticky folder keeping another
@@ -236,10 +270,12 @@ bool appendInPlace(const std::string& path, const std::string& text) {
 } // namespace
 
 bool writeFileAtomic(const std::string& path, const std::string& data) {
+    const FileSizeSignalHeld held;
     return rewriteThroughTemporary(path, data) == Rewrite::Done;
 }
 
 bool writeFileAtomicOrInPlace(const std::string& path, const std::string& data) {
+    const FileSizeSignalHeld held;
     // A file that may not be written is not replaced, though its folder would let the rename do it.
     if (access(path.c_str(), W_OK) != 0 && errno != ENOENT)
         return false;
@@ -250,6 +286,7 @@ bool writeFileAtomicOrInPlace(const std::string& path, const std::string& data) 
 }
 
 bool appendToFile(const std::string& path, const std::string& text) {
+    const FileSizeSignalHeld held;
     // A file that cannot be read is appended to, so its lines stay; one that may not be written is not
     // replaced, though its folder would let the rename do it.
     const FileText old = readFileText(path);

@@ -28,6 +28,8 @@ FileText readFileText(const std::string& path);
 // `path`, so a crash or a full disk leaves the previous contents in place.
 // The temporary files that killed processes left in the folder go first.
 // False, with errno telling why, when the new contents could not be written.
+// These writes take a file size limit (RLIMIT_FSIZE) as a full disk, EFBIG,
+// never as the SIGXFSZ that would end the program in the middle of one.
 bool writeFileAtomic(const std::string& path, const std::string& data);
 
 // writeFileAtomic where it can be made, of a file that is missing or may be

@@ -281,7 +281,8 @@ TEST(Files, AnInPlaceWriteTakesNothingPlantedUnderTheNameInASharedFolder) {
 
 // A disk too full for the new contents, here a file size limit that leaves room for 6 bytes more: the
 // in-place write claims the space first, the append is cut back to where it began, and either leaves
-// the old contents whole.
+// the old contents whole. SIGXFSZ stays at its default, as in the programs: the limit must not end
+// the writer with its append half made.
 TEST(Files, AnInPlaceWriteThatTheDiskCannotHoldLeavesTheOldContents) {
     TempDir dir;
     ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
@@ -290,14 +291,19 @@ TEST(Files, AnInPlaceWriteThatTheDiskCannotHoldLeavesTheOldContents) {
     const std::string old(58, 'o');
     const struct {
         const char* what;
+        mode_t folderMode; // 0555: in place; 0777: through a temporary file
         bool (*write)(const std::string& file);
     } cases[] = {
-        {"whole",
+        {"whole", 0555,
          [](const std::string& file) {
              return platform::writeFileAtomicOrInPlace(file, std::string(200, 'x'));
          }},
-        {"appended",
+        {"appended", 0555,
          [](const std::string& file) { return platform::appendToFile(file, std::string(22, 'x')); }},
+        {"rewritten", 0777,
+         [](const std::string& file) {
+             return platform::writeFileAtomicOrInPlace(file, std::string(200, 'x'));
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -305,14 +311,18 @@ TEST(Files, AnInPlaceWriteThatTheDiskCannotHoldLeavesTheOldContents) {
         ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
         std::ofstream(file, std::ios::binary) << old;
         ASSERT_EQ(chmod(file.c_str(), 0666), 0);
-        ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+        ASSERT_EQ(chmod(folder.c_str(), c.folderMode), 0);
         const auto written = platform::testing::resultAsUnprivilegedUser([&] {
-            signal(SIGXFSZ, SIG_IGN);
+            signal(SIGXFSZ, SIG_DFL);
             const rlimit limit{64, 64};
             return setrlimit(RLIMIT_FSIZE, &limit) == 0 && c.write(file);
         });
         EXPECT_EQ(written, false);
         EXPECT_EQ(contents(file), old);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1)
+            << "a temporary file left";
+        ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+        std::filesystem::remove(file);
     }
 }
 
