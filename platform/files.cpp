@@ -50,10 +50,20 @@ std::optional<std::string> readWholeFile(const std::string& path) {
 }
 
 FileText readFileText(const std::string& path) {
-    // A pipe or terminal under the name gives what it holds now, never a wait for more.
+    // Only a regular file is read: a pipe, a terminal or a device under the name (a link to /dev/zero
+    // planted in a shared folder) is refused at once, never waited on or read without end.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return {std::nullopt, errno};
+    struct stat st {};
+    const int refused = fstat(fd, &st) != 0   ? errno
+                        : S_ISREG(st.st_mode) ? 0
+                        : S_ISDIR(st.st_mode) ? EISDIR
+                                              : EINVAL;
+    if (refused) {
+        close(fd);
+        return {std::nullopt, refused};
+    }
     std::string text;
     char buf[65536];
     for (;;) {

@@ -126,6 +126,16 @@ TEST(Files, AFileThatCannotBeReadIsNotAMissingOne) {
     EXPECT_FALSE(folder.text);
     EXPECT_FALSE(folder.missing());
     EXPECT_EQ(folder.error, EISDIR);
+    // A name that is no regular file is refused, not read or waited on: a device (/dev/zero would be
+    // read without end; /dev/null shows the same refusal without the risk) or a pipe.
+    ASSERT_EQ(symlink("/dev/null", dir.file("device.dat").c_str()), 0);
+    ASSERT_EQ(mkfifo(dir.file("pipe.dat").c_str(), 0600), 0);
+    for (const char* name : {"device.dat", "pipe.dat"}) {
+        SCOPED_TRACE(name);
+        const platform::FileText device = platform::readFileText(dir.file(name));
+        EXPECT_FALSE(device.text);
+        EXPECT_FALSE(device.missing());
+    }
 }
 
 // Where the folder refuses the temporary file or its rename, a file that may be written is written in
@@ -252,6 +262,8 @@ TEST(Files, AnInPlaceWriteTakesNothingPlantedUnderTheNameInASharedFolder) {
         {"a link to a file the writer may write",
          [](const std::string& own, const std::string& name) { return symlink(own.c_str(), name.c_str()); }},
         {"a pipe", [](const std::string&, const std::string& name) { return mkfifo(name.c_str(), 0666); }},
+        {"a link to a device",
+         [](const std::string&, const std::string& name) { return symlink("/dev/null", name.c_str()); }},
     };
     int n = 0;
     for (const auto& c : cases) {
