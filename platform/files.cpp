@@ -218,18 +218,28 @@ int openRegularInPlace(const std::string& path, int flags, struct stat& opened) 
     struct stat named {};
     if (lstat(path.c_str(), &named) != 0)
         return -1;
+    // Every node but a regular file is refused here; the node check after the open refuses them too (it
+    // is masked by this one, and this one by it, for anything that stays under the name).
     if (!S_ISREG(named.st_mode)) {
         errno = S_ISLNK(named.st_mode) ? ELOOP : EINVAL;
         return -1;
     }
-    // Should the name have changed since: no wait on a pipe, no terminal made the controlling one.
+    // A second name makes the file another one too: a hard link planted to a file of the writer's. The
+    // count is looked at again after the open, which masks this look for a second name that stays.
+    if (named.st_nlink != 1) {
+        errno = EMLINK;
+        return -1;
+    }
+    // Should the name have changed since: no wait on a pipe, no terminal made the controlling one. A
+    // link followed here would be caught by the node check below, which O_NOFOLLOW masks.
     const int fd = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return -1;
     int error = fstat(fd, &opened) != 0 ? errno : 0;
-    // The name was made anew between the look and the open.
-    if (!error &&
-        (!S_ISREG(opened.st_mode) || opened.st_dev != named.st_dev || opened.st_ino != named.st_ino))
+    // The name was made anew between the look and the open: another file, a hard link to one, a pipe.
+    // The link count is looked at again: the look's may have been read as a planted second name went.
+    if (!error && (!S_ISREG(opened.st_mode) || opened.st_dev != named.st_dev ||
+                   opened.st_ino != named.st_ino || opened.st_nlink != 1))
         error = ESTALE;
     if (error) {
         close(fd);

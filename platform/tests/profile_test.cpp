@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -20,6 +22,24 @@ using platform::Profile;
 using platform::testing::TempDir;
 
 namespace {
+
+struct FileDescriptor {
+    explicit FileDescriptor(int f) : fd(f) {}
+    FileDescriptor(FileDescriptor&& o) noexcept : fd(std::exchange(o.fd, -1)) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(FileDescriptor&&) = delete;
+    ~FileDescriptor() {
+        if (fd >= 0)
+            close(fd);
+    }
+    int fd;
+};
+
+// A pipe that every user may open, whatever the umask.
+int makePublicPipe(const std::string& name) {
+    return mkfifo(name.c_str(), 0666) == 0 ? chmod(name.c_str(), 0666) : -1;
+}
 
 std::string contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -258,12 +278,18 @@ TEST(Files, AnInPlaceWriteTakesNothingPlantedUnderTheNameInASharedFolder) {
     const struct {
         const char* what;
         int (*plant)(const std::string& own, const std::string& name);
+        bool read; // the planter reads what comes through a pipe
     } cases[] = {
         {"a link to a file the writer may write",
-         [](const std::string& own, const std::string& name) { return symlink(own.c_str(), name.c_str()); }},
-        {"a pipe", [](const std::string&, const std::string& name) { return mkfifo(name.c_str(), 0666); }},
+         [](const std::string& own, const std::string& name) { return symlink(own.c_str(), name.c_str()); },
+         false},
+        {"a pipe", [](const std::string&, const std::string& name) { return makePublicPipe(name); }, false},
+        // With a reader the open of a pipe itself succeeds: only the look at what the name is refuses it.
+        {"a pipe with a reader",
+         [](const std::string&, const std::string& name) { return makePublicPipe(name); }, true},
         {"a link to a device",
-         [](const std::string&, const std::string& name) { return symlink("/dev/null", name.c_str()); }},
+         [](const std::string&, const std::string& name) { return symlink("/dev/null", name.c_str()); },
+         false},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -272,9 +298,14 @@ TEST(Files, AnInPlaceWriteTakesNothingPlantedUnderTheNameInASharedFolder) {
         ASSERT_EQ(chown(own.c_str(), writer, static_cast<gid_t>(-1)), 0);
         const std::string whole = shared + "/whole" + std::to_string(++n),
                           log = shared + "/log" + std::to_string(n);
+        std::vector<FileDescriptor> readers;
         for (const std::string& name : {whole, log}) {
             ASSERT_EQ(c.plant(own, name), 0);
             ASSERT_EQ(lchown(name.c_str(), planter, static_cast<gid_t>(-1)), 0);
+            if (c.read) {
+                readers.emplace_back(open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+                ASSERT_GE(readers.back().fd, 0);
+            }
         }
         using platform::testing::resultAsUnprivilegedUser;
         EXPECT_EQ(resultAsUnprivilegedUser([&] {
@@ -288,6 +319,71 @@ TEST(Files, AnInPlaceWriteTakesNothingPlantedUnderTheNameInASharedFolder) {
                   }),
                   false);
         EXPECT_EQ(contents(own), "the writer's own\r\n");
+        for (const FileDescriptor& reader : readers) {
+            char got[64];
+            EXPECT_LE(read(reader.fd, got, sizeof got), 0) << "the planter's reader received a line";
+        }
+    }
+}
+
+// Another user with rights on the folder swaps the name, between the writer's look at it and its open,
+// for another file of the writer's: a link to it, a hard link to it (a regular file that is another
+// file too), or a pipe that nobody reads (an open that would wait for ever). The other file never
+// changes, and every write ends. The folder refuses the writer's rewrite, so every write is in place.
+TEST(Files, AnInPlaceWriteNeverReachesAnotherFileWhileTheNameIsSwapped) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a folder closed to the writer and open to the swapper needs root to make";
+    TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    const uid_t writer = platform::testing::unprivilegedUser();
+    const std::string other = dir.file("other.dat");
+    const std::string folder = dir.file("closed");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    const std::string name = folder + "/name.dat", spare = folder + "/spare", regular = folder + "/regular";
+
+    const struct {
+        const char* what;
+        int (*make)(const std::string& other, const std::string& at);
+    } cases[] = {
+        {"a link",
+         [](const std::string& o, const std::string& at) { return symlink(o.c_str(), at.c_str()); }},
+        {"a hard link",
+         [](const std::string& o, const std::string& at) { return link(o.c_str(), at.c_str()); }},
+        {"a pipe", [](const std::string&, const std::string& at) { return makePublicPipe(at); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(other, std::ios::binary) << "the writer's other file\r\n";
+        ASSERT_EQ(chown(other.c_str(), writer, static_cast<gid_t>(-1)), 0);
+        const pid_t swapper = fork();
+        ASSERT_GE(swapper, 0);
+        if (swapper == 0) {
+            for (;;) {
+                const int fd = open(regular.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+                if (fd < 0 || write(fd, "old\r\n", 5) != 5 || fchmod(fd, 0666) != 0 || close(fd) != 0 ||
+                    rename(regular.c_str(), name.c_str()) != 0 || c.make(other, spare) != 0 ||
+                    rename(spare.c_str(), name.c_str()) != 0)
+                    _exit(1);
+            }
+        }
+        const auto ended = platform::testing::resultAsUnprivilegedUser([&] {
+            alarm(30);
+            for (int i = 0; i < 2000; ++i) {
+                (void)platform::writeFileAtomicOrInPlace(name, "new\r\n");
+                (void)platform::appendToFile(name, "added\r\n");
+            }
+            return true;
+        });
+        int status = 0;
+        const bool swapping = waitpid(swapper, &status, WNOHANG) == 0;
+        kill(swapper, SIGKILL);
+        waitpid(swapper, &status, 0);
+        EXPECT_TRUE(swapping) << "the swapper stopped";
+        EXPECT_EQ(ended, true) << "a write did not end";
+        EXPECT_EQ(contents(other), "the writer's other file\r\n");
+        for (const std::string& entry : {name, spare, regular})
+            std::filesystem::remove(entry);
     }
 }
 
