@@ -287,6 +287,11 @@ bool appendInPlace(const std::string& path, const std::string& text) {
     return error == 0;
 }
 
+// A file that may not be written is not replaced, though its folder would let the rename do it.
+bool mayBeReplaced(const std::string& path) {
+    return access(path.c_str(), W_OK) == 0 || errno == ENOENT;
+}
+
 } // namespace
 
 bool writeFileAtomic(const std::string& path, const std::string& data) {
@@ -296,8 +301,7 @@ bool writeFileAtomic(const std::string& path, const std::string& data) {
 
 bool writeFileAtomicOrInPlace(const std::string& path, const std::string& data) {
     const FileSizeSignalHeld held;
-    // A file that may not be written is not replaced, though its folder would let the rename do it.
-    if (access(path.c_str(), W_OK) != 0 && errno != ENOENT)
+    if (!mayBeReplaced(path))
         return false;
     const Rewrite rewrite = rewriteThroughTemporary(path, data);
     if (rewrite == Rewrite::FolderClosed)
@@ -307,10 +311,9 @@ bool writeFileAtomicOrInPlace(const std::string& path, const std::string& data) 
 
 bool appendToFile(const std::string& path, const std::string& text) {
     const FileSizeSignalHeld held;
-    // A file that cannot be read is appended to, so its lines stay; one that may not be written is not
-    // replaced, though its folder would let the rename do it.
+    // A file that cannot be read is appended to, so its lines stay.
     const FileText old = readFileText(path);
-    if (old.missing() || (old.text && access(path.c_str(), W_OK) == 0)) {
+    if (old.missing() || (old.text && mayBeReplaced(path))) {
         const Rewrite rewrite = rewriteThroughTemporary(path, old.text.value_or("") + text);
         if (rewrite != Rewrite::FolderClosed)
             return rewrite == Rewrite::Done;
