@@ -321,6 +321,29 @@ bool appendToFile(const std::string& path, const std::string& text) {
     return appendInPlace(path, text);
 }
 
+std::FILE* openAppendStream(const std::string& path) {
+    // A name planted or removed between the look and the create is looked at again.
+    for (int tries = 0; tries < 3; ++tries) {
+        struct stat opened {};
+        int fd = openRegularInPlace(path, O_WRONLY | O_APPEND, opened);
+        // O_EXCL takes nothing that the name already is, nor follows a link, dangling or not.
+        if (fd < 0 && errno == ENOENT)
+            fd = open(path.c_str(),
+                      O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno == ENOENT || errno == EEXIST || errno == ESTALE))
+            continue;
+        if (fd < 0)
+            return nullptr;
+        if (std::FILE* stream = fdopen(fd, "a"))
+            return stream;
+        const int error = errno;
+        close(fd);
+        errno = error;
+        return nullptr;
+    }
+    return nullptr;
+}
+
 std::string moduleDirectoryOf(const void* address) {
     Dl_info info{};
     if (dladdr(address, &info) == 0 || !info.dli_fname || !*info.dli_fname)

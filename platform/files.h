@@ -2,6 +2,7 @@
 // File names as the Windows code spells them, and whole-file rewrites that
 // never leave a file half written where the folder lets them be made.
 #include <cerrno>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -47,6 +48,13 @@ bool writeFileAtomicOrInPlace(const std::string& path, const std::string& data);
 // be written but not read, to the regular file that the name is, as in
 // writeFileAtomicOrInPlace. A file that may not be written is left as it is.
 bool appendToFile(const std::string& path, const std::string& text);
+
+// Opens a file for appending as a stream, as a log is kept: a missing one is
+// created (0666 less the umask) without following anything; an existing one
+// is opened only when it is the regular file that the name itself is, as for
+// the writes in place. The open never waits (a pipe under the name). Null,
+// with errno, when there is no such file to append to.
+std::FILE* openAppendStream(const std::string& path);
 
 // Whether a file name is a temporary file of writeFileAtomic, and of which
 // process; 0 when it is not one.

@@ -1,6 +1,8 @@
 // The bench test tool's message log "msg.txt".
 #include "testtool/log_message.h"
 
+#include "platform/files.h"
+
 LogMessage::~LogMessage() {
     close();
 }
@@ -10,7 +12,9 @@ FILE* LogMessage::openRotated() {
     std::rename("msg_old.txt", "msg_old2.txt");
     std::remove("msg_old.txt");
     std::rename("msg.txt", "msg_old.txt");
-    return std::fopen("msg.txt", "a");
+    // Only the tool's own regular file, or a new one: never through what another user planted under
+    // the name in a shared folder, and never a wait on a pipe.
+    return platform::openAppendStream("msg.txt");
 }
 
 bool LogMessage::log(const char* text) {

@@ -14,7 +14,8 @@ public:
 
     // Keeps the last two runs ("msg_old.txt", "msg_old2.txt") and opens a
     // fresh "msg.txt" in the working folder for appending; null when it
-    // cannot be opened. Failed renames are ignored.
+    // cannot be opened, or is anything but a regular file of that name
+    // (a link, a pipe). Failed renames are ignored.
     static FILE* openRotated();
 
     // Takes the stream (may be null) and owns it from now on.

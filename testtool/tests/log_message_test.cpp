@@ -1,9 +1,14 @@
 // The message log: repeat counts, the last count at close, three generations on disk.
+#include "platform/testing/other_user.h"
 #include "platform/testing/temp_dir.h"
 #include "testtool/log_message.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -72,6 +77,71 @@ TEST_F(LogFolder, WithoutAFileTextsAreStillTold) {
     EXPECT_EQ(log.repeatCount(), 1);
     log.flush();
     log.close();
+}
+
+// In a shared sticky folder another user planted "msg.txt" first. The tool's start (twice) neither
+// writes through the plant nor waits on it: it runs without a log.
+TEST(MessageLogPlants, TheLogIsNeverOpenedThroughAnotherUsersPlant) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "entries of another user need root to make";
+    platform::testing::TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    const uid_t writer = platform::testing::unprivilegedUser();
+    const uid_t planter = writer == 1 ? 2 : 1;
+    // The planter's chosen name is in a folder where the tool's user may make files.
+    const std::string own = dir.file("own.txt"), chosen = dir.file("users/chosen.txt");
+    ASSERT_TRUE(std::filesystem::create_directory(dir.file("users")));
+    ASSERT_EQ(chown(dir.file("users").c_str(), writer, static_cast<gid_t>(-1)), 0);
+    const std::string shared = dir.file("shared");
+    const std::string name = shared + "/msg.txt";
+    ASSERT_TRUE(std::filesystem::create_directory(shared));
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+
+    const struct {
+        const char* what;
+        bool pipe;
+        const std::string& target;
+        bool read;
+    } cases[] = {
+        {"a link to a file of the tool's user", false, own, false},
+        {"a link to a name that does not exist", false, chosen, false},
+        {"a pipe with a reader", true, own, true},
+        {"a pipe that nobody reads", true, own, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("own.txt", "the user's own\n");
+        ASSERT_EQ(chown(own.c_str(), writer, static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(c.pipe ? mkfifo(name.c_str(), 0666) : symlink(c.target.c_str(), name.c_str()), 0);
+        if (c.pipe)
+            ASSERT_EQ(chmod(name.c_str(), 0666), 0); // the tool's user may open it, whatever the umask
+        ASSERT_EQ(lchown(name.c_str(), planter, static_cast<gid_t>(-1)), 0);
+        const int reader = c.read ? open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+        ASSERT_EQ(reader >= 0, c.read);
+
+        const auto withoutLog = platform::testing::resultAsUnprivilegedUser([&] {
+            alarm(10);
+            if (chdir(shared.c_str()) != 0)
+                return false;
+            for (int start = 0; start < 2; ++start) {
+                LogMessage log;
+                log.setFile(LogMessage::openRotated());
+                if (log.file())
+                    return false;
+                log.log("Stop OK");
+            }
+            return true;
+        });
+        EXPECT_EQ(withoutLog, true);
+        EXPECT_EQ(dir.read("own.txt"), "the user's own\n");
+        EXPECT_FALSE(std::filesystem::exists(chosen));
+        if (reader >= 0) {
+            char got[64];
+            EXPECT_LE(read(reader, got, sizeof got), 0) << "the planter's reader received a line";
+            close(reader);
+        }
+        std::filesystem::remove(name);
+    }
 }
 
 } // namespace

@@ -11,8 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -197,6 +200,26 @@ TEST(QM40testProgram, ASignalDuringTheStartEndsItInItsOwnOrder) {
             EXPECT_EQ(run.err().find("asking: \"qm40 !init\""), std::string::npos) << run.err();
         }
     }
+}
+
+// A pipe under the log's name that the rotation cannot move away (the older logs' names are taken by
+// folders): the start used to wait in the log's open for a reader, deaf to every signal.
+TEST(QM40testProgram, APipeUnderTheLogsNameLeavesItWithoutALogNotStuck) {
+    unitsim::testing::SimProcess unit({"--power-up-stream", "fm"});
+    ASSERT_TRUE(unit.started());
+    ToolRun run;
+    ASSERT_EQ(mkfifo(run.dir.file("msg.txt").c_str(), 0600), 0);
+    for (const char* name : {"msg_old.txt", "msg_old2.txt"}) {
+        ASSERT_TRUE(std::filesystem::create_directory(run.dir.file(name)));
+        run.dir.write(std::string(name) + "/keep", "x");
+    }
+    run.start(unit.devicePath());
+    ASSERT_TRUE(run.printed("set up")) << run.err();
+    ASSERT_TRUE(run.signal(SIGTERM));
+    EXPECT_EQ(run.endedWith(5000), 0) << run.err();
+    struct stat st {};
+    ASSERT_EQ(lstat(run.dir.file("msg.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 } // namespace
