@@ -2,28 +2,42 @@
 #include "platform/gui/print_target.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QImage>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace platform::gui {
 
 namespace {
 
-// A free file name in `folder` made from the document name.
-QString pdfFileFor(const QString& folder, const QString& documentName) {
+// Makes a new file in `folder` named from the document name and the first free number; the path, or
+// empty with `tried` the name that could not be made. Only a name that nothing has is taken: a link,
+// dangling or not, that another user put in a shared folder is passed over, never written through.
+QString claimPdfFile(const QString& folder, const QString& documentName, QString& tried) {
     QString base = documentName;
     base.replace(QRegularExpression("[^A-Za-z0-9_-]+"), "_");
     if (base.isEmpty())
         base = "document";
     const QDir dir(folder);
-    for (int n = 1;; ++n) {
-        const QString path = dir.filePath(QStringLiteral("%1-%2.pdf").arg(base).arg(n));
-        if (!QFileInfo::exists(path))
-            return path;
+    for (int n = 1; n < 100000; ++n) {
+        tried = dir.filePath(QStringLiteral("%1-%2.pdf").arg(base).arg(n));
+        const int fd = open(QFile::encodeName(tried).constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            close(fd);
+            return tried;
+        }
+        if (errno != EEXIST)
+            break;
     }
+    return {};
 }
 
 } // namespace
@@ -32,11 +46,9 @@ PrintTarget::PrintTarget(const QString& documentName, QPageLayout::Orientation o
     : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     printer_->setDocName(documentName);
     printer_->setPageOrientation(orientation);
-    const QString pdfFolder = qEnvironmentVariable("QM40_PRINT_PDF");
-    if (!pdfFolder.isEmpty()) {
-        pdfPath_ = pdfFileFor(pdfFolder, documentName);
+    pdfFolder_ = qEnvironmentVariable("QM40_PRINT_PDF");
+    if (!pdfFolder_.isEmpty()) {
         printer_->setOutputFormat(QPrinter::PdfFormat);
-        printer_->setOutputFileName(pdfPath_);
         printer_->setPageSize(QPageSize(QPageSize::A4));
     }
 }
@@ -47,11 +59,22 @@ PrintTarget::~PrintTarget() {
 }
 
 QPainter* PrintTarget::begin() {
-    if (pdfPath_.isEmpty() && QPrinterInfo::availablePrinters().isEmpty()) {
+    if (pdfFolder_.isEmpty() && QPrinterInfo::availablePrinters().isEmpty()) {
         error_ = QStringLiteral("No printer is installed.");
         return nullptr;
     }
+    if (!pdfFolder_.isEmpty()) {
+        QString tried;
+        pdfPath_ = claimPdfFile(pdfFolder_, printer_->docName(), tried);
+        if (pdfPath_.isEmpty()) {
+            error_ = QStringLiteral("Cannot write %1.").arg(tried);
+            return nullptr;
+        }
+        printer_->setOutputFileName(pdfPath_);
+    }
     if (!painter_.begin(printer_.get())) {
+        if (!pdfPath_.isEmpty())
+            QFile::remove(pdfPath_);
         error_ = pdfPath_.isEmpty() ? QStringLiteral("The printer could not be started.")
                                     : QStringLiteral("Cannot write %1.").arg(pdfPath_);
         return nullptr;

@@ -29,7 +29,8 @@ public:
     bool end();
 
     const QString& error() const { return error_; }
-    // The PDF file written, empty when printing to the printer.
+    // The PDF file written, made new by begin(); empty when printing to the
+    // printer.
     const QString& pdfPath() const { return pdfPath_; }
     // The printable area in device pixels, its corner at 0, 0.
     QRect pageRect() const;
@@ -44,6 +45,7 @@ private:
     std::unique_ptr<QPrinter> printer_;
     QPainter painter_;
     QString error_;
+    QString pdfFolder_;
     QString pdfPath_;
 };
 

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <unistd.h>
+
 using namespace platform::gui;
 
 namespace {
@@ -39,6 +43,21 @@ TEST_F(PrintTargetTest, WritesOneLandscapeDocumentToTheNamedFolder) {
     ASSERT_NE(second.begin(), nullptr);
     ASSERT_TRUE(second.end());
     EXPECT_NE(second.pdfPath(), target.pdfPath());
+}
+
+// Names already in the folder, a link that leads nowhere yet among them (another user's, in a shared
+// folder), are passed over: the document goes to the first free name, never through the link.
+TEST_F(PrintTargetTest, ANameTakenInTheFolderIsPassedOverNotWrittenThrough) {
+    const std::string chosen = dir.file("chosen.pdf");
+    ASSERT_EQ(symlink(chosen.c_str(), dir.file("page-1.pdf").c_str()), 0);
+    dir.write("page-2.pdf", "kept");
+    PrintTarget target("page");
+    ASSERT_NE(target.begin(), nullptr) << target.error().toStdString();
+    ASSERT_TRUE(target.end());
+    EXPECT_EQ(target.pdfPath().toStdString(), dir.file("page-3.pdf"));
+    EXPECT_FALSE(std::filesystem::exists(chosen));
+    EXPECT_EQ(dir.read("page-2.pdf"), "kept");
+    EXPECT_TRUE(runTool("pdfinfo", {target.pdfPath()}).contains("Pages:           1"));
 }
 
 TEST_F(PrintTargetTest, UnwritableFolderIsReportedNotPassedAsPrinted) {
