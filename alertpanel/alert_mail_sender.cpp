@@ -14,14 +14,45 @@
 #include <QStandardPaths>
 #include <QWidget>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
-// The working folder's "SendEmail.exe" in any letter case, else Debian's sendemail.
-QString outsideMailer() {
-    const QFileInfo local(QString::fromStdString(platform::resolvePath("SendEmail.exe")));
-    if (local.isFile() && local.isExecutable())
-        return local.absoluteFilePath();
-    return QStandardPaths::findExecutable("sendemail");
+// The program to run, or why there is none.
+struct Mailer {
+    QString program;
+    QString refusal;
+};
+
+// Another user's entry, or a program that others may change, may have been put in a shared working
+// folder to be run as this user.
+bool ownedHere(const struct stat& st) {
+    return st.st_uid == geteuid() || st.st_uid == 0;
+}
+
+// The working folder's "SendEmail.exe" in any letter case, when it is this user's (or root's) and no
+// other user may change it; else Debian's sendemail.
+Mailer outsideMailer() {
+    const std::string local = platform::resolvePath("SendEmail.exe");
+    QString refusal;
+    struct stat entry {
+    }, program{};
+    if (lstat(local.c_str(), &entry) == 0 && stat(local.c_str(), &program) == 0 && S_ISREG(program.st_mode) &&
+        access(local.c_str(), X_OK) == 0) {
+        const QFileInfo file(QString::fromStdString(local));
+        if (ownedHere(entry) && ownedHere(program) && (program.st_mode & S_IWOTH) == 0)
+            return {file.absoluteFilePath(), {}};
+        refusal = QString("%1 is not run: it is another user's, or any user may change it.")
+                      .arg(file.absoluteFilePath());
+    }
+    const QString debian = QStandardPaths::findExecutable("sendemail");
+    if (!debian.isEmpty())
+        return {debian, {}};
+    if (refusal.isEmpty())
+        refusal =
+            QString("There is no SendEmail.exe in %1 and no sendemail on the PATH.").arg(QDir::currentPath());
+    return {{}, refusal};
 }
 
 } // namespace
@@ -73,13 +104,12 @@ void AlertMailSender::SendMailExe(const QString& recipient, const QString& subje
             return;
         }
     }
-    const QString mailer = outsideMailer();
-    if (mailer.isEmpty()) {
-        fail(QString("There is no SendEmail.exe in %1 and no sendemail on the PATH.")
-                 .arg(QDir::currentPath()));
+    const Mailer mailer = outsideMailer();
+    if (mailer.program.isEmpty()) {
+        fail(mailer.refusal);
         return;
     }
-    queue_.add({mailer,
+    queue_.add({mailer.program,
                 {"-f", sender, "-t", recipient, "-s", server, "-u", subject, "-m", body},
                 {},
                 {},

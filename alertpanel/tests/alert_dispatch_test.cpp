@@ -20,6 +20,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using platform::testing::FixedLocalTime;
@@ -192,6 +195,41 @@ TEST_F(AlertDispatch, FailingMailerIsReportedWithItsLastLine) {
     EXPECT_EQ(prompts.seen[0].caption, "Send Failed");
     EXPECT_NE(prompts.seen[0].text.find("exit code 1: no route to server"), std::string::npos)
         << prompts.seen[0].text;
+}
+
+// A working folder may be shared: a "SendEmail.exe" that another user put there, or that any user may
+// change, is not run. With no sendemail on the PATH the mail fails and says why.
+TEST_F(AlertDispatch, AMailerOfAnotherUserIsNotRun) {
+    const struct PathKept {
+        QByteArray path = qgetenv("PATH");
+        ~PathKept() { qputenv("PATH", path); }
+    } kept;
+    qputenv("PATH", QByteArray::fromStdString(dir.file("no-programs")));
+    const struct {
+        const char* what;
+        bool needsRoot;
+        int (*change)(const char* mailer);
+    } cases[] = {
+        {"another user's", true, [](const char* mailer) { return chown(mailer, 65534, 65534); }},
+        {"any user may change it", false, [](const char* mailer) { return chmod(mailer, 0777); }},
+    };
+    dir.write("rostrel.INI", settings("pCellPhone=\r\n"));
+    open();
+    for (const auto& c : cases) {
+        if (c.needsRoot && geteuid() != 0)
+            continue; // a file of another user needs root to make
+        SCOPED_TRACE(c.what);
+        prompts.seen.clear();
+        std::filesystem::remove(dir.file("SendEmail.exe"));
+        writeRecordingMailer(dir, "SendEmail.exe");
+        ASSERT_EQ(c.change(dir.file("SendEmail.exe").c_str()), 0);
+        dialog().Alert(0, 112);
+        ASSERT_TRUE(pumpUntil([&] { return !prompts.seen.empty(); }));
+        EXPECT_EQ(prompts.seen[0].caption, "Send Failed");
+        EXPECT_NE(prompts.seen[0].text.find("SendEmail.exe is not run"), std::string::npos)
+            << prompts.seen[0].text;
+        EXPECT_TRUE(recordedArguments(dir, 1).empty());
+    }
 }
 
 // The panel once froze until the mailer ended, however long that took.
