@@ -22,7 +22,7 @@ std::optional<std::vector<ZoomBar>> barsToDraw(const std::string& sessionFolder,
         drawn = ZoomDrawn::Synthetic;
         return syntheticZoomBars(random);
     }
-    const auto text = S_ISREG(st.st_mode) ? platform::readWholeFile(path) : std::nullopt;
+    const auto text = platform::readWholeFile(path);
     const auto spectrum = text ? parseSessionSpectrum(*text) : std::nullopt;
     if (!spectrum) {
         drawn = ZoomDrawn::Unchanged;
