@@ -10,6 +10,12 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool LeakChecked = true;
+#else
+constexpr bool LeakChecked = false;
+#endif
+
 struct Exit {
     int code;
     std::string out, err;
@@ -26,9 +32,8 @@ Exit runProgram(const QStringList& args) {
 } // namespace
 
 TEST(LeakCheckAtExit, ThreadLocalBlocksOfALoadedModuleNeitherCrashTheCheckNorHideALeak) {
-#if !defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "no leak check in a build without AddressSanitizer";
-#else
+    if (!LeakChecked)
+        GTEST_SKIP() << "no leak check in a build without AddressSanitizer";
     const Exit clean = runProgram({"64"});
     // The fault needs blocks that start 16 bytes into a page; the allocator gives them here.
     EXPECT_GT(std::stoi(clean.out), 0) << clean.out;
@@ -39,5 +44,4 @@ TEST(LeakCheckAtExit, ThreadLocalBlocksOfALoadedModuleNeitherCrashTheCheckNorHid
     EXPECT_NE(leaking.code, 0);
     EXPECT_NE(leaking.err.find("detected memory leaks"), std::string::npos) << leaking.err;
     EXPECT_NE(leaking.err.find("40 byte(s) leaked in 1 allocation(s)"), std::string::npos) << leaking.err;
-#endif
 }
