@@ -7,6 +7,8 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -26,6 +28,28 @@ private:
 
 constexpr int LocalTimeoutMs = 2000;
 
+// XDG_RUNTIME_DIR when it is a folder only this user can enter: nobody else
+// can put a socket there first.
+QString privateRuntimeFolder() {
+    const QByteArray folder = qgetenv("XDG_RUNTIME_DIR");
+    struct stat info {};
+    if (!folder.startsWith('/') || lstat(folder.constData(), &info) != 0)
+        return {};
+    if (!S_ISDIR(info.st_mode) || info.st_uid != getuid() || (info.st_mode & 0777) != 0700)
+        return {};
+    return QString::fromLocal8Bit(folder);
+}
+
+// Whether the server at the other end runs as this user: in the shared
+// temporary folder anyone may listen under the name first.
+bool isOwnUsers(const QLocalSocket& socket) {
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    return getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &length) ==
+               0 &&
+           length == sizeof peer && peer.uid == getuid();
+}
+
 } // namespace
 
 SingleInstance::SingleInstance() = default;
@@ -39,6 +63,9 @@ SingleInstance::~SingleInstance() {
 }
 
 QString SingleInstance::localServerName() {
+    const QString runtime = privateRuntimeFolder();
+    if (!runtime.isEmpty())
+        return runtime + "/beltower";
     return QString("beltower-%1").arg(getuid());
 }
 
@@ -73,6 +100,13 @@ bool SingleInstance::claimLocally() {
         QLocalSocket other;
         other.connectToServer(name);
         if (other.waitForConnected(LocalTimeoutMs)) {
+            // Another user's server is no copy of ours, and its file not ours
+            // to remove: this copy runs without answering later starts.
+            if (!isOwnUsers(other)) {
+                qWarning("beltower: another user holds %s; running without one copy per desktop",
+                         qPrintable(other.fullServerName()));
+                return true;
+            }
             other.write("Show\n");
             other.waitForBytesWritten(LocalTimeoutMs);
             other.disconnectFromServer();

@@ -4,6 +4,7 @@
 #include "alarmreceiver/receiver_window.h"
 #include "platform/testing/child_program.h"
 #include "platform/testing/free_udp_port.h"
+#include "platform/testing/other_user.h"
 #include "platform/testing/private_session_bus.h"
 #include "platform/testing/scripted_prompts.h"
 #include "platform/testing/start_gate.h"
@@ -14,6 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
 namespace {
 
 using platform::testing::ChildProgram;
@@ -21,14 +28,28 @@ using platform::testing::freeUdpPort;
 using platform::testing::PrivateSessionBus;
 
 // A folder with the receiver's settings on a free port, and the receiver's
-// environment: offscreen, its events log on, its own temporary folder.
+// environment: offscreen, its events log on, its own temporary folder and no
+// runtime folder.
 struct ReceiverFolder {
     ReceiverFolder() {
         dir.write("rostrel.INI", "[Settings]\r\nport=" + std::to_string(port) + "\r\n");
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("QT_LOGGING_RULES", "beltower.events.info=true");
         env.insert("TMPDIR", QString::fromStdString(dir.path()));
+        env.remove("XDG_RUNTIME_DIR");
     }
+    // A runtime folder of the user's own, as a login makes it.
+    std::string useRuntimeFolder() {
+        const std::string runtime = dir.file("run");
+        mkdir(runtime.c_str(), 0700);
+        env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime));
+        return runtime;
+    }
+    void leaveBus() { env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus"); }
+    // The temporary folder open to all users, as /tmp is.
+    void shareTemporaryFolder() const { chmod(dir.path().c_str(), 01777); }
+    // The socket's path in the temporary folder.
+    std::string sharedSocket() const { return dir.file("beltower-" + std::to_string(getuid())); }
     // The receiver's log is read with its output, in the folder.
     ChildProgram start() const {
         return ChildProgram(BELTOWER_PATH, {}, env, true, QString::fromStdString(dir.path()));
@@ -39,14 +60,28 @@ struct ReceiverFolder {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
 };
 
-void expectSecondStartShowsTheFirst(const ReceiverFolder& folder) {
+// With `path`, the first listens there.
+void expectSecondStartShowsTheFirst(const ReceiverFolder& folder, const std::string& path = {}) {
     ChildProgram first = folder.start();
     ASSERT_TRUE(first.waitFor("ready\n")) << first.out();
+    EXPECT_TRUE(path.empty() || std::filesystem::is_socket(path)) << path;
     ChildProgram second = folder.start();
     EXPECT_TRUE(second.finish()) << second.out();
     EXPECT_EQ(second.out().find("ready"), std::string::npos) << second.out();
     EXPECT_TRUE(first.waitFor("show\n")) << first.out();
     EXPECT_TRUE(first.running());
+}
+
+sockaddr_un unixAddress(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    return address;
+}
+
+bool listenAt(int fd, const std::string& path) {
+    const sockaddr_un address = unixAddress(path);
+    return bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && listen(fd, 8) == 0;
 }
 
 } // namespace
@@ -79,10 +114,75 @@ TEST(Beltower, ServesShowAtItsBusNameForAnyCaller) {
 }
 
 TEST(Beltower, ASecondStartShowsTheFirstOverALocalSocketWithoutBus) {
+    for (const char* place : {"shared folder", "a dead copy's socket left there", "runtime folder"}) {
+        SCOPED_TRACE(place);
+        ReceiverFolder folder;
+        folder.leaveBus();
+        std::string path = folder.sharedSocket();
+        if (place == std::string("runtime folder"))
+            path = folder.useRuntimeFolder() + "/beltower";
+        if (place == std::string("a dead copy's socket left there")) {
+            const int dead = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            ASSERT_TRUE(listenAt(dead, path));
+            close(dead);
+        }
+        expectSecondStartShowsTheFirst(folder, path);
+        EXPECT_EQ(std::filesystem::exists(folder.sharedSocket()), path == folder.sharedSocket());
+    }
+}
+
+// Another user listening first under the receiver's name in the shared
+// temporary folder used to get "Show" from every start, which then ended.
+TEST(Beltower, RunsWhenAnotherUserListensUnderItsNameAndTellsItNothing) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to listen as another user";
     ReceiverFolder folder;
-    folder.env.remove("DBUS_SESSION_BUS_ADDRESS");
-    folder.env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
-    expectSecondStartShowsTheFirst(folder);
+    folder.leaveBus();
+    folder.shareTemporaryFolder();
+    const std::string path = folder.sharedSocket();
+    // Made here, so that this process reads what the receiver sends; bound
+    // and listened on by the other user.
+    const int stranger = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    ASSERT_EQ(platform::testing::resultAsUnprivilegedUser([&] { return listenAt(stranger, path); }), true);
+
+    ChildProgram receiver = folder.start();
+    EXPECT_TRUE(receiver.waitFor("ready\n")) << receiver.out();
+    EXPECT_TRUE(receiver.running());
+    EXPECT_NE(receiver.out().find(path), std::string::npos) << receiver.out();
+    EXPECT_NE(receiver.out().find("another user"), std::string::npos) << receiver.out();
+
+    std::string received;
+    for (int peer; (peer = accept4(stranger, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0;) {
+        char buffer[64];
+        for (ssize_t n; (n = read(peer, buffer, sizeof buffer)) > 0;)
+            received.append(buffer, static_cast<std::size_t>(n));
+        close(peer);
+    }
+    close(stranger);
+    EXPECT_EQ(received, "");
+}
+
+// The first copy's socket in the shared temporary folder lets no other user
+// connect, whatever the user's umask: none can make it show.
+TEST(Beltower, AnotherUserCannotConnectToItsSocket) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to connect as another user";
+    ReceiverFolder folder;
+    folder.leaveBus();
+    folder.shareTemporaryFolder();
+    const mode_t umaskBefore = umask(0);
+    ChildProgram receiver = folder.start();
+    umask(umaskBefore);
+    ASSERT_TRUE(receiver.waitFor("ready\n")) << receiver.out();
+    const std::string path = folder.sharedSocket();
+    ASSERT_TRUE(std::filesystem::is_socket(path));
+    const auto refused = platform::testing::resultAsUnprivilegedUser([&] {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const sockaddr_un address = unixAddress(path);
+        return connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
+               errno == EACCES;
+    });
+    EXPECT_EQ(refused, true);
 }
 
 TEST(TKordelApp, ShowsAHiddenWindowAndLeavesAMinimisedOneMinimised) {
