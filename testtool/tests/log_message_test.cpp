@@ -113,8 +113,9 @@ TEST(MessageLogPlants, TheLogIsNeverOpenedThroughAnotherUsersPlant) {
         dir.write("own.txt", "the user's own\n");
         ASSERT_EQ(chown(own.c_str(), writer, static_cast<gid_t>(-1)), 0);
         ASSERT_EQ(c.pipe ? mkfifo(name.c_str(), 0666) : symlink(c.target.c_str(), name.c_str()), 0);
-        if (c.pipe)
+        if (c.pipe) {
             ASSERT_EQ(chmod(name.c_str(), 0666), 0); // the tool's user may open it, whatever the umask
+        }
         ASSERT_EQ(lchown(name.c_str(), planter, static_cast<gid_t>(-1)), 0);
         const int reader = c.read ? open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
         ASSERT_EQ(reader >= 0, c.read);
