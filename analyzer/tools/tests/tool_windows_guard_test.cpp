@@ -262,8 +262,9 @@ TEST_F(ToolWindowsGuard, EveryToolWindowClosesTwiceFromTheDesktopAndItsRunStops)
             EXPECT_TRUE(std::none_of(later.begin(), later.end(), isAcquisition)) << later.front();
             EXPECT_FALSE(sweepLeftRunning(afterClose));
             EXPECT_FALSE(spectralDensity().AcquiringFlag);
-            if (c.panelsBack)
+            if (c.panelsBack) {
                 EXPECT_TRUE(panels->formB().isVisibleTo(panels.get()));
+            }
             panels->showMainPanels();
         }
         closeAll();
