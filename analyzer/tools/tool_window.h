@@ -32,6 +32,12 @@ public:
     // Form1, Form_B, Form_C and Form_D hidden, in that order.
     void hideMainPanels();
 
+    // The driver calls of the window's handlers, and of a run that draws
+    // into the window from another.
+    PumpedCalls& calls() { return calls_; }
+    const PumpedCalls& calls() const { return calls_; }
+
+protected:
     // Closes the window for good (it deletes itself).
     void closeWindow();
 
@@ -42,21 +48,12 @@ public:
     // run, a window that stays loaded takes the next close afresh.
     void closeWhenStopped();
 
-    // The driver calls of the window's handlers, and of a run that draws
-    // into the window from another.
-    PumpedCalls& calls() { return calls_; }
-    const PumpedCalls& calls() const { return calls_; }
-
-protected:
     // The unit as the window leaves it: stopped by the window (owed), or
     // measuring the tuned station again after a retune of the window's.
     void setRetuneOwed(bool owed) { retuneOwed_ = owed; }
     // The close's retune, which hands the unit back to the main screen,
     // when one is owed.
     void retuneIfOwed();
-
-    // Out of sight, with the print page it showed.
-    void hideWhileClosing();
 
 private:
     // What runs ended as the window's Stop, Wait or Pause ends it; the
@@ -72,6 +69,8 @@ private:
     void closeEvent(QCloseEvent* event) final;
 
     void closeWhenFree();
+    // Out of sight, with the print page it showed.
+    void hideWhileClosing();
 
     PanelStack& panels_;
     QWidget* background_;
