@@ -83,7 +83,8 @@ private:
 
 // A tool window the program holds one of at a time (the form derives from
 // LoadedWindow<Form> and befriends it): its first load() makes it hidden and
-// runs its Form_Load; the window is forgotten when it unloads or goes.
+// runs its Form_Load, where it has one; the window is forgotten when it
+// unloads or goes.
 template <class Form> class LoadedWindow {
 public:
     // The loaded window, loading it (hidden) first when it is not.
@@ -91,7 +92,8 @@ public:
         if (!loaded_) {
             Form* form = new Form(panels);
             loaded_ = form;
-            form->Form_Load();
+            if constexpr (requires { form->Form_Load(); })
+                form->Form_Load();
         }
         return *loaded();
     }
