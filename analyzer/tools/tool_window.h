@@ -44,15 +44,17 @@ protected:
     // Every close, a button's or the desktop's: stopForClose, then
     // runOwnClose now, or, out of sight meanwhile, once the stop has
     // completed and the window's handlers are out of their driver calls. A
-    // close asked again meanwhile is the same close; once the own close has
-    // run, a window that stays loaded takes the next close afresh.
+    // close asked again meanwhile is the same close. Once the own close has
+    // run, a retune it left owed is made, and a window that stays loaded
+    // takes the next close afresh.
     void closeWhenStopped();
 
     // The unit as the window leaves it: stopped by the window (owed), or
     // measuring the tuned station again after a retune of the window's.
     void setRetuneOwed(bool owed) { retuneOwed_ = owed; }
     // The close's retune, which hands the unit back to the main screen,
-    // when one is owed.
+    // when one is owed. A window's own close makes it where its order
+    // matters; when it makes none, the base makes one still owed after it.
     void retuneIfOwed();
 
 private:
@@ -79,6 +81,8 @@ private:
     bool stoppingForClose_ = false;
     bool closedForGood_ = false;
     bool retuneOwed_ = false;
+    // The window's own close, under way or run, made the close's retune.
+    bool retunedByOwnClose_ = false;
 };
 
 // A tool window the program holds one of at a time (the form derives from
