@@ -315,7 +315,11 @@ TEST_F(ToolWindowsGuard, TheCloseMakesTheRetuneOwedOnceEvenWhenTheWindowsOwnClos
         if (c.stopped)
             window->stopUnit();
         if (c.stoppedInsideRetune)
-            fake.insideNext("QM_Normal", 1, [&] { window->stopUnit(); });
+            fake.insideNext("QM_Normal", 1, [&] {
+                window->stopUnit();
+                // As the driver's wait would: a window closed meanwhile goes now.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            });
         fake.newCalls();
         window->close();
         fake.onCall(nullptr);
