@@ -22,8 +22,6 @@ using platform::gui::Pictures;
 using platform::gui::twipsRect;
 
 namespace {
-Form4* instance = nullptr;
-
 QLabel* logoBox(QWidget* parent, const char* name, const char* picture, QSize size) {
     auto* box = new QLabel(parent);
     box->setObjectName(name);
@@ -33,16 +31,6 @@ QLabel* logoBox(QWidget* parent, const char* name, const char* picture, QSize si
     return box;
 }
 } // namespace
-
-Form4& Form4::load(PanelStack& panels) {
-    if (!instance)
-        instance = new Form4(panels);
-    return *instance;
-}
-
-Form4* Form4::loaded() {
-    return instance;
-}
 
 Form4::Form4(PanelStack& panels) : ToolWindow(panels, "Form4", "Print preview", QSize(8775, 8175)) {
     registerSondrelPictures();
@@ -86,11 +74,6 @@ Form4::Form4(PanelStack& panels) : ToolWindow(panels, "Form4", "Print preview", 
     QObject::connect(SSCommand3, &QPushButton::clicked, this, [this] { SSCommand3_Click(); });
 }
 
-Form4::~Form4() {
-    if (instance == this)
-        instance = nullptr;
-}
-
 QImage Form4::logo() const {
     return logo_;
 }
@@ -117,8 +100,7 @@ bool Form4::SSCommand2_Click() {
         platform::MessageBox("The log could not be printed: " + error.toStdString(), "Print");
         return false;
     }
-    instance = nullptr;
-    closeWindow();
+    unload();
     return true;
 }
 

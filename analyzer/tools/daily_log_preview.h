@@ -18,13 +18,8 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 
-class Form4 : public ToolWindow {
+class Form4 : public ToolWindow, public LoadedWindow<Form4> {
 public:
-    // The loaded window, loading it hidden first when it is not.
-    static Form4& load(PanelStack& panels);
-    // The loaded window, or null.
-    static Form4* loaded();
-
     void hscZoom_Change();
     // The document on ViewPro1: started anew on a set-up page for the
     // caller to draw, and ended, at the zoom bar's zoom.
@@ -52,14 +47,12 @@ public:
     // The logo the document's header draws: the edition's, at its own size.
     QImage logo() const;
 
-public:
-    ~Form4() override;
-
 private:
     // Nothing runs in the preview: its document is drawn at once.
     void stopForClose() override {}
     // Cancel's work: the preview hidden, kept loaded with its document.
     void runOwnClose() override { hide(); }
+    friend class LoadedWindow<Form4>;
     explicit Form4(PanelStack& panels);
 
     QImage logo_;

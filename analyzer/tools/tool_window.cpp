@@ -8,6 +8,7 @@
 #include "platform/gui/window_drag.h"
 
 #include <QCloseEvent>
+#include <QPointer>
 
 #include <utility>
 
@@ -42,6 +43,7 @@ void ToolWindow::closeWindow() {
 void ToolWindow::retuneIfOwed() {
     if (!std::exchange(retuneOwed_, false))
         return;
+    retunedByOwnClose_ = true;
     panels_.formB().cambfre();
 }
 
@@ -61,9 +63,18 @@ void ToolWindow::closeWhenFree() {
         return;
     }
     // A run's end may have closed the window for good while its close was held.
-    if (!closedForGood_)
-        runOwnClose();
-    if (!closedForGood_)
+    if (closedForGood_)
+        return;
+    retunedByOwnClose_ = false;
+    runOwnClose();
+    const bool staysLoaded = !closedForGood_;
+    // An own close that forgot the retune still hands the unit back; one that
+    // made it is not followed by another, whatever its waits owed meanwhile.
+    // A window closed for good may go inside the retune's waits.
+    const QPointer<ToolWindow> alive(this);
+    if (!retunedByOwnClose_)
+        retuneIfOwed();
+    if (staysLoaded && alive)
         calls_.closeEnded();
 }
 

@@ -32,31 +32,30 @@ public:
     // Form1, Form_B, Form_C and Form_D hidden, in that order.
     void hideMainPanels();
 
-    // Closes the window for good (it deletes itself).
-    void closeWindow();
-
-    // Every close, a button's or the desktop's: stopForClose, then
-    // runOwnClose now, or, out of sight meanwhile, once the stop has
-    // completed and the window's handlers are out of their driver calls. A
-    // close asked again meanwhile is the same close; once the own close has
-    // run, a window that stays loaded takes the next close afresh.
-    void closeWhenStopped();
-
     // The driver calls of the window's handlers, and of a run that draws
     // into the window from another.
     PumpedCalls& calls() { return calls_; }
     const PumpedCalls& calls() const { return calls_; }
 
 protected:
+    // Closes the window for good (it deletes itself).
+    void closeWindow();
+
+    // Every close, a button's or the desktop's: stopForClose, then
+    // runOwnClose now, or, out of sight meanwhile, once the stop has
+    // completed and the window's handlers are out of their driver calls. A
+    // close asked again meanwhile is the same close. Once the own close has
+    // run, a retune it left owed is made, and a window that stays loaded
+    // takes the next close afresh.
+    void closeWhenStopped();
+
     // The unit as the window leaves it: stopped by the window (owed), or
     // measuring the tuned station again after a retune of the window's.
     void setRetuneOwed(bool owed) { retuneOwed_ = owed; }
     // The close's retune, which hands the unit back to the main screen,
-    // when one is owed.
+    // when one is owed. A window's own close makes it where its order
+    // matters; when it makes none, the base makes one still owed after it.
     void retuneIfOwed();
-
-    // Out of sight, with the print page it showed.
-    void hideWhileClosing();
 
 private:
     // What runs ended as the window's Stop, Wait or Pause ends it; the
@@ -72,6 +71,8 @@ private:
     void closeEvent(QCloseEvent* event) final;
 
     void closeWhenFree();
+    // Out of sight, with the print page it showed.
+    void hideWhileClosing();
 
     PanelStack& panels_;
     QWidget* background_;
@@ -80,11 +81,14 @@ private:
     bool stoppingForClose_ = false;
     bool closedForGood_ = false;
     bool retuneOwed_ = false;
+    // The window's own close, under way or run, made the close's retune.
+    bool retunedByOwnClose_ = false;
 };
 
 // A tool window the program holds one of at a time (the form derives from
 // LoadedWindow<Form> and befriends it): its first load() makes it hidden and
-// runs its Form_Load; the window is forgotten when it unloads or goes.
+// runs its Form_Load, where it has one; the window is forgotten when it
+// unloads or goes.
 template <class Form> class LoadedWindow {
 public:
     // The loaded window, loading it (hidden) first when it is not.
@@ -92,7 +96,8 @@ public:
         if (!loaded_) {
             Form* form = new Form(panels);
             loaded_ = form;
-            form->Form_Load();
+            if constexpr (requires { form->Form_Load(); })
+                form->Form_Load();
         }
         return *loaded();
     }

@@ -130,6 +130,42 @@ TEST(PumpedCalls, AHeldCloseAskedAgainMayRunThenHoldsWhatComesInsideIt) {
     EXPECT_TRUE(calls.closing());
 }
 
+// A window that stays loaded (hidden) ends its close: the next close runs at
+// once or is held as a new one, and nothing begun after it is stopped by it.
+TEST(PumpedCalls, AnEndedCloseLetsTheNextCloseRunOrBeHeldAfresh) {
+    PumpedCalls calls;
+    int hides = 0;
+    std::function<void()> close;
+    close = [&] {
+        if (calls.holdClose(close))
+            return;
+        ++hides;
+        calls.closeEnded();
+    };
+    {
+        const PumpedCalls::Scope tick(calls);
+        close();
+        EXPECT_EQ(hides, 0);
+    }
+    EXPECT_EQ(hides, 1);
+    EXPECT_FALSE(calls.closing());
+    {
+        const PumpedCalls::Scope next(calls);
+        EXPECT_TRUE(next.stands());
+    }
+    close();
+    EXPECT_EQ(hides, 2);
+    {
+        const PumpedCalls::Scope tick(calls);
+        close();
+        EXPECT_TRUE(calls.closing());
+        EXPECT_FALSE(tick.stands());
+        EXPECT_EQ(hides, 2);
+    }
+    EXPECT_EQ(hides, 3);
+    EXPECT_FALSE(calls.closing());
+}
+
 TEST(PumpedCalls, AMarkedScopeKeepsItsMarkForItsLife) {
     PumpedCalls calls;
     bool sweeping = false;

@@ -23,6 +23,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -262,11 +263,69 @@ TEST_F(ToolWindowsGuard, EveryToolWindowClosesTwiceFromTheDesktopAndItsRunStops)
             EXPECT_TRUE(std::none_of(later.begin(), later.end(), isAcquisition)) << later.front();
             EXPECT_FALSE(sweepLeftRunning(afterClose));
             EXPECT_FALSE(spectralDensity().AcquiringFlag);
-            if (c.panelsBack)
+            if (c.panelsBack) {
                 EXPECT_TRUE(panels->formB().isVisibleTo(panels.get()));
+            }
             panels->showMainPanels();
         }
         closeAll();
+    }
+}
+
+// A window whose own close may forget the retune that its Stop left owed.
+class StoppingWindow : public ToolWindow {
+public:
+    StoppingWindow(PanelStack& panels, bool retunesOnClose)
+        : ToolWindow(panels, "StoppingWindow", "Stopping", QSize(1500, 1500)),
+          retunesOnClose_(retunesOnClose) {}
+    // The unit as a Stop leaves it.
+    void stopUnit() { setRetuneOwed(true); }
+
+private:
+    void stopForClose() override {}
+    void runOwnClose() override {
+        if (retunesOnClose_)
+            retuneIfOwed();
+        closeWindow();
+    }
+    bool retunesOnClose_;
+};
+
+// The close hands the unit back once: the window's own close retunes, or the
+// base does when the own close forgot it; a Stop inside the retune's waits
+// owes no second one, and a close with nothing owed retunes nothing.
+TEST_F(ToolWindowsGuard, TheCloseMakesTheRetuneOwedOnceEvenWhenTheWindowsOwnCloseForgetsIt) {
+    startTuned("981", 1.5f, 60);
+    const struct {
+        const char* name;
+        bool stopped;
+        bool retunesOnClose;
+        // A Stop again inside the close's retune: the unit is being retuned.
+        bool stoppedInsideRetune;
+        std::size_t retunes;
+    } cases[] = {{"own close forgets the retune", true, false, false, 1},
+                 {"own close retunes", true, true, false, 1},
+                 {"own close retunes, owed again inside it", true, true, true, 1},
+                 {"own close forgets, owed again inside the retune", true, false, true, 1},
+                 {"nothing owed", false, false, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<StoppingWindow> window = new StoppingWindow(*panels, c.retunesOnClose);
+        window->show();
+        if (c.stopped)
+            window->stopUnit();
+        if (c.stoppedInsideRetune)
+            fake.insideNext("QM_Normal", 1, [&] {
+                window->stopUnit();
+                // As the driver's wait would: a window closed meanwhile goes now.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            });
+        fake.newCalls();
+        window->close();
+        fake.onCall(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(only(fake.newCommands(), "QM_Normal(981,").size(), c.retunes);
     }
 }
 
