@@ -79,6 +79,25 @@ wait_for_line() {
   echo "$what did not start:"; cat "$log"; exit 1
 }
 
+# Runs the readiness check COMMAND while the helper PID runs; says what went
+# wrong at once if the helper ends first, without waiting for the check to give up.
+wait_for_check() {
+  local pid="$1" what="$2" log="$3" check
+  shift 3
+  "$@" &
+  check=$!
+  while kill -0 "$check" 2>/dev/null && kill -0 "$pid" 2>/dev/null; do
+    sleep 0.05
+  done
+  if kill -0 "$check" 2>/dev/null; then
+    kill "$check" 2>/dev/null || true
+    wait "$check" 2>/dev/null || true
+  elif wait "$check" && kill -0 "$pid" 2>/dev/null; then
+    return 0
+  fi
+  echo "$what did not start:"; cat "$log"; exit 1
+}
+
 setsid "$root/build/unitsim/unitsim" --link "$link" --log unitsim.log --power-up-stream fm "${unit_options[@]}" \
   > unitsim.out &
 helpers+=("$!")
@@ -111,8 +130,7 @@ if [ "$xvfb" -eq 1 ]; then
     -e 's|<center>yes</center>|<center>no</center>|' /etc/xdg/openbox/rc.xml > openbox-rc.xml
   setsid openbox --config-file "$work/openbox-rc.xml" > openbox.log 2>&1 &
   helpers+=("$!")
-  "$root/build/platform/gui/window_manager_ready" ||
-    { echo "The window manager (openbox) did not start:"; cat openbox.log; exit 1; }
+  wait_for_check "$!" "The window manager (openbox)" openbox.log "$root/build/platform/gui/window_manager_ready"
   echo "The programs show on the virtual X display $DISPLAY (Xvfb, 1920x1080, openbox); DISPLAY=$DISPLAY reaches it from another terminal."
 fi
 # The driver's alarms reach the panel over the session bus: give them one where there is none.

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
@@ -79,25 +80,54 @@ QMargins frameMargins(const QWidget* box) {
     return resizable.value_or(QMargins());
 }
 
-// A report box places itself as it first shows, once it has taken its size:
-// a QMessageBox lays itself out only then.
+// A report box places itself by the size it has once laid out: as it first
+// shows (a QMessageBox lays itself out only then), as it takes a new text,
+// and whenever it is laid out again to another size on its own (a change of
+// font or style does that, in a later turn of the event loop).
 class ReportBox final : public QMessageBox {
 public:
-    ReportBox(Icon icon, const QString& caption, std::function<void(QMessageBox*)> place)
+    // `place` gets the box and whether it is opening.
+    ReportBox(Icon icon, const QString& caption, std::function<void(QMessageBox*, bool)> place)
         : QMessageBox(icon, caption, QString(), QMessageBox::Ok), place_(std::move(place)) {}
+
+    // A box shown already is placed again once the text is laid out.
+    void showText(const QString& text) {
+        takingText_ = true;
+        setText(text);
+        takingText_ = false;
+        if (placed_ && isVisible())
+            placeBy(false);
+    }
 
 protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
         if (!placed_ && !event->spontaneous()) {
             placed_ = true;
-            place_(this);
+            placeBy(true);
         }
     }
 
+    // The box's own layout fixes its size; a resize from the window system,
+    // which can lag behind that, leaves the fixed size as it was.
+    void resizeEvent(QResizeEvent* event) override {
+        QMessageBox::resizeEvent(event);
+        if (placed_ && !takingText_ && isVisible() && minimumSize() == maximumSize() &&
+            minimumSize() != placedSize_)
+            placeBy(false);
+    }
+
 private:
-    std::function<void(QMessageBox*)> place_;
+    void placeBy(bool opening) {
+        placedSize_ = minimumSize();
+        place_(this, opening);
+    }
+
+    std::function<void(QMessageBox*, bool)> place_;
     bool placed_ = false;
+    bool takingText_ = false;
+    // The fixed size it was last placed by.
+    QSize placedSize_;
 };
 
 QRect roomOf(const QWidget* box) {
@@ -203,7 +233,7 @@ void MessageBoxPrompts::showReport(const std::string& kind, const Prompt& prompt
         box = new ReportBox(iconOf(prompt.icon),
                             prompt.caption.empty() ? QApplication::applicationName()
                                                    : QString::fromStdString(prompt.caption),
-                            [this](QMessageBox* shown) { arrangeReports(shown, true); });
+                            [this](QMessageBox* shown, bool opening) { arrangeReports(shown, opening); });
         box->setWindowModality(Qt::NonModal);
         // Above every window, the receiver's always-on-top one included,
         // and without taking the keyboard from whoever is typing.
@@ -214,9 +244,8 @@ void MessageBoxPrompts::showReport(const std::string& kind, const Prompt& prompt
         std::erase_if(opened_, [](const QPointer<QMessageBox>& b) { return !b; });
         opened_.push_back(box);
     }
-    box->setText(displayedText(prompt.text));
-    if (box->isVisible())
-        arrangeReports(box, false);
+    // Every box of a report is a ReportBox.
+    static_cast<ReportBox*>(box.data())->showText(displayedText(prompt.text));
     box->show();
     // A window raised since, such as the panel that each alert restores, must not hide the news.
     box->raise();

@@ -38,15 +38,16 @@ public:
 
     // The outer rectangles, on the screen, of windows that report boxes keep
     // clear of: windows that come up on top by themselves and would hide a
-    // box. Asked again each time a box opens or grows.
+    // box. Asked again each time a box opens, takes a new text or is laid out
+    // to a new size.
     using WindowsToKeepClearOf = std::function<std::vector<QRect>()>;
     void keepReportsClearOf(WindowsToKeepClearOf windows);
 
 private:
-    // Places `box` as it opens (at the screen's middle, or a cascade step
-    // from the last box open), or as it grows where it stands, and moves the
-    // other boxes open where they must make way: clear of one another first,
-    // then of the windows.
+    // Places `box`, by its size once laid out, as it opens (at the screen's
+    // middle, or a cascade step from the last box open), or as it takes a new
+    // text or size where it stands, and moves the other boxes open where they
+    // must make way: clear of one another first, then of the windows.
     void arrangeReports(QMessageBox* box, bool opening) const;
 
     std::map<std::string, QPointer<QMessageBox>> reports_;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # run.sh without a display starts nothing, says how to run it and fails; with
-# --xvfb every window it starts shows whole on the screen, none covering
-# another, under a window manager that can raise and move them.
+# --xvfb an openbox that dies at once is reported at once, and every window it
+# starts shows whole on the screen, none covering another, under a window
+# manager that can raise and move them.
 #   run_script_test.sh SONDREL ROSTREL QM40TEST UNITSIM WINDOW_MANAGER_READY
 set -uo pipefail
 source="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -42,6 +43,32 @@ grep -qF "bash scripts/run.sh --xvfb" <<<"$output" || fail "without a display ru
 for made in installed built run; do
   [ -e "$root/$made" ] && fail "without a display run.sh went on: $made"
 done
+
+# An openbox that dies at once is reported at once, with its log: the window
+# manager check, which here would take 20 s to give up, is cut short.
+mkdir -p "$root/fake"
+cat > "$root/fake/openbox" <<'EOF'
+#!/bin/sh
+echo "openbox: the configuration was rejected" >&2
+exit 1
+EOF
+cat > "$root/fake/window_manager_ready" <<EOF
+#!/bin/sh
+trap 'kill \$sleeper; exit 1' TERM
+sleep 20 & sleeper=\$!
+wait \$sleeper
+touch "$root/checked"
+exit 1
+EOF
+chmod +x "$root/fake/openbox" "$root/fake/window_manager_ready"
+ln -sfn "$root/fake/window_manager_ready" "$root/build/platform/gui/window_manager_ready"
+output=$(env -u DISPLAY PATH="$root/fake:$PATH" bash "$root/scripts/run.sh" --xvfb 2>&1) &&
+  fail "with openbox dead run.sh ended with status 0"
+grep -qF "The window manager (openbox) did not start:" <<<"$output" &&
+  grep -qF "openbox: the configuration was rejected" <<<"$output" ||
+  fail "run.sh did not report the dead openbox with its log: $output"
+[ -e "$root/checked" ] && fail "run.sh waited for the window manager check to give up on a dead openbox"
+ln -sfn "$5" "$root/build/platform/gui/window_manager_ready"
 
 # The visible named top-level windows, one line each: x y width height title.
 windows() {

@@ -315,3 +315,35 @@ TEST(MessageBoxPrompts, ABoxOpeningWhileTheWindowSystemLagsStandsByTheFirstsOwnS
     EXPECT_EQ(second->frameGeometry().topLeft(),
               own.bottomLeft() + QPoint(platform::gui::ReportCascadeStep, 1));
 }
+
+// A box laid out again after it was placed, by itself and not by a report
+// (the desktop's font grew, say): its new size must count. It was placed by
+// the size it had before and grew over the box under it.
+TEST(MessageBoxPrompts, ABoxLaidOutAgainAfterItWasPlacedIsPlacedByItsNewSize) {
+    platform::gui::MessageBoxPrompts prompts;
+    platform::ReportFailure("datagram", "first\nover\nthree lines", "Error");
+    platform::ReportFailure("mail", "second", "Send Failed");
+    QMessageBox* first = prompts.reportBox("datagram");
+    QMessageBox* second = prompts.reportBox("mail");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(second->frameGeometry().top(), first->frameGeometry().bottom() + 1);
+
+    const QFont font = QApplication::font();
+    QFont larger = font;
+    larger.setPointSizeF(font.pointSizeF() * 2);
+    const int height = first->frameGeometry().height();
+    QApplication::setFont(larger);
+    const bool grew = QTest::qWaitFor([&] { return first->frameGeometry().height() > height; }, 2000);
+    QTest::qWait(100);
+    const QRect firstFrame = first->frameGeometry();
+    const QRect secondFrame = second->frameGeometry();
+    QApplication::setFont(font);
+
+    ASSERT_TRUE(grew) << "the box kept its size with the larger font";
+    EXPECT_FALSE(secondFrame.intersects(firstFrame))
+        << "first " << firstFrame.y() << "+" << firstFrame.height() << ", second at " << secondFrame.y();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(firstFrame));
+    EXPECT_TRUE(screen.contains(secondFrame));
+}
