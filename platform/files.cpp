@@ -49,10 +49,13 @@ std::optional<std::string> readWholeFile(const std::string& path) {
     return readFileText(path).text;
 }
 
-FileText readFileText(const std::string& path) {
-    // Only a regular file is read: a pipe, a terminal or a device under the name (a link to /dev/zero
-    // planted in a shared folder) is refused at once, never waited on or read without end.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+namespace {
+
+// Only a regular file is read: a pipe, a terminal or a device under the name (a link to /dev/zero
+// planted in a shared folder) is refused at once, never waited on or read without end. `flags` may
+// add O_NOFOLLOW; `mode` gets the permissions of the file read.
+FileText readRegularText(const std::string& path, int flags, mode_t* mode = nullptr) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags);
     if (fd < 0)
         return {std::nullopt, errno};
     struct stat st {};
@@ -64,6 +67,8 @@ FileText readFileText(const std::string& path) {
         close(fd);
         return {std::nullopt, refused};
     }
+    if (mode)
+        *mode = st.st_mode & 07777;
     std::string text;
     char buf[65536];
     for (;;) {
@@ -83,6 +88,12 @@ FileText readFileText(const std::string& path) {
     }
     close(fd);
     return {std::move(text), 0};
+}
+
+} // namespace
+
+FileText readFileText(const std::string& path) {
+    return readRegularText(path, 0);
 }
 
 namespace {
@@ -181,7 +192,14 @@ bool folderRefused(int error) {
     return error == EACCES || error == EPERM;
 }
 
-Rewrite rewriteThroughTemporary(const std::string& path, const std::string& data) {
+// The permissions of the regular file that the name is, for its rewrite; a new file gets the usual
+// 0644. Those of a file that a link under the name leads to are not taken.
+mode_t rewriteMode(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : 0644;
+}
+
+Rewrite rewriteThroughTemporary(const std::string& path, const std::string& data, mode_t mode) {
     const auto slash = path.find_last_of('/');
     const std::string dir = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
     removeLeftovers(dir);
@@ -191,9 +209,7 @@ Rewrite rewriteThroughTemporary(const std::string& path, const std::string& data
         return folderRefused(errno) ? Rewrite::FolderClosed : Rewrite::Failed;
     // The first failure's errno is what the caller gets to see.
     int error = writeAll(fd, data);
-    struct stat st {};
-    // Keep the permissions of the file being replaced; a new file gets the usual 0644.
-    fchmod(fd, stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+    fchmod(fd, mode);
     if (!error && fsync(fd) != 0)
         error = errno;
     if (close(fd) != 0 && !error)
@@ -296,14 +312,14 @@ bool mayBeReplaced(const std::string& path) {
 
 bool writeFileAtomic(const std::string& path, const std::string& data) {
     const FileSizeSignalHeld held;
-    return rewriteThroughTemporary(path, data) == Rewrite::Done;
+    return rewriteThroughTemporary(path, data, rewriteMode(path)) == Rewrite::Done;
 }
 
 bool writeFileAtomicOrInPlace(const std::string& path, const std::string& data) {
     const FileSizeSignalHeld held;
     if (!mayBeReplaced(path))
         return false;
-    const Rewrite rewrite = rewriteThroughTemporary(path, data);
+    const Rewrite rewrite = rewriteThroughTemporary(path, data, rewriteMode(path));
     if (rewrite == Rewrite::FolderClosed)
         return writeInPlace(path, data);
     return rewrite == Rewrite::Done;
@@ -311,10 +327,14 @@ bool writeFileAtomicOrInPlace(const std::string& path, const std::string& data) 
 
 bool appendToFile(const std::string& path, const std::string& text) {
     const FileSizeSignalHeld held;
-    // A file that cannot be read is appended to, so its lines stay.
-    const FileText old = readFileText(path);
+    // A file that cannot be read is appended to, so its lines stay. The old lines are those of the file
+    // that the name itself is: never of one that a link leads to, which another user may plant under the
+    // name in a shared folder and take away before the rename, so that the rewrite would copy another
+    // file of the writer's into the folder.
+    mode_t mode = 0644;
+    const FileText old = readRegularText(path, O_NOFOLLOW, &mode);
     if (old.missing() || (old.text && mayBeReplaced(path))) {
-        const Rewrite rewrite = rewriteThroughTemporary(path, old.text.value_or("") + text);
+        const Rewrite rewrite = rewriteThroughTemporary(path, old.text.value_or("") + text, mode);
         if (rewrite != Rewrite::FolderClosed)
             return rewrite == Rewrite::Done;
     }

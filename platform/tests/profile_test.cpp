@@ -387,6 +387,54 @@ TEST(Files, AnInPlaceWriteNeverReachesAnotherFileWhileTheNameIsSwapped) {
     }
 }
 
+// In a shared sticky folder another user puts a link to a file of the writer's under the name of the
+// writer's log and takes it away again, over and over. An append reads the old lines of the file that
+// the name itself is, never through the link: the rewrite never copies the writer's file into the
+// folder, whatever the link was when the rename came.
+TEST(Files, AnAppendNeverCopiesAFileThatAFlickeringLinkLeadsTo) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "entries of another user need root to make";
+    TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    const uid_t writer = platform::testing::unprivilegedUser();
+    const uid_t planter = writer == 1 ? 2 : 1;
+    const std::string secret = dir.file("secret.txt"), shared = dir.file("shared");
+    const std::string log = shared + "/day.log";
+    std::ofstream(secret, std::ios::binary) << "SECRET\n";
+    ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+    ASSERT_EQ(chown(secret.c_str(), writer, static_cast<gid_t>(-1)), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(shared));
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+
+    const pid_t flicker = fork();
+    ASSERT_GE(flicker, 0);
+    if (flicker == 0) {
+        if (!platform::testing::becomeUser(planter))
+            _exit(1);
+        for (;;) {
+            (void)!symlink(secret.c_str(), log.c_str());
+            unlink(log.c_str());
+        }
+    }
+    const auto neverCopied = platform::testing::resultAsUnprivilegedUser([&] {
+        alarm(30);
+        for (int i = 0; i < 3000; ++i) {
+            (void)platform::appendToFile(log, "line\n");
+            struct stat st {};
+            if (lstat(log.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid()) {
+                if (contents(log).find("SECRET") != std::string::npos)
+                    return false;
+                unlink(log.c_str()); // the writer's own: the link may come again
+            }
+        }
+        return true;
+    });
+    kill(flicker, SIGKILL);
+    waitpid(flicker, nullptr, 0);
+    EXPECT_EQ(neverCopied, true);
+    EXPECT_EQ(contents(secret), "SECRET\n");
+}
+
 // A disk too full for the new contents, here a file size limit that leaves room for 6 bytes more: the
 // in-place write claims the space first, the append is cut back to where it began, and either leaves
 // the old contents whole. SIGXFSZ stays at its default, as in the programs: the limit must not end
