@@ -95,6 +95,8 @@ bool installHandlers() {
 } // namespace
 
 bool catchExitSignals() {
+    // A write past the file size limit fails (EFBIG) as on a full disk: it does not end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (pipeReadEnd >= 0)
         return true;
     int ends[2];

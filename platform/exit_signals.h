@@ -20,7 +20,8 @@ inline constexpr int ExitSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // The first thing a program's main does: from here on the three signals are
 // caught and kept until the program routes them, so none ends it outright
-// while it starts. Needs no Qt application object. False when the pipe or a
+// while it starts, and SIGXFSZ is ignored: a write past the file size limit
+// fails as on a full disk. Needs no Qt application object. False when the pipe or a
 // handler could not be set up.
 bool catchExitSignals();
 

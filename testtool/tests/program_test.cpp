@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -42,6 +43,11 @@ public:
         if (gate)
             env = gate->holding(env);
         program_.setProcessEnvironment(env);
+        if (fileSizeLimit_ != 0)
+            program_.setChildProcessModifier([limit = fileSizeLimit_] {
+                const rlimit fileSize{limit, limit};
+                setrlimit(RLIMIT_FSIZE, &fileSize);
+            });
         program_.setWorkingDirectory(QString::fromStdString(dir.path()));
         program_.start(QM40TEST_PATH, {});
         ASSERT_TRUE(program_.waitForStarted(5000));
@@ -72,11 +78,15 @@ public:
 
     std::string err() const { return err_.toStdString(); }
 
+    // The program starts with this file size limit (RLIMIT_FSIZE) in bytes.
+    void limitFileSize(rlim_t bytes) { fileSizeLimit_ = bytes; }
+
     platform::testing::TempDir dir;
 
 private:
     QProcess program_;
     QByteArray err_;
+    rlim_t fileSizeLimit_ = 0;
 };
 
 TEST(QM40testProgram, PrintsItsVersion) {
@@ -220,6 +230,21 @@ TEST(QM40testProgram, APipeUnderTheLogsNameLeavesItWithoutALogNotStuck) {
     struct stat st {};
     ASSERT_EQ(lstat(run.dir.file("msg.txt").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A file size limit that the log passes (its lines of a start and a stop are some 300 bytes): the
+// writes past it fail as on a full disk, and the program runs on and ends in order. It used to die of
+// SIGXFSZ.
+TEST(QM40testProgram, AFileSizeLimitStopsTheLogNotTheProgram) {
+    unitsim::testing::SimProcess unit({"--power-up-stream", "fm"});
+    ASSERT_TRUE(unit.started());
+    ToolRun run;
+    run.limitFileSize(128);
+    run.start(unit.devicePath());
+    ASSERT_TRUE(run.printed("set up")) << run.err();
+    ASSERT_TRUE(run.signal(SIGTERM));
+    EXPECT_EQ(run.endedWith(5000), 0) << run.err();
+    EXPECT_LE(run.dir.read("msg.txt").size(), 128u);
 }
 
 } // namespace
