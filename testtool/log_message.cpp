@@ -3,15 +3,18 @@
 
 #include "platform/files.h"
 
+#include <cerrno>
+
 LogMessage::~LogMessage() {
     close();
 }
 
 FILE* LogMessage::openRotated() {
     std::remove("msg_old2.txt");
-    std::rename("msg_old.txt", "msg_old2.txt");
-    std::remove("msg_old.txt");
-    std::rename("msg.txt", "msg_old.txt");
+    // Where the run before cannot move on (another user's "msg_old2.txt" in a shared folder), it stays,
+    // and this run's log goes on in "msg.txt": a rename over it would lose it.
+    if (std::rename("msg_old.txt", "msg_old2.txt") == 0 || errno == ENOENT)
+        std::rename("msg.txt", "msg_old.txt");
     // Only the tool's own regular file, or a new one: never through what another user planted under
     // the name in a shared folder, and never a wait on a pipe.
     return platform::openAppendStream("msg.txt");

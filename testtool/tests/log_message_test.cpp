@@ -70,6 +70,22 @@ TEST_F(LogFolder, ThreeStartsKeepTheLastThreeRuns) {
     EXPECT_EQ(dir.read("msg_old2.txt"), "   0 second\n");
 }
 
+// "msg_old2.txt" that cannot be replaced (here a folder; in a shared folder, another user's entry):
+// the runs before stay as they are and the new run's lines follow the last run's in "msg.txt".
+TEST_F(LogFolder, ARunBeforeThatCannotMoveOnIsKept) {
+    dir.write("msg_old.txt", "   0 older\n");
+    dir.write("msg.txt", "   0 last\n");
+    ASSERT_TRUE(std::filesystem::create_directory(dir.file("msg_old2.txt")));
+    dir.write("msg_old2.txt/keep", "x");
+    for (int start = 0; start < 2; ++start) {
+        LogMessage log;
+        log.setFile(LogMessage::openRotated());
+        log.log(start == 0 ? "first" : "second");
+    }
+    EXPECT_EQ(dir.read("msg_old.txt"), "   0 older\n");
+    EXPECT_EQ(dir.read("msg.txt"), "   0 last\n   0 first\n   0 second\n");
+}
+
 TEST_F(LogFolder, WithoutAFileTextsAreStillTold) {
     LogMessage log;
     EXPECT_TRUE(log.log("Stop OK"));
