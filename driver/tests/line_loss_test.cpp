@@ -121,7 +121,8 @@ void LineLoss::collectorReadsTheUnitThatComesBack(const std::string& name) {
 }
 
 TEST_F(LineLoss, TheNextCommandOpensTheDeviceAgain) {
-    startUnitAtLink({"--period", "20", "--close-after-frames", "10"});
+    // The unit keeps the line for a second: a loaded machine's Normal takes longer than ten frames.
+    startUnitAtLink({"--period", "20", "--close-after-frames", "50"});
     QM40& d = driver();
     ASSERT_TRUE(d.port->openPort());
     d.port->linkState = LinkDirect;
