@@ -2,6 +2,7 @@
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/testing/other_user.h"
+#include "platform/testing/shared_folder.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,8 @@ struct FileDescriptor {
 int makePublicPipe(const std::string& name) {
     return mkfifo(name.c_str(), 0666) == 0 ? chmod(name.c_str(), 0666) : -1;
 }
+
+using FilesInASharedFolder = platform::testing::SharedFolderTest;
 
 std::string contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -263,17 +266,8 @@ TEST(Files, AStickyFolderWithProtectedRegularStillGetsTheInPlaceWrite) {
 // In a sticky shared folder the rename over another user's entry is refused, and the write falls back
 // to the file in place: what another user planted under the name is never written through, and the
 // call fails. A planted pipe would hold the write forever: the writer is stopped after a while.
-TEST(Files, AnInPlaceWriteTakesNothingPlantedUnderTheNameInASharedFolder) {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "entries of another user need root to make";
-    TempDir dir;
-    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
-    const uid_t writer = platform::testing::unprivilegedUser();
-    const uid_t planter = writer == 1 ? 2 : 1;
+TEST_F(FilesInASharedFolder, AnInPlaceWriteTakesNothingPlantedUnderTheName) {
     const std::string own = dir.file("own.dat");
-    const std::string shared = dir.file("shared");
-    ASSERT_TRUE(std::filesystem::create_directory(shared));
-    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
 
     const struct {
         const char* what;
@@ -391,20 +385,12 @@ TEST(Files, AnInPlaceWriteNeverReachesAnotherFileWhileTheNameIsSwapped) {
 // writer's log and takes it away again, over and over. An append reads the old lines of the file that
 // the name itself is, never through the link: the rewrite never copies the writer's file into the
 // folder, whatever the link was when the rename came.
-TEST(Files, AnAppendNeverCopiesAFileThatAFlickeringLinkLeadsTo) {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "entries of another user need root to make";
-    TempDir dir;
-    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
-    const uid_t writer = platform::testing::unprivilegedUser();
-    const uid_t planter = writer == 1 ? 2 : 1;
-    const std::string secret = dir.file("secret.txt"), shared = dir.file("shared");
+TEST_F(FilesInASharedFolder, AnAppendNeverCopiesAFileThatAFlickeringLinkLeadsTo) {
+    const std::string secret = dir.file("secret.txt");
     const std::string log = shared + "/day.log";
     std::ofstream(secret, std::ios::binary) << "SECRET\n";
     ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
     ASSERT_EQ(chown(secret.c_str(), writer, static_cast<gid_t>(-1)), 0);
-    ASSERT_TRUE(std::filesystem::create_directory(shared));
-    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
 
     const pid_t flicker = fork();
     ASSERT_GE(flicker, 0);

@@ -1,5 +1,5 @@
 // The message log: repeat counts, the last count at close, three generations on disk.
-#include "platform/testing/other_user.h"
+#include "platform/testing/shared_folder.h"
 #include "platform/testing/temp_dir.h"
 #include "testtool/log_message.h"
 
@@ -95,23 +95,16 @@ TEST_F(LogFolder, WithoutAFileTextsAreStillTold) {
     log.close();
 }
 
+using MessageLogPlants = platform::testing::SharedFolderTest;
+
 // In a shared sticky folder another user planted "msg.txt" first. The tool's start (twice) neither
 // writes through the plant nor waits on it: it runs without a log.
-TEST(MessageLogPlants, TheLogIsNeverOpenedThroughAnotherUsersPlant) {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "entries of another user need root to make";
-    platform::testing::TempDir dir;
-    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
-    const uid_t writer = platform::testing::unprivilegedUser();
-    const uid_t planter = writer == 1 ? 2 : 1;
+TEST_F(MessageLogPlants, TheLogIsNeverOpenedThroughAnotherUsersPlant) {
     // The planter's chosen name is in a folder where the tool's user may make files.
     const std::string own = dir.file("own.txt"), chosen = dir.file("users/chosen.txt");
     ASSERT_TRUE(std::filesystem::create_directory(dir.file("users")));
     ASSERT_EQ(chown(dir.file("users").c_str(), writer, static_cast<gid_t>(-1)), 0);
-    const std::string shared = dir.file("shared");
     const std::string name = shared + "/msg.txt";
-    ASSERT_TRUE(std::filesystem::create_directory(shared));
-    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
 
     const struct {
         const char* what;
