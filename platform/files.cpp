@@ -51,6 +51,13 @@ std::optional<std::string> readWholeFile(const std::string& path) {
 
 namespace {
 
+// The permissions a rewrite keeps: those of the writer's own file, without the set-user, set-group and
+// sticky bits, which would make the new file run as the writer with what another user put in it;
+// another user's file, or none, gives the usual 0644.
+mode_t keptMode(const struct stat& st) {
+    return st.st_uid == geteuid() ? (st.st_mode & 0777) : 0644;
+}
+
 // Only a regular file is read: a pipe, a terminal or a device under the name (a link to /dev/zero
 // planted in a shared folder) is refused at once, never waited on or read without end. `flags` may
 // add O_NOFOLLOW; `mode` gets the permissions of the file read.
@@ -68,7 +75,7 @@ FileText readRegularText(const std::string& path, int flags, mode_t* mode = null
         return {std::nullopt, refused};
     }
     if (mode)
-        *mode = st.st_mode & 07777;
+        *mode = keptMode(st);
     std::string text;
     char buf[65536];
     for (;;) {
@@ -192,11 +199,11 @@ bool folderRefused(int error) {
     return error == EACCES || error == EPERM;
 }
 
-// The permissions of the regular file that the name is, for its rewrite; a new file gets the usual
-// 0644. Those of a file that a link under the name leads to are not taken.
+// The permissions kept from the regular file that the name is, for its rewrite; a new file gets the
+// usual 0644. Those of a file that a link under the name leads to are not taken.
 mode_t rewriteMode(const std::string& path) {
     struct stat st {};
-    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : 0644;
+    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? keptMode(st) : 0644;
 }
 
 Rewrite rewriteThroughTemporary(const std::string& path, const std::string& data, mode_t mode) {

@@ -421,6 +421,34 @@ TEST_F(FilesInASharedFolder, AnAppendNeverCopiesAFileThatAFlickeringLinkLeadsTo)
     EXPECT_EQ(contents(secret), "SECRET\n");
 }
 
+// In the writer's own folder another user's file that anyone may write, set-user-ID, under the name of
+// a file the writer rewrites: the rewrite is the writer's file now, and it must not keep the bits that
+// would run what the other user put in it as the writer.
+TEST_F(FilesInASharedFolder, ARewriteKeepsNoPermissionsOfAnotherUsersFile) {
+    const std::string folder = dir.file("writers");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    ASSERT_EQ(chown(folder.c_str(), writer, static_cast<gid_t>(-1)), 0);
+    const struct {
+        const char* what;
+        bool (*write)(const std::string& file);
+    } cases[] = {
+        {"whole", [](const std::string& file) { return platform::writeFileAtomicOrInPlace(file, "new\n"); }},
+        {"appended", [](const std::string& file) { return platform::appendToFile(file, "added\n"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = folder + "/" + c.what;
+        std::ofstream(file, std::ios::binary) << "#!/bin/sh\n";
+        ASSERT_EQ(chown(file.c_str(), planter, static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(chmod(file.c_str(), 06777), 0);
+        EXPECT_EQ(platform::testing::resultAsUnprivilegedUser([&] { return c.write(file); }), true);
+        struct stat st {};
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, writer);
+        EXPECT_EQ(st.st_mode & 07777, 0644u);
+    }
+}
+
 // A disk too full for the new contents, here a file size limit that leaves room for 6 bytes more: the
 // in-place write claims the space first, the append is cut back to where it began, and either leaves
 // the old contents whole. SIGXFSZ stays at its default, as in the programs: the limit must not end
