@@ -28,6 +28,8 @@ FileText readFileText(const std::string& path);
 // Writes `data` to a temporary file in the same folder and renames it over
 // `path`, so a crash or a full disk leaves the previous contents in place.
 // The temporary files that killed processes left in the folder go first.
+// The new file keeps the rwx permissions of the writer's own file; in place
+// of another user's file, or of none, it is 0644.
 // False, with errno telling why, when the new contents could not be written.
 // These writes take a file size limit (RLIMIT_FSIZE) as a full disk, EFBIG,
 // never as the SIGXFSZ that would end the program in the middle of one.
@@ -44,6 +46,8 @@ bool writeFileAtomicOrInPlace(const std::string& path, const std::string& data);
 
 // Adds `text` at the end of the file, creating it when absent, by a whole
 // rewrite through writeFileAtomic, so that a kill adds all of it or nothing.
+// The old lines are those of the file that the name itself is: a link under
+// the name is no file to append to.
 // A plain append where the folder refuses the rewrite, and where the file may
 // be written but not read, to the regular file that the name is, as in
 // writeFileAtomicOrInPlace. A file that may not be written is left as it is.
