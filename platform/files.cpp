@@ -51,11 +51,11 @@ std::optional<std::string> readWholeFile(const std::string& path) {
 
 namespace {
 
-// The permissions a rewrite keeps: those of the writer's own file, without the set-user, set-group and
-// sticky bits, which would make the new file run as the writer with what another user put in it;
-// another user's file, or none, gives the usual 0644.
+// The permissions a rewrite keeps: the rwx bits of the file it replaces, never the set-user, set-group
+// and sticky bits, which would make the new file, the writer's own, run as the writer with what another
+// user put in it.
 mode_t keptMode(const struct stat& st) {
-    return st.st_uid == geteuid() ? (st.st_mode & 0777) : 0644;
+    return st.st_mode & 0777;
 }
 
 // Only a regular file is read: a pipe, a terminal or a device under the name (a link to /dev/zero

@@ -28,8 +28,8 @@ FileText readFileText(const std::string& path);
 // Writes `data` to a temporary file in the same folder and renames it over
 // `path`, so a crash or a full disk leaves the previous contents in place.
 // The temporary files that killed processes left in the folder go first.
-// The new file keeps the rwx permissions of the writer's own file; in place
-// of another user's file, or of none, it is 0644.
+// The new file keeps the rwx permissions of the file it replaces (never its
+// set-user, set-group or sticky bit); a new file is 0644.
 // False, with errno telling why, when the new contents could not be written.
 // These writes take a file size limit (RLIMIT_FSIZE) as a full disk, EFBIG,
 // never as the SIGXFSZ that would end the program in the middle of one.

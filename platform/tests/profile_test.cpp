@@ -422,8 +422,8 @@ TEST_F(FilesInASharedFolder, AnAppendNeverCopiesAFileThatAFlickeringLinkLeadsTo)
 }
 
 // In the writer's own folder another user's file that anyone may write, set-user-ID, under the name of
-// a file the writer rewrites: the rewrite is the writer's file now, and it must not keep the bits that
-// would run what the other user put in it as the writer.
+// a file the writer rewrites: the rewrite is the writer's file now, and it keeps the file's rwx bits
+// but not those that would run what the other user put in it as the writer.
 TEST_F(FilesInASharedFolder, ARewriteKeepsNoPermissionsOfAnotherUsersFile) {
     const std::string folder = dir.file("writers");
     ASSERT_TRUE(std::filesystem::create_directory(folder));
@@ -445,7 +445,7 @@ TEST_F(FilesInASharedFolder, ARewriteKeepsNoPermissionsOfAnotherUsersFile) {
         struct stat st {};
         ASSERT_EQ(stat(file.c_str(), &st), 0);
         EXPECT_EQ(st.st_uid, writer);
-        EXPECT_EQ(st.st_mode & 07777, 0644u);
+        EXPECT_EQ(st.st_mode & 07777, 0777u);
     }
 }
 
