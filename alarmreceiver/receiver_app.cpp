@@ -3,6 +3,7 @@
 
 #include "alarmreceiver/events_log.h"
 #include "alarmreceiver/receiver_window.h"
+#include "platform/gui/tray_window.h"
 
 TKordelApp::TKordelApp() = default;
 TKordelApp::~TKordelApp() = default;
@@ -12,6 +13,6 @@ void TKordelApp::InitMainWindow() {
 }
 
 void TKordelApp::ShowMainWindow() {
-    frame_->show();
+    platform::gui::restoreWindow(frame_.get(), platform::gui::RestoreBy::Person);
     qCInfo(lcEvents) << "show";
 }

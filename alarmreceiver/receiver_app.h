@@ -14,7 +14,8 @@ public:
     ~TKordelApp();
 
     void InitMainWindow();
-    // What a second start asks for: shown as it is, a minimised window stays minimised.
+    // What a second start asks for, as the person's own request: the window
+    // back from the tray or from its icon, raised and active.
     void ShowMainWindow();
     TSDIDecFrame* GetMainWindow() const { return frame_.get(); }
 

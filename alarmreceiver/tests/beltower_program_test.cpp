@@ -185,7 +185,8 @@ TEST(Beltower, AnotherUserCannotConnectToItsSocket) {
     EXPECT_EQ(refused, true);
 }
 
-TEST(TKordelApp, ShowsAHiddenWindowAndLeavesAMinimisedOneMinimised) {
+// A second start brings the window back from the tray and from its icon.
+TEST(TKordelApp, ShowsAHiddenOrMinimisedWindowAgain) {
     platform::testing::TempDir dir;
     const QString previous = QDir::currentPath();
     QDir::setCurrent(QString::fromStdString(dir.path()));
@@ -199,10 +200,14 @@ TEST(TKordelApp, ShowsAHiddenWindowAndLeavesAMinimisedOneMinimised) {
         app.ShowMainWindow();
         EXPECT_TRUE(frame->isVisible());
         frame->showMinimized();
+        app.ShowMainWindow();
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_FALSE(frame->isMinimized());
+        frame->showMinimized();
         frame->hide();
         app.ShowMainWindow();
         EXPECT_TRUE(frame->isVisible());
-        EXPECT_TRUE(frame->isMinimized());
+        EXPECT_FALSE(frame->isMinimized());
     }
     EXPECT_TRUE(prompts.seen.empty());
     QDir::setCurrent(previous);

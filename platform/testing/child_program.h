@@ -50,10 +50,11 @@ public:
         return true;
     }
 
-    // Whether it ended by itself with exit code 0 within 10 s.
+    // Whether it ended by itself with exit code 0 within 10 s (or already had, under an event loop).
     bool finish() {
-        return process_.waitForFinished(10000) && process_.exitStatus() == QProcess::NormalExit &&
-               process_.exitCode() == 0;
+        if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(10000))
+            return false;
+        return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
     }
 
     bool sendSignal(int signalNumber) {

@@ -58,6 +58,22 @@ public:
         xcb_flush(c_);
     }
 
+    // Asks it to minimise `window`, as a pager or a taskbar does (ICCCM's
+    // WM_CHANGE_STATE to the iconic state).
+    void iconify(xcb_window_t window) {
+        constexpr std::uint32_t IconicState = 3;
+        xcb_client_message_event_t request{};
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.format = 32;
+        request.window = window;
+        request.type = atom("WM_CHANGE_STATE");
+        request.data.data32[0] = IconicState;
+        xcb_send_event(c_, 0, root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&request));
+        xcb_flush(c_);
+    }
+
     // Whether `window` is mapped with its frame, neither withdrawn nor iconified.
     bool viewable(xcb_window_t window) {
         xcb_get_window_attributes_reply_t* reply =

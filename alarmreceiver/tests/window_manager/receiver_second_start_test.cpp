@@ -1,0 +1,87 @@
+// The receiver under a real window manager: a second start of the program
+// brings the first copy's window back, from its icon or hidden, raised and
+// with the keyboard, as the person asked for it.
+#include "alarmreceiver/receiver_app.h"
+#include "alarmreceiver/receiver_window.h"
+#include "alarmreceiver/single_instance.h"
+#include "platform/gui/testing/window_manager.h"
+#include "platform/testing/child_program.h"
+#include "platform/testing/free_udp_port.h"
+#include "platform/testing/pump_until.h"
+#include "platform/testing/scripted_prompts.h"
+#include "platform/testing/temp_dir.h"
+
+#include <QDir>
+#include <QProcessEnvironment>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using platform::testing::pumpUntil;
+
+TEST(ReceiverUnderAWindowManager, ASecondStartBringsItBackWithTheKeyboard) {
+    platform::gui::testing::Openbox openbox;
+    ASSERT_TRUE(openbox.running()) << "openbox did not take the display";
+    platform::testing::TempDir dir;
+    const QString previousDir = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(dir.path()));
+    dir.write("rostrel.INI", "[Settings]\r\nport=" + std::to_string(platform::testing::freeUdpPort()) + "\r\n");
+    platform::testing::ScriptedPrompts prompts;
+    {
+        // The first copy, as the program makes it; the test's session bus is the desktop's.
+        TKordelApp app;
+        app.InitMainWindow();
+        TSDIDecFrame* frame = app.GetMainWindow();
+        SingleInstance instance;
+        ASSERT_TRUE(instance.claim());
+        QObject::connect(&instance, &SingleInstance::showRequested, frame, [&app] { app.ShowMainWindow(); });
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+        QWidget typing;
+        typing.setWindowTitle("typing");
+        typing.resize(300, 200);
+        typing.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&typing));
+        const auto frameId = static_cast<xcb_window_t>(frame->winId());
+        const auto typingId = static_cast<xcb_window_t>(typing.winId());
+
+        // Without a tray on the desktop its own Minimize button minimises it.
+        const struct {
+            const char* how;
+            std::function<void()> away;
+        } cases[] = {
+            {"minimised by its own button", [&] { frame->findChild<QPushButton*>("102")->click(); }},
+            {"minimised by the window manager", [&] { openbox.iconify(frameId); }},
+            {"hidden, as to the tray", [&] { frame->hide(); }},
+            {"minimised by its own button again", [&] { frame->findChild<QPushButton*>("102")->click(); }},
+        };
+        for (const auto& [how, away] : cases) {
+            SCOPED_TRACE(how);
+            openbox.activate(typingId);
+            ASSERT_TRUE(pumpUntil([&] { return openbox.inputFocus() == typingId; }));
+            away();
+            ASSERT_TRUE(pumpUntil([&] { return !openbox.viewable(frameId); }));
+
+            platform::testing::ChildProgram second(BELTOWER_PATH, {}, QProcessEnvironment::systemEnvironment(),
+                                                   false, QString::fromStdString(dir.path()));
+            ASSERT_TRUE(second.started());
+            // It asks the first copy over the bus and ends: this copy answers meanwhile.
+            EXPECT_TRUE(pumpUntil([&] { return !second.running(); }));
+            EXPECT_TRUE(second.finish()) << second.err();
+            EXPECT_TRUE(pumpUntil([&] {
+                return openbox.viewable(frameId) && !frame->isMinimized() && openbox.inputFocus() == frameId;
+            })) << "viewable " << openbox.viewable(frameId) << ", minimised " << frame->isMinimized()
+                << ", the keyboard with " << openbox.inputFocus() << ", the window is " << frameId;
+        }
+    }
+    EXPECT_TRUE(prompts.seen.empty());
+    QDir::setCurrent(previousDir);
+}
+
+} // namespace
