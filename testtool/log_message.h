@@ -13,9 +13,12 @@ public:
     LogMessage& operator=(const LogMessage&) = delete;
 
     // Keeps the last two runs ("msg_old.txt", "msg_old2.txt") and opens a
-    // fresh "msg.txt" in the working folder for appending; null when it
-    // cannot be opened, or is anything but a regular file of that name
-    // (a link, a pipe). Failed renames are ignored.
+    // fresh "msg.txt" in the working folder for appending. Where "msg.txt"
+    // is anything but the user's own regular file (another user's plant in
+    // a shared folder: a link, a pipe, their file) nothing is moved and the
+    // result is null; where an older run cannot move on, the runs before
+    // stay and this one goes on in "msg.txt". Null, said once on stderr
+    // with the reason, when the tool runs without its log.
     static FILE* openRotated();
 
     // Takes the stream (may be null) and owns it from now on.
@@ -27,13 +30,17 @@ public:
     bool log(const char* text);
     void flush();
     // Writes a pending repeat count as a last line with no text, then
-    // closes the stream.
+    // closes the stream. A write that fails (a full disk, a file size
+    // limit) is said once on stderr; the texts are told as before.
     void close();
 
     int repeatCount() const { return repeats_; }
 
 private:
+    void tellWriteFailed();
+
     FILE* file_ = nullptr;
+    bool toldWriteFailed_ = false;
     std::string last_;
     int repeats_ = 0;
 };

@@ -61,6 +61,9 @@ TEST_F(LogFolder, ThePendingCountIsWrittenAtClose) {
 
 TEST_F(LogFolder, ThreeStartsKeepTheLastThreeRuns) {
     for (const char* run : {"first", "second", "third", "fourth"}) {
+        // The user's own log moves on though it may not be written.
+        if (std::string(run) == "fourth")
+            ASSERT_EQ(chmod(dir.file("msg.txt").c_str(), 0444), 0);
         LogMessage log;
         log.setFile(LogMessage::openRotated());
         log.log(run);
@@ -98,7 +101,8 @@ TEST_F(LogFolder, WithoutAFileTextsAreStillTold) {
 using MessageLogPlants = platform::testing::SharedFolderTest;
 
 // In a shared sticky folder another user planted "msg.txt" first. The tool's start (twice) neither
-// writes through the plant nor waits on it: it runs without a log.
+// writes through the plant nor waits on it, and moves none of the user's older runs on: it runs without
+// a log and says why.
 TEST_F(MessageLogPlants, TheLogIsNeverOpenedThroughAnotherUsersPlant) {
     // The planter's chosen name is in a folder where the tool's user may make files.
     const std::string own = dir.file("own.txt"), chosen = dir.file("users/chosen.txt");
@@ -106,29 +110,41 @@ TEST_F(MessageLogPlants, TheLogIsNeverOpenedThroughAnotherUsersPlant) {
     ASSERT_EQ(chown(dir.file("users").c_str(), writer, static_cast<gid_t>(-1)), 0);
     const std::string name = shared + "/msg.txt";
 
+    enum class Plant { Link, Pipe, File };
     const struct {
         const char* what;
-        bool pipe;
+        Plant plant;
         const std::string& target;
         bool read;
+        const char* reason;
     } cases[] = {
-        {"a link to a file of the tool's user", false, own, false},
-        {"a link to a name that does not exist", false, chosen, false},
-        {"a pipe with a reader", true, own, true},
-        {"a pipe that nobody reads", true, own, false},
+        {"a link to a file of the tool's user", Plant::Link, own, false, "it is a link"},
+        {"a link to a name that does not exist", Plant::Link, chosen, false, "it is a link"},
+        {"a pipe with a reader", Plant::Pipe, own, true, "it is not a regular file"},
+        {"a pipe that nobody reads", Plant::Pipe, own, false, "it is not a regular file"},
+        {"a file that anyone may write", Plant::File, own, false, "it is another user's file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         dir.write("own.txt", "the user's own\n");
         ASSERT_EQ(chown(own.c_str(), writer, static_cast<gid_t>(-1)), 0);
-        ASSERT_EQ(c.pipe ? mkfifo(name.c_str(), 0666) : symlink(c.target.c_str(), name.c_str()), 0);
-        if (c.pipe) {
+        for (const char* older : {"msg_old.txt", "msg_old2.txt"}) {
+            dir.write(std::string("shared/") + older, std::string("   0 ") + older + "\n");
+            ASSERT_EQ(chown((shared + "/" + older).c_str(), writer, static_cast<gid_t>(-1)), 0);
+        }
+        switch (c.plant) {
+        case Plant::Link: ASSERT_EQ(symlink(c.target.c_str(), name.c_str()), 0); break;
+        case Plant::Pipe: ASSERT_EQ(mkfifo(name.c_str(), 0666), 0); break;
+        case Plant::File: dir.write("shared/msg.txt", "the planter's\n"); break;
+        }
+        if (c.plant != Plant::Link) {
             ASSERT_EQ(chmod(name.c_str(), 0666), 0); // the tool's user may open it, whatever the umask
         }
         ASSERT_EQ(lchown(name.c_str(), planter, static_cast<gid_t>(-1)), 0);
         const int reader = c.read ? open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
         ASSERT_EQ(reader >= 0, c.read);
 
+        ::testing::internal::CaptureStderr();
         const auto withoutLog = platform::testing::resultAsUnprivilegedUser([&] {
             alarm(10);
             if (chdir(shared.c_str()) != 0)
@@ -142,9 +158,17 @@ TEST_F(MessageLogPlants, TheLogIsNeverOpenedThroughAnotherUsersPlant) {
             }
             return true;
         });
+        const std::string told = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(withoutLog, true);
+        const std::string line =
+            std::string("qm40test: running without the message log msg.txt: ") + c.reason;
+        EXPECT_EQ(told, line + "\n" + line + "\n");
         EXPECT_EQ(dir.read("own.txt"), "the user's own\n");
         EXPECT_FALSE(std::filesystem::exists(chosen));
+        EXPECT_EQ(dir.read("shared/msg_old.txt"), "   0 msg_old.txt\n");
+        EXPECT_EQ(dir.read("shared/msg_old2.txt"), "   0 msg_old2.txt\n");
+        if (c.plant == Plant::File)
+            EXPECT_EQ(dir.read("shared/msg.txt"), "the planter's\n");
         if (reader >= 0) {
             char got[64];
             EXPECT_LE(read(reader, got, sizeof got), 0) << "the planter's reader received a line";

@@ -245,6 +245,11 @@ TEST(QM40testProgram, AFileSizeLimitStopsTheLogNotTheProgram) {
     ASSERT_TRUE(run.signal(SIGTERM));
     EXPECT_EQ(run.endedWith(5000), 0) << run.err();
     EXPECT_LE(run.dir.read("msg.txt").size(), 128u);
+    // Said once, with the reason.
+    const std::string told = "running without the message log msg.txt: File too large\n";
+    const std::string err = run.err();
+    EXPECT_NE(err.find(told), std::string::npos) << err;
+    EXPECT_EQ(err.find(told), err.rfind(told)) << err;
 }
 
 } // namespace
