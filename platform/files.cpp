@@ -235,32 +235,38 @@ Rewrite rewriteThroughTemporary(const std::string& path, const std::string& data
 }
 
 // Opens the regular file that `path` itself is, for a write in place; -1 with errno set when it is none.
-// Another user may plant a link, a pipe or a device under a name in a shared folder: a link is never
-// followed, and nothing but the node that the name was looked up as is opened.
+// Another user may plant a link, a pipe or a device under a name in a shared folder, or swap one in
+// between the look and the open: a link is never followed, and nothing but the node that the name was
+// looked up as is written.
 int openRegularInPlace(const std::string& path, int flags, struct stat& opened) {
     struct stat named {};
     if (lstat(path.c_str(), &named) != 0)
         return -1;
-    // Every node but a regular file is refused here; the node check after the open refuses them too (it
-    // is masked by this one, and this one by it, for anything that stays under the name).
+    // A link, pipe or device under the name is not even opened: an open may act by itself (a tape
+    // rewinds, a terminal hangs up). For what stays under the name, O_NOFOLLOW and the node check after
+    // the open refuse it as well, so this look shows alone only with those taken out.
     if (!S_ISREG(named.st_mode)) {
         errno = S_ISLNK(named.st_mode) ? ELOOP : EINVAL;
         return -1;
     }
-    // A second name makes the file another one too: a hard link planted to a file of the writer's. The
-    // count is looked at again after the open, which masks this look for a second name that stays.
+    // A second name makes the file another one too: a hard link planted to a file of the writer's is
+    // not written. The count after the open refuses a second name that stays as well.
     if (named.st_nlink != 1) {
         errno = EMLINK;
         return -1;
     }
-    // Should the name have changed since: no wait on a pipe, no terminal made the controlling one. A
-    // link followed here would be caught by the node check below, which O_NOFOLLOW masks.
+    // For a name swapped since the look: O_NONBLOCK keeps the open from waiting for ever on a pipe
+    // that nobody reads (nothing after the open can mend that); O_NOCTTY keeps a terminal from becoming
+    // the controlling one; O_NOFOLLOW refuses a link (the node match below would refuse the file it
+    // leads to, after an open that may have acted).
     const int fd = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return -1;
     int error = fstat(fd, &opened) != 0 ? errno : 0;
-    // The name was made anew between the look and the open: another file, a hard link to one, a pipe.
-    // The link count is looked at again: the look's may have been read as a planted second name went.
+    // The node match refuses whatever was swapped in since the look: another regular file, a pipe. The
+    // count refuses a second name given to the looked-up file itself after the look, which the match
+    // cannot see. A hard link swapped in to another file of the writer's fails both: each masks the
+    // other there.
     if (!error && (!S_ISREG(opened.st_mode) || opened.st_dev != named.st_dev ||
                    opened.st_ino != named.st_ino || opened.st_nlink != 1))
         error = ESTALE;
@@ -319,6 +325,8 @@ bool mayBeReplaced(const std::string& path) {
 
 bool writeFileAtomic(const std::string& path, const std::string& data) {
     const FileSizeSignalHeld held;
+    if (!mayBeReplaced(path))
+        return false;
     return rewriteThroughTemporary(path, data, rewriteMode(path)) == Rewrite::Done;
 }
 

@@ -29,7 +29,9 @@ FileText readFileText(const std::string& path);
 // `path`, so a crash or a full disk leaves the previous contents in place.
 // The temporary files that killed processes left in the folder go first.
 // The new file keeps the rwx permissions of the file it replaces (never its
-// set-user, set-group or sticky bit); a new file is 0644.
+// set-user, set-group or sticky bit); a new file is 0644. A file that may
+// not be written (0444) is left as it is, though the folder would let the
+// rename replace it: false with EACCES.
 // False, with errno telling why, when the new contents could not be written.
 // These writes take a file size limit (RLIMIT_FSIZE) as a full disk, EFBIG,
 // never as the SIGXFSZ that would end the program in the middle of one.
@@ -40,8 +42,11 @@ bool writeFileAtomic(const std::string& path, const std::string& data);
 // temporary file or the rename (no right to make an entry in it, or a sticky
 // folder keeping another user's file), the file itself is written in place if
 // it may be written: only a regular file that the name itself is, never one
-// that a link leads to. A rewrite that failed otherwise (a full disk, an I/O
-// error) writes nothing in place. False, with errno, when nothing was written.
+// that a link leads to, and never one with a second name (a hard link that
+// another user may have planted to a file of the writer's; so a file of the
+// user's own with a backup link, `cp -al`, in such a folder is not written
+// either). A rewrite that failed otherwise (a full disk, an I/O error) writes
+// nothing in place. False, with errno, when nothing was written.
 bool writeFileAtomicOrInPlace(const std::string& path, const std::string& data);
 
 // Adds `text` at the end of the file, creating it when absent, by a whole

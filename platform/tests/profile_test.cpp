@@ -163,8 +163,9 @@ TEST(Files, AFileThatCannotBeReadIsNotAMissingOne) {
 
 // Where the folder refuses the temporary file or its rename, a file that may be written is written in
 // place: a whole file over its old contents, an appended text at its end. Where the rewrite can be made
-// it is still used (the file is a new one). Root ignores a folder's permissions: the writer is another
-// user, and the files not its own are root's.
+// it is still used (the file is a new one). The settings' rewrite alone (writeFileAtomic) is never made
+// in place, and leaves a file that may not be written as it is too. Root ignores a folder's
+// permissions: the writer is another user, and the files not its own are root's.
 TEST(Files, AFolderThatRefusesTheRewriteGetsAnInPlaceWriteWhereTheFileMayBeWritten) {
     if (geteuid() != 0)
         GTEST_SKIP() << "files of another user need root to make";
@@ -195,10 +196,12 @@ TEST(Files, AFolderThatRefusesTheRewriteGetsAnInPlaceWriteWhereTheFileMayBeWritt
         SCOPED_TRACE(c.what);
         const std::string folder = dir.file(std::to_string(++n));
         const std::string whole = folder + "/whole.dat", log = folder + "/day.log";
+        const std::string settings = folder + "/settings.ini";
+        const std::string files[] = {whole, log, settings};
         ASSERT_TRUE(std::filesystem::create_directory(folder));
-        struct stat before[2]{};
-        for (int i = 0; i < 2; ++i) {
-            const std::string& file = i == 0 ? whole : log;
+        struct stat before[3]{};
+        for (int i = 0; i < 3; ++i) {
+            const std::string& file = files[i];
             std::ofstream(file, std::ios::binary) << old;
             ASSERT_EQ(chmod(file.c_str(), c.fileMode), 0);
             ASSERT_EQ(chown(file.c_str(), c.writersFiles ? writer : 0, static_cast<gid_t>(-1)), 0);
@@ -213,13 +216,16 @@ TEST(Files, AFolderThatRefusesTheRewriteGetsAnInPlaceWriteWhereTheFileMayBeWritt
             c.written);
         EXPECT_EQ(resultAsUnprivilegedUser([&] { return platform::appendToFile(log, "added\r\n"); }),
                   c.written);
+        EXPECT_EQ(resultAsUnprivilegedUser([&] { return platform::writeFileAtomic(settings, "new\r\n"); }),
+                  c.rewritten);
 
         EXPECT_EQ(contents(whole), c.written ? "new\r\n" : old);
         EXPECT_EQ(contents(log), c.written ? old + "added\r\n" : old);
-        for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(contents(settings), c.rewritten ? "new\r\n" : old);
+        for (int i = 0; i < 3; ++i) {
             struct stat after {};
-            ASSERT_EQ(stat(i == 0 ? whole.c_str() : log.c_str(), &after), 0);
-            EXPECT_EQ(after.st_ino != before[i].st_ino, c.rewritten) << (i == 0 ? whole : log);
+            ASSERT_EQ(stat(files[i].c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino != before[i].st_ino, c.rewritten) << files[i];
         }
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             EXPECT_FALSE(entry.path().filename().string().starts_with(".tmp")) << entry.path();
@@ -451,8 +457,8 @@ TEST_F(FilesInASharedFolder, ARewriteKeepsNoPermissionsOfAnotherUsersFile) {
 
 // A disk too full for the new contents, here a file size limit that leaves room for 6 bytes more: the
 // in-place write claims the space first, the append is cut back to where it began, and either leaves
-// the old contents whole. SIGXFSZ stays at its default, as in the programs: the limit must not end
-// the writer with its append half made.
+// the old contents whole. SIGXFSZ stays at its default here, as for a program that does not ignore
+// it: the limit must not end the writer with its append half made.
 TEST(Files, AnInPlaceWriteThatTheDiskCannotHoldLeavesTheOldContents) {
     TempDir dir;
     ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);

@@ -2,6 +2,7 @@
 // rewrite, and the file helpers that must never create or lose a file.
 #include "analyzer/main/program_state.h"
 #include "analyzer/main/settings_files.h"
+#include "platform/testing/other_user.h"
 #include "platform/testing/scripted_prompts.h"
 #include "platform/testing/temp_dir.h"
 
@@ -11,6 +12,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -196,6 +198,30 @@ TEST_F(SettingsFilesOnDisk, AFullDiskDuringTheRewriteKeepsTheOldFile) {
     EXPECT_EQ(entries(), std::vector<std::string>{"qm-40.dat"});
     ASSERT_EQ(prompts.seen.size(), 1u);
     EXPECT_EQ(prompts.seen[0].text, "The file \"qm-40.dat\" could not be saved: File too large.");
+}
+
+// A file that its user made read-only (0444) is left as it is, though the folder would let the rewrite
+// replace it, and the failed save is reported. Run as the unprivileged user: root may write any file.
+TEST_F(SettingsFilesOnDisk, AFileThatMayNotBeWrittenIsLeftAndReported) {
+    const std::string old = "5\r\n-2\r\n0\r\n1\r\n1\r\n0\r\n1\r\n3\r\n";
+    dir.write("qm-40.dat", old);
+    const uid_t user = platform::testing::unprivilegedUser();
+    for (const std::string& entry : {dir.path(), dir.file("qm-40.dat")})
+        ASSERT_EQ(chown(entry.c_str(), user, static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(chmod(dir.file("qm-40.dat").c_str(), 0444), 0);
+    struct stat before {};
+    ASSERT_EQ(stat(dir.file("qm-40.dat").c_str(), &before), 0);
+
+    const auto leftAndReported = platform::testing::resultAsUnprivilegedUser([&] {
+        return !rewriteQm40Dat({{PresetLine, "9"}}) && prompts.seen.size() == 1 &&
+               prompts.seen[0].text == "The file \"qm-40.dat\" could not be saved: Permission denied.";
+    });
+    EXPECT_EQ(leftAndReported, true);
+    struct stat after {};
+    ASSERT_EQ(stat(dir.file("qm-40.dat").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(dir.read("qm-40.dat"), old);
+    EXPECT_EQ(entries(), std::vector<std::string>{"qm-40.dat"});
 }
 
 // Run as root, permissions do not keep the program out; a folder in the file's place does.
