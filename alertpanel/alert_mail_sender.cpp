@@ -47,8 +47,12 @@ Mailer outsideMailer() {
                       .arg(file.absoluteFilePath());
     }
     const QString debian = QStandardPaths::findExecutable("sendemail");
-    if (!debian.isEmpty())
+    if (!debian.isEmpty()) {
+        // The person who put it there learns why it did not run.
+        if (!refusal.isEmpty())
+            qWarning("rostrel: %s %s is run instead.", qPrintable(refusal), qPrintable(debian));
         return {debian, {}};
+    }
     if (refusal.isEmpty())
         refusal =
             QString("There is no SendEmail.exe in %1 and no sendemail on the PATH.").arg(QDir::currentPath());

@@ -23,6 +23,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 namespace {
 
 using platform::testing::FixedLocalTime;
@@ -216,8 +218,10 @@ TEST_F(AlertDispatch, AMailerOfAnotherUserIsNotRun) {
     dir.write("rostrel.INI", settings("pCellPhone=\r\n"));
     open();
     for (const auto& c : cases) {
-        if (c.needsRoot && geteuid() != 0)
-            continue; // a file of another user needs root to make
+        if (c.needsRoot && geteuid() != 0) {
+            std::printf("skipped \"%s\": a file of another user needs root to make\n", c.what);
+            continue;
+        }
         SCOPED_TRACE(c.what);
         prompts.seen.clear();
         std::filesystem::remove(dir.file("SendEmail.exe"));
@@ -230,6 +234,25 @@ TEST_F(AlertDispatch, AMailerOfAnotherUserIsNotRun) {
             << prompts.seen[0].text;
         EXPECT_TRUE(recordedArguments(dir, 1).empty());
     }
+
+    // With sendemail on the PATH the mail goes through it, and stderr says why the folder's was passed
+    // over.
+    ASSERT_TRUE(std::filesystem::create_directory(dir.file("programs")));
+    qputenv("PATH", QByteArray::fromStdString(dir.file("programs")));
+    writeScript(dir, "programs/sendemail", ": > sendemail.ran\n");
+    prompts.seen.clear();
+    ::testing::internal::CaptureStderr();
+    dialog().Alert(0, 112);
+    const bool sent = pumpUntil([&] { return std::filesystem::exists(dir.file("sendemail.ran")); });
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(sent);
+    EXPECT_TRUE(pumpUntil([&] { return !dialog().mailSender().queue().busy(); }));
+    EXPECT_TRUE(prompts.seen.empty());
+    EXPECT_TRUE(recordedArguments(dir, 1).empty());
+    EXPECT_NE(told.find("SendEmail.exe is not run: it is another user's, or any user may change it. " +
+                        dir.file("programs/sendemail") + " is run instead."),
+              std::string::npos)
+        << told;
 }
 
 // The panel once froze until the mailer ended, however long that took.
