@@ -15,12 +15,15 @@ TEST(SpectrumSweep, HeaderRangesBecomeBandPoints) {
         int iStart, iStop;
     };
     const Case cases[] = {
-        {88, 108, 88, 108, 0, 800},    // 801 points
-        {88, 0, 88, 108, 0, 800},      // no stop: the band's end
-        {88, 88.5f, 88, 89, 0, 40},    // raised to 89 MHz
-        {98, 100, 98, 100, 400, 480},  //
+        {88, 108, 88, 108, 0, 800},   // 801 points
+        {88, 0, 88, 108, 0, 800},     // no stop: the band's end
+        {88, 88.5f, 88, 89, 0, 40},   // raised to 89 MHz
+        {98, 100, 98, 100, 400, 480}, //
+        // Floats a little under 98.1 and 101.1: the nearest point, not the one below.
+        {98.1f, 101.1f, 98.1f, 101.1f, 404, 524},
         {87.5f, 108, 88, 108, 0, 800}, // below the band: negative points before
-        {80, 120, 88, 108, 0, 800},    {110, 108, 108, 108, 800, 800},
+        {80, 120, 88, 108, 0, 800},
+        {110, 108, 108, 108, 800, 800},
         {107, 89, 107, 89, 760, 40}, // an empty range
     };
     for (const Case& c : cases) {
