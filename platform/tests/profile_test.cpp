@@ -1,6 +1,7 @@
 // INI files by the private-profile rules, and whole-file rewrites, their temporaries and unreadable files.
 #include "platform/files.h"
 #include "platform/profile.h"
+#include "platform/testing/open_stops.h"
 #include "platform/testing/other_user.h"
 #include "platform/testing/shared_folder.h"
 #include "platform/testing/temp_dir.h"
@@ -320,10 +321,15 @@ TEST_F(FilesInASharedFolder, AnInPlaceWriteTakesNothingPlantedUnderTheName) {
     }
 }
 
-// Another user with rights on the folder swaps the name, between the writer's look at it and its open,
-// for another file of the writer's: a link to it, a hard link to it (a regular file that is another
-// file too), or a pipe that nobody reads (an open that would wait for ever). The other file never
-// changes, and every write ends. The folder refuses the writer's rewrite, so every write is in place.
+// Another user with rights on the folder puts another file of the writer's under the name: a link to
+// it, a hard link to it (a regular file that is another file too), or a pipe that nobody reads (an open
+// that would wait for ever). The writer is held at each of its opens of the name, so that every open
+// meets the plant: put there after the writer's look found the file it writes, and taken away again as
+// the open returns; or there from before the look. The other file never changes, and every write ends.
+// The folder refuses the writer's rewrite, so every write is in place.
+// The open's guards mask each other in pairs that show only when both are out: O_NOFOLLOW and the node
+// match after the open for the link, the link counts before and after the open for the hard link from
+// before the look. The node match alone shows by the hard link at the open, O_NONBLOCK by the pipe.
 TEST(Files, AnInPlaceWriteNeverReachesAnotherFileWhileTheNameIsSwapped) {
     if (geteuid() != 0)
         GTEST_SKIP() << "a folder closed to the writer and open to the swapper needs root to make";
@@ -334,49 +340,62 @@ TEST(Files, AnInPlaceWriteNeverReachesAnotherFileWhileTheNameIsSwapped) {
     const std::string folder = dir.file("closed");
     ASSERT_TRUE(std::filesystem::create_directory(folder));
     ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
-    const std::string name = folder + "/name.dat", spare = folder + "/spare", regular = folder + "/regular";
+    const std::string name = folder + "/name.dat", held = folder + "/held";
 
+    const auto makeLink = [](const std::string& o, const std::string& at) {
+        return symlink(o.c_str(), at.c_str());
+    };
+    const auto makeHardLink = [](const std::string& o, const std::string& at) {
+        return link(o.c_str(), at.c_str());
+    };
+    const auto makePipe = [](const std::string&, const std::string& at) { return makePublicPipe(at); };
     const struct {
         const char* what;
         int (*make)(const std::string& other, const std::string& at);
+        bool fromTheLook;
     } cases[] = {
-        {"a link",
-         [](const std::string& o, const std::string& at) { return symlink(o.c_str(), at.c_str()); }},
-        {"a hard link",
-         [](const std::string& o, const std::string& at) { return link(o.c_str(), at.c_str()); }},
-        {"a pipe", [](const std::string&, const std::string& at) { return makePublicPipe(at); }},
+        {"a link at the open", makeLink, false},
+        {"a hard link at the open", makeHardLink, false},
+        {"a hard link from before the look", makeHardLink, true},
+        {"a pipe at the open", makePipe, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::ofstream(other, std::ios::binary) << "the writer's other file\r\n";
         ASSERT_EQ(chown(other.c_str(), writer, static_cast<gid_t>(-1)), 0);
-        const pid_t swapper = fork();
-        ASSERT_GE(swapper, 0);
-        if (swapper == 0) {
-            for (;;) {
-                const int fd = open(regular.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-                if (fd < 0 || write(fd, "old\r\n", 5) != 5 || fchmod(fd, 0666) != 0 || close(fd) != 0 ||
-                    rename(regular.c_str(), name.c_str()) != 0 || c.make(other, spare) != 0 ||
-                    rename(spare.c_str(), name.c_str()) != 0)
-                    _exit(1);
-            }
+        std::ofstream(name, std::ios::binary) << "old\r\n";
+        ASSERT_EQ(chmod(name.c_str(), 0666), 0);
+        if (c.fromTheLook) {
+            ASSERT_EQ(rename(name.c_str(), held.c_str()), 0);
+            ASSERT_EQ(c.make(other, name), 0);
         }
-        const auto ended = platform::testing::resultAsUnprivilegedUser([&] {
-            alarm(30);
-            for (int i = 0; i < 2000; ++i) {
+        int met = 0;
+        bool planted = true;
+        const auto ended = platform::testing::resultAsUnprivilegedUserStoppedAtOpens(
+            name,
+            [&] {
+                alarm(5);
                 (void)platform::writeFileAtomicOrInPlace(name, "new\r\n");
                 (void)platform::appendToFile(name, "added\r\n");
-            }
-            return true;
-        });
-        int status = 0;
-        const bool swapping = waitpid(swapper, &status, WNOHANG) == 0;
-        kill(swapper, SIGKILL);
-        waitpid(swapper, &status, 0);
-        EXPECT_TRUE(swapping) << "the swapper stopped";
+                return true;
+            },
+            [&](const platform::testing::OpenStop& stop) {
+                if (c.fromTheLook)
+                    return;
+                if (stop.entering) {
+                    ++met;
+                    planted = planted && rename(name.c_str(), held.c_str()) == 0 && c.make(other, name) == 0;
+                } else {
+                    planted = planted && unlink(name.c_str()) == 0 && rename(held.c_str(), name.c_str()) == 0;
+                }
+            });
+        EXPECT_TRUE(planted);
         EXPECT_EQ(ended, true) << "a write did not end";
+        if (!c.fromTheLook) {
+            EXPECT_GE(met, 2) << "the writes' opens did not meet the plant";
+        }
         EXPECT_EQ(contents(other), "the writer's other file\r\n");
-        for (const std::string& entry : {name, spare, regular})
+        for (const std::string& entry : {name, held})
             std::filesystem::remove(entry);
     }
 }
