@@ -440,6 +440,93 @@ TEST_F(FilesInASharedFolder, AnAppendNeverCopiesAFileThatAFlickeringLinkLeadsTo)
     EXPECT_EQ(contents(secret), "SECRET\n");
 }
 
+// In a shared sticky folder another user puts something under the name of the writer's log each time
+// the writer creates it, after the writer found the name missing: a link to a name in a folder where
+// the writer may make files, a hard link to another file of the writer's (made by root, as a planter
+// may where fs.protected_hardlinks is off), a pipe that the planter reads, a pipe that nobody reads;
+// or leaves it missing. The writer opens the log and writes a line, over and over. The create never
+// takes the plant: the link's name is not made, the other file stays as it was, the open never waits
+// and the planter's reader gets nothing. Where the name stayed missing, the line is in a new log of
+// the writer's. The hard link shows a create without O_EXCL whatever fs.protected_* say: the file is
+// the writer's own.
+TEST_F(FilesInASharedFolder, ALogOpenTakesNothingPlantedAsItIsCreated) {
+    const std::string log = shared + "/day.log";
+    const std::string other = dir.file("other.txt"), chosen = dir.file("users/chosen.txt");
+    ASSERT_TRUE(std::filesystem::create_directory(dir.file("users")));
+    ASSERT_EQ(chown(dir.file("users").c_str(), writer, static_cast<gid_t>(-1)), 0);
+    std::ofstream(other, std::ios::binary) << "the writer's other file\n";
+    ASSERT_EQ(chown(other.c_str(), writer, static_cast<gid_t>(-1)), 0);
+
+    // The plants wait under names of their own in the folder, as the planter's entries (a hard link is
+    // the writer's file under one more name), and are moved under the log's name and back.
+    const std::string dangling = shared + "/dangling", hardLink = shared + "/hard",
+                      readPipe = shared + "/read", deafPipe = shared + "/deaf";
+    ASSERT_EQ(symlink(chosen.c_str(), dangling.c_str()), 0);
+    ASSERT_EQ(link(other.c_str(), hardLink.c_str()), 0);
+    ASSERT_EQ(makePublicPipe(readPipe), 0);
+    ASSERT_EQ(makePublicPipe(deafPipe), 0);
+    for (const std::string& entry : {dangling, readPipe, deafPipe})
+        ASSERT_EQ(lchown(entry.c_str(), planter, static_cast<gid_t>(-1)), 0);
+    const FileDescriptor reader(open(readPipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    ASSERT_GE(reader.fd, 0);
+    const struct {
+        const char* what;
+        const std::string* stock;
+    } plants[] = {
+        {"missing", nullptr},
+        {"a link to a name that does not exist", &dangling},
+        {"a hard link to another file of the writer's", &hardLink},
+        {"a pipe that the planter reads", &readPipe},
+        {"a pipe that nobody reads", &deafPipe},
+    };
+    constexpr int kinds = std::size(plants);
+
+    int met[kinds]{};
+    int creates = 0;
+    bool planted = true;
+    const auto wrote = platform::testing::resultAsUnprivilegedUserStoppedAtOpens(
+        log,
+        [&] {
+            alarm(5);
+            int logs = 0, elsewhere = 0;
+            for (int round = 0; round < 10; ++round) {
+                std::FILE* stream = platform::openAppendStream(log);
+                if (!stream)
+                    continue;
+                const bool put = std::fputs("line\n", stream) >= 0;
+                const bool closed = std::fclose(stream) == 0;
+                // The writer's new log holds the line, and goes again for the next round.
+                struct stat st {};
+                if (put && closed && lstat(log.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                    st.st_uid == geteuid() && contents(log) == "line\n" && unlink(log.c_str()) == 0)
+                    ++logs;
+                else
+                    ++elsewhere;
+            }
+            return logs > 0 && elsewhere == 0;
+        },
+        [&](const platform::testing::OpenStop& stop) {
+            if (!(stop.flags & O_CREAT))
+                return;
+            const int k = creates % kinds;
+            if (stop.entering) {
+                ++met[k];
+                planted = planted && (!plants[k].stock || rename(plants[k].stock->c_str(), log.c_str()) == 0);
+            } else {
+                ++creates;
+                planted = planted && (!plants[k].stock || rename(log.c_str(), plants[k].stock->c_str()) == 0);
+            }
+        });
+    EXPECT_TRUE(planted);
+    EXPECT_EQ(wrote, true) << "an open waited, or a line went elsewhere than into a new log";
+    for (int k = 0; k < kinds; ++k)
+        EXPECT_GT(met[k], 0) << "no create met " << plants[k].what;
+    EXPECT_FALSE(std::filesystem::exists(chosen));
+    EXPECT_EQ(contents(other), "the writer's other file\n");
+    char got[64];
+    EXPECT_LE(read(reader.fd, got, sizeof got), 0) << "the planter's reader received a line";
+}
+
 // In the writer's own folder another user's file that anyone may write, set-user-ID, under the name of
 // a file the writer rewrites: the rewrite is the writer's file now, and it keeps the file's rwx bits
 // but not those that would run what the other user put in it as the writer.
