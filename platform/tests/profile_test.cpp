@@ -1,6 +1,7 @@
 // INI files by the private-profile rules, and whole-file rewrites, their temporaries and unreadable files.
 #include "platform/files.h"
 #include "platform/profile.h"
+#include "platform/testing/open_stops.h"
 #include "platform/testing/other_user.h"
 #include "platform/testing/shared_folder.h"
 #include "platform/testing/temp_dir.h"
@@ -326,10 +327,15 @@ TEST_F(FilesInASharedFolder, AnInPlaceWriteTakesNothingPlantedUnderTheName) {
     }
 }
 
-// Another user with rights on the folder swaps the name, between the writer's look at it and its open,
-// for another file of the writer's: a link to it, a hard link to it (a regular file that is another
-// file too), or a pipe that nobody reads (an open that would wait for ever). The other file never
-// changes, and every write ends. The folder refuses the writer's rewrite, so every write is in place.
+// Another user with rights on the folder puts another file of the writer's under the name: a link to
+// it, a hard link to it (a regular file that is another file too), or a pipe that nobody reads (an open
+// that would wait for ever). The writer is held at each of its opens of the name, so that every open
+// meets the plant: put there after the writer's look found the file it writes, and taken away again as
+// the open returns; or there from before the look. The other file never changes, and every write ends.
+// The folder refuses the writer's rewrite, so every write is in place.
+// The open's guards mask each other in pairs that show only when both are out: O_NOFOLLOW and the node
+// match after the open for the link, the link counts before and after the open for the hard link from
+// before the look. The node match alone shows by the hard link at the open, O_NONBLOCK by the pipe.
 TEST(Files, AnInPlaceWriteNeverReachesAnotherFileWhileTheNameIsSwapped) {
     if (geteuid() != 0)
         GTEST_SKIP() << "a folder closed to the writer and open to the swapper needs root to make";
@@ -340,49 +346,62 @@ TEST(Files, AnInPlaceWriteNeverReachesAnotherFileWhileTheNameIsSwapped) {
     const std::string folder = dir.file("closed");
     ASSERT_TRUE(std::filesystem::create_directory(folder));
     ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
-    const std::string name = folder + "/name.dat", spare = folder + "/spare", regular = folder + "/regular";
+    const std::string name = folder + "/name.dat", held = folder + "/held";
 
+    const auto makeLink = [](const std::string& o, const std::string& at) {
+        return symlink(o.c_str(), at.c_str());
+    };
+    const auto makeHardLink = [](const std::string& o, const std::string& at) {
+        return link(o.c_str(), at.c_str());
+    };
+    const auto makePipe = [](const std::string&, const std::string& at) { return makePublicPipe(at); };
     const struct {
         const char* what;
         int (*make)(const std::string& other, const std::string& at);
+        bool fromTheLook;
     } cases[] = {
-        {"a link",
-         [](const std::string& o, const std::string& at) { return symlink(o.c_str(), at.c_str()); }},
-        {"a hard link",
-         [](const std::string& o, const std::string& at) { return link(o.c_str(), at.c_str()); }},
-        {"a pipe", [](const std::string&, const std::string& at) { return makePublicPipe(at); }},
+        {"a link at the open", makeLink, false},
+        {"a hard link at the open", makeHardLink, false},
+        {"a hard link from before the look", makeHardLink, true},
+        {"a pipe at the open", makePipe, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::ofstream(other, std::ios::binary) << "the writer's other file\r\n";
         ASSERT_EQ(chown(other.c_str(), writer, static_cast<gid_t>(-1)), 0);
-        const pid_t swapper = fork();
-        ASSERT_GE(swapper, 0);
-        if (swapper == 0) {
-            for (;;) {
-                const int fd = open(regular.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-                if (fd < 0 || write(fd, "old\r\n", 5) != 5 || fchmod(fd, 0666) != 0 || close(fd) != 0 ||
-                    rename(regular.c_str(), name.c_str()) != 0 || c.make(other, spare) != 0 ||
-                    rename(spare.c_str(), name.c_str()) != 0)
-                    _exit(1);
-            }
+        std::ofstream(name, std::ios::binary) << "old\r\n";
+        ASSERT_EQ(chmod(name.c_str(), 0666), 0);
+        if (c.fromTheLook) {
+            ASSERT_EQ(rename(name.c_str(), held.c_str()), 0);
+            ASSERT_EQ(c.make(other, name), 0);
         }
-        const auto ended = platform::testing::resultAsUnprivilegedUser([&] {
-            alarm(30);
-            for (int i = 0; i < 2000; ++i) {
+        int met = 0;
+        bool planted = true;
+        const auto ended = platform::testing::resultAsUnprivilegedUserStoppedAtOpens(
+            name,
+            [&] {
+                alarm(5);
                 (void)platform::writeFileAtomicOrInPlace(name, "new\r\n");
                 (void)platform::appendToFile(name, "added\r\n");
-            }
-            return true;
-        });
-        int status = 0;
-        const bool swapping = waitpid(swapper, &status, WNOHANG) == 0;
-        kill(swapper, SIGKILL);
-        waitpid(swapper, &status, 0);
-        EXPECT_TRUE(swapping) << "the swapper stopped";
+                return true;
+            },
+            [&](const platform::testing::OpenStop& stop) {
+                if (c.fromTheLook)
+                    return;
+                if (stop.entering) {
+                    ++met;
+                    planted = planted && rename(name.c_str(), held.c_str()) == 0 && c.make(other, name) == 0;
+                } else {
+                    planted = planted && unlink(name.c_str()) == 0 && rename(held.c_str(), name.c_str()) == 0;
+                }
+            });
+        EXPECT_TRUE(planted);
         EXPECT_EQ(ended, true) << "a write did not end";
+        if (!c.fromTheLook) {
+            EXPECT_GE(met, 2) << "the writes' opens did not meet the plant";
+        }
         EXPECT_EQ(contents(other), "the writer's other file\r\n");
-        for (const std::string& entry : {name, spare, regular})
+        for (const std::string& entry : {name, held})
             std::filesystem::remove(entry);
     }
 }
@@ -425,6 +444,93 @@ TEST_F(FilesInASharedFolder, AnAppendNeverCopiesAFileThatAFlickeringLinkLeadsTo)
     waitpid(flicker, nullptr, 0);
     EXPECT_EQ(neverCopied, true);
     EXPECT_EQ(contents(secret), "SECRET\n");
+}
+
+// In a shared sticky folder another user puts something under the name of the writer's log each time
+// the writer creates it, after the writer found the name missing: a link to a name in a folder where
+// the writer may make files, a hard link to another file of the writer's (made by root, as a planter
+// may where fs.protected_hardlinks is off), a pipe that the planter reads, a pipe that nobody reads;
+// or leaves it missing. The writer opens the log and writes a line, over and over. The create never
+// takes the plant: the link's name is not made, the other file stays as it was, the open never waits
+// and the planter's reader gets nothing. Where the name stayed missing, the line is in a new log of
+// the writer's. The hard link shows a create without O_EXCL whatever fs.protected_* say: the file is
+// the writer's own.
+TEST_F(FilesInASharedFolder, ALogOpenTakesNothingPlantedAsItIsCreated) {
+    const std::string log = shared + "/day.log";
+    const std::string other = dir.file("other.txt"), chosen = dir.file("users/chosen.txt");
+    ASSERT_TRUE(std::filesystem::create_directory(dir.file("users")));
+    ASSERT_EQ(chown(dir.file("users").c_str(), writer, static_cast<gid_t>(-1)), 0);
+    std::ofstream(other, std::ios::binary) << "the writer's other file\n";
+    ASSERT_EQ(chown(other.c_str(), writer, static_cast<gid_t>(-1)), 0);
+
+    // The plants wait under names of their own in the folder, as the planter's entries (a hard link is
+    // the writer's file under one more name), and are moved under the log's name and back.
+    const std::string dangling = shared + "/dangling", hardLink = shared + "/hard",
+                      readPipe = shared + "/read", deafPipe = shared + "/deaf";
+    ASSERT_EQ(symlink(chosen.c_str(), dangling.c_str()), 0);
+    ASSERT_EQ(link(other.c_str(), hardLink.c_str()), 0);
+    ASSERT_EQ(makePublicPipe(readPipe), 0);
+    ASSERT_EQ(makePublicPipe(deafPipe), 0);
+    for (const std::string& entry : {dangling, readPipe, deafPipe})
+        ASSERT_EQ(lchown(entry.c_str(), planter, static_cast<gid_t>(-1)), 0);
+    const FileDescriptor reader(open(readPipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    ASSERT_GE(reader.fd, 0);
+    const struct {
+        const char* what;
+        const std::string* stock;
+    } plants[] = {
+        {"missing", nullptr},
+        {"a link to a name that does not exist", &dangling},
+        {"a hard link to another file of the writer's", &hardLink},
+        {"a pipe that the planter reads", &readPipe},
+        {"a pipe that nobody reads", &deafPipe},
+    };
+    constexpr int kinds = std::size(plants);
+
+    int met[kinds]{};
+    int creates = 0;
+    bool planted = true;
+    const auto wrote = platform::testing::resultAsUnprivilegedUserStoppedAtOpens(
+        log,
+        [&] {
+            alarm(5);
+            int logs = 0, elsewhere = 0;
+            for (int round = 0; round < 10; ++round) {
+                std::FILE* stream = platform::openAppendStream(log);
+                if (!stream)
+                    continue;
+                const bool put = std::fputs("line\n", stream) >= 0;
+                const bool closed = std::fclose(stream) == 0;
+                // The writer's new log holds the line, and goes again for the next round.
+                struct stat st {};
+                if (put && closed && lstat(log.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                    st.st_uid == geteuid() && contents(log) == "line\n" && unlink(log.c_str()) == 0)
+                    ++logs;
+                else
+                    ++elsewhere;
+            }
+            return logs > 0 && elsewhere == 0;
+        },
+        [&](const platform::testing::OpenStop& stop) {
+            if (!(stop.flags & O_CREAT))
+                return;
+            const int k = creates % kinds;
+            if (stop.entering) {
+                ++met[k];
+                planted = planted && (!plants[k].stock || rename(plants[k].stock->c_str(), log.c_str()) == 0);
+            } else {
+                ++creates;
+                planted = planted && (!plants[k].stock || rename(log.c_str(), plants[k].stock->c_str()) == 0);
+            }
+        });
+    EXPECT_TRUE(planted);
+    EXPECT_EQ(wrote, true) << "an open waited, or a line went elsewhere than into a new log";
+    for (int k = 0; k < kinds; ++k)
+        EXPECT_GT(met[k], 0) << "no create met " << plants[k].what;
+    EXPECT_FALSE(std::filesystem::exists(chosen));
+    EXPECT_EQ(contents(other), "the writer's other file\n");
+    char got[64];
+    EXPECT_LE(read(reader.fd, got, sizeof got), 0) << "the planter's reader received a line";
 }
 
 // In the writer's own folder another user's file that anyone may write, set-user-ID, under the name of
