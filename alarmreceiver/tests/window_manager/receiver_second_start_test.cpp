@@ -31,7 +31,8 @@ TEST(ReceiverUnderAWindowManager, ASecondStartBringsItBackWithTheKeyboard) {
     platform::testing::TempDir dir;
     const QString previousDir = QDir::currentPath();
     QDir::setCurrent(QString::fromStdString(dir.path()));
-    dir.write("rostrel.INI", "[Settings]\r\nport=" + std::to_string(platform::testing::freeUdpPort()) + "\r\n");
+    dir.write("rostrel.INI",
+              "[Settings]\r\nport=" + std::to_string(platform::testing::freeUdpPort()) + "\r\n");
     platform::testing::ScriptedPrompts prompts;
     {
         // The first copy, as the program makes it; the test's session bus is the desktop's.
@@ -68,15 +69,17 @@ TEST(ReceiverUnderAWindowManager, ASecondStartBringsItBackWithTheKeyboard) {
             away();
             ASSERT_TRUE(pumpUntil([&] { return !openbox.viewable(frameId); }));
 
-            platform::testing::ChildProgram second(BELTOWER_PATH, {}, QProcessEnvironment::systemEnvironment(),
-                                                   false, QString::fromStdString(dir.path()));
+            platform::testing::ChildProgram second(BELTOWER_PATH, {},
+                                                   QProcessEnvironment::systemEnvironment(), false,
+                                                   QString::fromStdString(dir.path()));
             ASSERT_TRUE(second.started());
             // It asks the first copy over the bus and ends: this copy answers meanwhile.
             EXPECT_TRUE(pumpUntil([&] { return !second.running(); }));
             EXPECT_TRUE(second.finish()) << second.err();
             EXPECT_TRUE(pumpUntil([&] {
                 return openbox.viewable(frameId) && !frame->isMinimized() && openbox.inputFocus() == frameId;
-            })) << "viewable " << openbox.viewable(frameId) << ", minimised " << frame->isMinimized()
+            })) << "viewable "
+                << openbox.viewable(frameId) << ", minimised " << frame->isMinimized()
                 << ", the keyboard with " << openbox.inputFocus() << ", the window is " << frameId;
         }
     }
