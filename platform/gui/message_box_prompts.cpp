@@ -80,6 +80,16 @@ QMargins frameMargins(const QWidget* box) {
     return resizable.value_or(QMargins());
 }
 
+// How a report box was placed last for a change of its own: from where it
+// was wanted (its frame's top-left), opening there or shown, by which fixed
+// size, and where its client area was put.
+struct ReportPlacing {
+    QPoint wanted;
+    bool opening = false;
+    QSize size;
+    QPoint at;
+};
+
 // A report box places itself by the size it has once laid out: as it first
 // shows (a QMessageBox lays itself out only then), as it takes a new text,
 // and whenever it is laid out again to another size on its own (a change of
@@ -89,6 +99,19 @@ public:
     // `place` gets the box and whether it is opening.
     ReportBox(Icon icon, const QString& caption, std::function<void(QMessageBox*, bool)> place)
         : QMessageBox(icon, caption, QString(), QMessageBox::Ok), place_(std::move(place)) {}
+
+    void placedAs(const ReportPlacing& placing) { placing_ = placing; }
+
+    // How it was placed last, when it is smaller now than it was placed by
+    // and still stands where that put it (no other box made it move since,
+    // nor the person).
+    std::optional<ReportPlacing> shrunkWherePlaced() const {
+        const QSize size = minimumSize();
+        if (placing_ && size != placing_->size && placing_->size.expandedTo(size) == placing_->size &&
+            geometry().topLeft() == placing_->at)
+            return placing_;
+        return std::nullopt;
+    }
 
     // A box shown already is placed again once the text is laid out.
     void showText(const QString& text) {
@@ -128,7 +151,13 @@ private:
     bool takingText_ = false;
     // The fixed size it was last placed by.
     QSize placedSize_;
+    std::optional<ReportPlacing> placing_;
 };
+
+// Every box of a report is a ReportBox.
+ReportBox* reportBoxOf(QMessageBox* box) {
+    return static_cast<ReportBox*>(box);
+}
 
 QRect roomOf(const QWidget* box) {
     const QScreen* screen = box->screen();
@@ -244,8 +273,7 @@ void MessageBoxPrompts::showReport(const std::string& kind, const Prompt& prompt
         std::erase_if(opened_, [](const QPointer<QMessageBox>& b) { return !b; });
         opened_.push_back(box);
     }
-    // Every box of a report is a ReportBox.
-    static_cast<ReportBox*>(box.data())->showText(displayedText(prompt.text));
+    reportBoxOf(box)->showText(displayedText(prompt.text));
     box->show();
     // A window raised since, such as the panel that each alert restores, must not hide the news.
     box->raise();
@@ -256,23 +284,32 @@ void MessageBoxPrompts::keepReportsClearOf(WindowsToKeepClearOf windows) {
 }
 
 void MessageBoxPrompts::arrangeReports(QMessageBox* box, bool opening) const {
+    // Smaller than it was placed by, and where that put it: placed as it was
+    // then, by the size it has now. A later failure with a shorter text
+    // shrinks a box, which then stands where its final size puts it, not
+    // where a larger one it only passed through did.
+    const std::optional<ReportPlacing> again = opening ? std::nullopt : reportBoxOf(box)->shrunkWherePlaced();
+    const bool asOpening = again ? again->opening : opening;
     std::vector<QMessageBox*> boxes;
     std::vector<QMargins> margins;
     std::vector<ReportBoxFrame> frames;
-    const auto add = [&](QMessageBox* b, QPoint wanted, bool shown) {
+    // A shown box is wanted where it stands unless `wanted` says otherwise.
+    const auto add = [&](QMessageBox* b, std::optional<QPoint> wanted, bool shown) {
         boxes.push_back(b);
         margins.push_back(frameMargins(b));
         // A message box fixes its size as it lays itself out; the size Qt keeps
         // of a window just shown can lag behind, taken from the window system.
         const QSize size = b->minimumSize() == b->maximumSize() ? b->minimumSize() : b->size();
         const QRect outer = QRect(b->geometry().topLeft(), size).marginsAdded(margins.back());
-        frames.push_back({shown ? outer.topLeft() : wanted, outer.size(), shown});
+        frames.push_back({wanted.value_or(outer.topLeft()), outer.size(), shown});
     };
     for (const QPointer<QMessageBox>& other : opened_)
-        if (other && other->isVisible() && (other != box || !opening))
-            add(other, {}, true);
+        if (other && other->isVisible() && (other != box || !asOpening))
+            add(other, other == box && again ? std::optional(again->wanted) : std::nullopt, true);
     const QRect room = roomOf(box);
-    if (opening) {
+    if (again && asOpening) {
+        add(box, again->wanted, false);
+    } else if (asOpening) {
         QRect outer(QPoint(), box->size().grownBy(frameMargins(box)));
         outer.moveCenter(room.center());
         if (!frames.empty())
@@ -283,8 +320,11 @@ void MessageBoxPrompts::arrangeReports(QMessageBox* box, bool opening) const {
         reportBoxPlaces(frames, room, keepClearOf_ ? keepClearOf_() : std::vector<QRect>{});
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const QRect outer(places[i], frames[i].size);
+        const QRect client = outer.marginsRemoved(margins[i]);
         if (!frames[i].shown || places[i] != frames[i].wanted)
-            boxes[i]->setGeometry(outer.marginsRemoved(margins[i]));
+            boxes[i]->setGeometry(client);
+        if (boxes[i] == box)
+            reportBoxOf(box)->placedAs({frames[i].wanted, !frames[i].shown, client.size(), client.topLeft()});
         qCInfo(lcPrompts) << "report box" << boxes[i]->windowTitle() << "from" << frames[i].wanted << "to"
                           << outer;
     }

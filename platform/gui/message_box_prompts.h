@@ -46,8 +46,10 @@ public:
 private:
     // Places `box`, by its size once laid out, as it opens (at the screen's
     // middle, or a cascade step from the last box open), or as it takes a new
-    // text or size where it stands, and moves the other boxes open where they
-    // must make way: clear of one another first, then of the windows.
+    // text or size: where it stands, or, smaller than it was last placed by
+    // and still where that put it, as it was placed then. Moves the other
+    // boxes open where they must make way: clear of one another first, then
+    // of the windows.
     void arrangeReports(QMessageBox* box, bool opening) const;
 
     std::map<std::string, QPointer<QMessageBox>> reports_;
