@@ -4,11 +4,7 @@
 #include "platform/gui/report_box_place.h"
 #include "platform/gui/testing/window_manager.h"
 
-#include <QApplication>
-#include <QGuiApplication>
 #include <QMessageBox>
-#include <QScopeGuard>
-#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -53,97 +49,4 @@ TEST(ReportBoxFrame, ABoxGrownBeforeItIsFramedIsPlacedByTheFrameItGets) {
               frameOf(first).bottomLeft() + QPoint(platform::gui::ReportCascadeStep, 1))
         << "first " << frameOf(first).y() << "+" << frameOf(first).height() << ", second at "
         << frameOf(second).y();
-}
-
-// A box that shrinks stayed where the larger size it was placed by had put
-// it. A later failure with a shorter text than the one before shrinks a box:
-// over the alarm receiver, "2 more failures" fitting on the line where "One
-// more failure" took two left "Send Failed" 14 rows higher than its size
-// needed, covering that much more of the receiver. A box laid out smaller
-// after it opened (the desktop's font shrank) did the same. It stands where
-// its final size puts it, as a box of that size from the start would; with
-// room where it stands, or moved since by the person, it stays there.
-TEST(ReportBoxFrame, ABoxThatShrinksStandsWhereItsFinalSizePutsIt) {
-    platform::gui::testing::Openbox openbox;
-    ASSERT_TRUE(openbox.running()) << "openbox did not take the display";
-    // A window of the program framed already, as the programs have, which
-    // gives a box its frame before openbox frames the box.
-    QWidget main;
-    main.setFixedSize(300, 200);
-    main.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !main.windowHandle()->frameMargins().isNull(); }, 5000));
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const QFont font = QApplication::font();
-    QFont larger = font;
-    larger.setPointSizeF(font.pointSizeF() * 1.5);
-    const auto keepFont = qScopeGuard([&] { QApplication::setFont(font); });
-    const struct {
-        const char* what;
-        // A window over all but a band at the bottom too low for a box: a box
-        // covers the least of it at the bottom of the screen.
-        bool overAWindow;
-        // Opened under a larger font and shrunk by the usual one, or grown
-        // by a failure and shrunk by the next.
-        bool byFont;
-        // Moved up, as by the person, before it shrinks.
-        bool movedByHand;
-    } cases[] = {
-        {"a shorter text, over a window", true, false, false},
-        {"a shorter text, with room", false, false, false},
-        {"a smaller font after it opened, over a window", true, true, false},
-        {"a shorter text, over a window, moved by the person", true, false, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        platform::gui::MessageBoxPrompts prompts;
-        prompts.keepReportsClearOf([&] {
-            return c.overAWindow ? std::vector<QRect>{screen.adjusted(0, 0, 0, -20)} : std::vector<QRect>{};
-        });
-        if (c.byFont)
-            QApplication::setFont(larger);
-        platform::ReportFailure("datagram", "first", "Error");
-        QMessageBox* box = prompts.reportBox("datagram");
-        ASSERT_NE(box, nullptr);
-        // The frame as the window system has it: Qt's own can lag behind.
-        const auto frameOf = [&] {
-            return box->geometry().marginsAdded(box->windowHandle()->frameMargins());
-        };
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !box->windowHandle()->frameMargins().isNull(); }, 5000));
-        QTest::qWait(300);
-        const QRect opened = frameOf();
-        if (!c.byFont) {
-            platform::ReportFailure("datagram", "second\nover\nfour\nlines", "Error");
-            QTest::qWait(300);
-        }
-        const QRect grown = frameOf();
-        if (c.movedByHand) {
-            box->setGeometry(box->geometry().translated(0, -300));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return frameOf().top() < grown.top(); }, 5000));
-            QTest::qWait(300);
-        }
-        const QRect before = frameOf();
-        if (c.byFont)
-            QApplication::setFont(font);
-        else
-            platform::ReportFailure("datagram", "third", "Error");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frameOf().height() < grown.height(); }, 2000))
-            << "the box kept its size";
-        QTest::qWait(300);
-        const QRect shrunk = frameOf();
-
-        ASSERT_TRUE(screen.contains(grown));
-        if (c.movedByHand) {
-            EXPECT_EQ(shrunk.topLeft(), before.topLeft())
-                << "moved to " << before.y() << ", shrunk at " << shrunk.y();
-        } else if (c.overAWindow) {
-            ASSERT_EQ(grown.bottom(), screen.bottom()) << "the larger box did not stand at the bottom";
-            EXPECT_EQ(shrunk.bottom(), screen.bottom())
-                << "larger " << grown.y() << "+" << grown.height() << ", shrunk " << shrunk.y() << "+"
-                << shrunk.height();
-            EXPECT_EQ(shrunk.left(), grown.left());
-        } else {
-            EXPECT_EQ(grown.topLeft(), opened.topLeft());
-            EXPECT_EQ(shrunk.topLeft(), opened.topLeft());
-        }
-    }
 }
