@@ -26,10 +26,10 @@ int main(int argc, char** argv) {
     // and waits for the window to be made.
     platform::closeOnExitSignals({});
     TKordelApp kordel;
+    // From here on, also while a box of the set-up waits for the person.
+    QObject::connect(&instance, &SingleInstance::showRequested, &app, [&kordel] { kordel.ShowMainWindow(); });
     kordel.InitMainWindow();
     TSDIDecFrame* frame = kordel.GetMainWindow();
-    QObject::connect(&instance, &SingleInstance::showRequested, frame,
-                     [&kordel] { kordel.ShowMainWindow(); });
     QObject::connect(frame, &TSDIDecFrame::closed, &app, &QApplication::quit, Qt::QueuedConnection);
     // A logout or Ctrl-C closes the receiver as its Close button does.
     platform::closeOnExitSignals([frame] { frame->close(); });

@@ -5,6 +5,8 @@
 #include "alarmreceiver/receiver_window.h"
 #include "platform/gui/tray_window.h"
 
+#include <QApplication>
+
 TKordelApp::TKordelApp() = default;
 TKordelApp::~TKordelApp() = default;
 
@@ -13,6 +15,9 @@ void TKordelApp::InitMainWindow() {
 }
 
 void TKordelApp::ShowMainWindow() {
-    platform::gui::restoreWindow(frame_.get(), platform::gui::RestoreBy::Person);
+    // While the window is made, the box of its set-up is what there is to show.
+    QWidget* window = frame_ ? frame_.get() : QApplication::activeModalWidget();
+    if (window)
+        platform::gui::restoreWindow(window, platform::gui::RestoreBy::Person);
     qCInfo(lcEvents) << "show";
 }

@@ -15,7 +15,8 @@ public:
 
     void InitMainWindow();
     // What a second start asks for, as the person's own request: the window
-    // back from the tray or from its icon, raised and active.
+    // back from the tray or from its icon, raised and active; while it is
+    // made, the box its set-up waits on.
     void ShowMainWindow();
     TSDIDecFrame* GetMainWindow() const { return frame_.get(); }
 

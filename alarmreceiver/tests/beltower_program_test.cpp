@@ -97,6 +97,35 @@ TEST(Beltower, ASecondStartShowsTheFirstOverTheSessionBusAndEnds) {
     expectSecondStartShowsTheFirst(folder);
 }
 
+// A second start while the first waits on a box of its set-up (a port it cannot bind) was dropped: the
+// first answered it before it listened for it. The box is shown and raised instead, over the bus and
+// over the runtime folder's socket.
+TEST(Beltower, ASecondStartDuringTheSetUpsBoxShowsTheBox) {
+    for (const bool overTheBus : {true, false}) {
+        SCOPED_TRACE(overTheBus ? "over the bus" : "over the socket");
+        ReceiverFolder folder;
+        const PrivateSessionBus bus;
+        if (overTheBus) {
+            ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon (package dbus-daemon) is needed";
+            folder.env = bus.environment(folder.env);
+        } else {
+            folder.leaveBus();
+            folder.useRuntimeFolder();
+        }
+        folder.env.insert("QT_LOGGING_RULES", "beltower.events.info=true;qm40.prompts.info=true");
+        QUdpSocket taker;
+        ASSERT_TRUE(taker.bind(QHostAddress::AnyIPv4, folder.port));
+        ChildProgram first = folder.start();
+        ASSERT_TRUE(first.waitFor("asking: \"Error\"")) << first.out();
+        ChildProgram second = folder.start();
+        EXPECT_TRUE(second.finish()) << second.out();
+        EXPECT_TRUE(first.waitFor("show\n")) << first.out();
+        EXPECT_EQ(first.out().find("ready"), std::string::npos) << first.out();
+        ASSERT_TRUE(first.sendSignal(SIGTERM));
+        EXPECT_TRUE(first.finish()) << first.out();
+    }
+}
+
 TEST(Beltower, ServesShowAtItsBusNameForAnyCaller) {
     ReceiverFolder folder;
     // A bus of the test's own, so that no other test's receiver holds the name.
