@@ -45,33 +45,14 @@ public:
     // taskbar does.
     void activate(xcb_window_t window) {
         constexpr std::uint32_t SourcePager = 2;
-        xcb_client_message_event_t request{};
-        request.response_type = XCB_CLIENT_MESSAGE;
-        request.format = 32;
-        request.window = window;
-        request.type = atom("_NET_ACTIVE_WINDOW");
-        request.data.data32[0] = SourcePager;
-        request.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(c_, 0, root(),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char*>(&request));
-        xcb_flush(c_);
+        ask(window, "_NET_ACTIVE_WINDOW", SourcePager, XCB_CURRENT_TIME);
     }
 
     // Asks it to minimise `window`, as a pager or a taskbar does (ICCCM's
     // WM_CHANGE_STATE to the iconic state).
     void iconify(xcb_window_t window) {
         constexpr std::uint32_t IconicState = 3;
-        xcb_client_message_event_t request{};
-        request.response_type = XCB_CLIENT_MESSAGE;
-        request.format = 32;
-        request.window = window;
-        request.type = atom("WM_CHANGE_STATE");
-        request.data.data32[0] = IconicState;
-        xcb_send_event(c_, 0, root(),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char*>(&request));
-        xcb_flush(c_);
+        ask(window, "WM_CHANGE_STATE", IconicState, 0);
     }
 
     // Whether `window` is mapped with its frame, neither withdrawn nor iconified.
@@ -84,6 +65,21 @@ public:
     }
 
 private:
+    // A client message about `window` to the root, which the window manager takes.
+    void ask(xcb_window_t window, const char* type, std::uint32_t first, std::uint32_t second) {
+        xcb_client_message_event_t request{};
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.format = 32;
+        request.window = window;
+        request.type = atom(type);
+        request.data.data32[0] = first;
+        request.data.data32[1] = second;
+        xcb_send_event(c_, 0, root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&request));
+        xcb_flush(c_);
+    }
+
     xcb_window_t root() const { return xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root; }
 
     xcb_atom_t atom(const char* name) {
