@@ -63,9 +63,10 @@ FILE* LogMessage::openRotated() {
         return nullptr;
     }
     struct stat opened {};
-    if (fstat(fileno(file), &opened) != 0 || notOwnLog(opened)) {
+    const char* reason = fstat(fileno(file), &opened) != 0 ? std::strerror(errno) : notOwnLog(opened);
+    if (reason) {
         std::fclose(file);
-        tellWithoutLog("it is another user's file");
+        tellWithoutLog(reason);
         return nullptr;
     }
     return file;
