@@ -2,6 +2,7 @@
 // without one, over a local socket.
 #include "alarmreceiver/receiver_app.h"
 #include "alarmreceiver/receiver_window.h"
+#include "alarmreceiver/tests/receiver_working_folder.h"
 #include "platform/testing/child_program.h"
 #include "platform/testing/free_udp_port.h"
 #include "platform/testing/other_user.h"
@@ -10,7 +11,6 @@
 #include "platform/testing/start_gate.h"
 #include "platform/testing/temp_dir.h"
 
-#include <QDir>
 #include <QUdpSocket>
 
 #include <gtest/gtest.h>
@@ -216,10 +216,7 @@ TEST(Beltower, AnotherUserCannotConnectToItsSocket) {
 
 // A second start brings the window back from the tray and from its icon.
 TEST(TKordelApp, ShowsAHiddenOrMinimisedWindowAgain) {
-    platform::testing::TempDir dir;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(QString::fromStdString(dir.path()));
-    dir.write("rostrel.INI", "[Settings]\r\nport=" + std::to_string(freeUdpPort()) + "\r\n");
+    const ReceiverWorkingFolder folder;
     platform::testing::ScriptedPrompts prompts;
     {
         TKordelApp app;
@@ -239,7 +236,6 @@ TEST(TKordelApp, ShowsAHiddenOrMinimisedWindowAgain) {
         EXPECT_FALSE(frame->isMinimized());
     }
     EXPECT_TRUE(prompts.seen.empty());
-    QDir::setCurrent(previous);
 }
 
 TEST(Beltower, AnExitSignalClosesItAsItsCloseButtonDoes) {

@@ -4,14 +4,12 @@
 // hides, Close that takes the icon away, and a tray that comes late.
 #include "alarmreceiver/receiver_dialog.h"
 #include "alarmreceiver/receiver_window.h"
+#include "alarmreceiver/tests/receiver_working_folder.h"
 #include "platform/gui/testing/status_notifier_host.h"
-#include "platform/testing/free_udp_port.h"
 #include "platform/testing/scripted_prompts.h"
-#include "platform/testing/temp_dir.h"
 
 #include <QCursor>
 #include <QDBusConnectionInterface>
-#include <QDir>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -28,28 +26,18 @@ class ReceiverTray : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(host.start());
-        previousDir_ = QDir::currentPath();
-        QDir::setCurrent(QString::fromStdString(dir.path()));
-        dir.write("rostrel.INI",
-                  "[Settings]\r\nport=" + std::to_string(platform::testing::freeUdpPort()) + "\r\n");
         frame = std::make_unique<TSDIDecFrame>("Beltower");
         frame->show();
         item = host.nextItem();
         ASSERT_TRUE(item);
     }
-    void TearDown() override {
-        frame.reset();
-        QDir::setCurrent(previousDir_);
-    }
+    void TearDown() override { frame.reset(); }
 
     FakeStatusNotifierWatcher host;
-    platform::testing::TempDir dir;
+    const ReceiverWorkingFolder folder;
     platform::testing::ScriptedPrompts prompts;
     std::unique_ptr<TSDIDecFrame> frame;
     std::optional<QString> item;
-
-private:
-    QString previousDir_;
 };
 
 } // namespace
@@ -103,11 +91,7 @@ TEST_F(ReceiverTray, CloseTakesTheIconAway) {
 // A receiver started before the desktop's tray used to get no icon for the
 // whole run, and Minimize could then only minimise it.
 TEST(ReceiverTrayLate, TheIconComesWithTheTrayAndMinimizeThenHides) {
-    platform::testing::TempDir dir;
-    const QString previousDir = QDir::currentPath();
-    QDir::setCurrent(QString::fromStdString(dir.path()));
-    dir.write("rostrel.INI",
-              "[Settings]\r\nport=" + std::to_string(platform::testing::freeUdpPort()) + "\r\n");
+    const ReceiverWorkingFolder folder;
     platform::testing::ScriptedPrompts prompts;
     {
         TSDIDecFrame frame("Beltower");
@@ -122,5 +106,4 @@ TEST(ReceiverTrayLate, TheIconComesWithTheTrayAndMinimizeThenHides) {
         frame.findChild<QPushButton*>("102")->click();
         EXPECT_FALSE(frame.isVisible());
     }
-    QDir::setCurrent(previousDir);
 }

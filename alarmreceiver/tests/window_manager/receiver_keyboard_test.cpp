@@ -2,13 +2,11 @@
 // window back, from behind another window, from its icon or from the tray,
 // leaves the keyboard with the window in use, as the X server itself says.
 #include "alarmreceiver/receiver_window.h"
+#include "alarmreceiver/tests/receiver_working_folder.h"
 #include "platform/gui/testing/window_manager.h"
-#include "platform/testing/free_udp_port.h"
 #include "platform/testing/pump_until.h"
 #include "platform/testing/scripted_prompts.h"
-#include "platform/testing/temp_dir.h"
 
-#include <QDir>
 #include <QLoggingCategory>
 #include <QTest>
 #include <QUdpSocket>
@@ -32,11 +30,8 @@ void countRestores(QtMsgType, const QMessageLogContext& context, const QString& 
 TEST(ReceiverUnderAWindowManager, ADatagramBringsItBackWithoutTakingTheKeyboard) {
     platform::gui::testing::Openbox openbox;
     ASSERT_TRUE(openbox.running()) << "openbox did not take the display";
-    platform::testing::TempDir dir;
-    const QString previousDir = QDir::currentPath();
-    QDir::setCurrent(QString::fromStdString(dir.path()));
-    const std::uint16_t port = platform::testing::freeUdpPort();
-    dir.write("rostrel.INI", "[Settings]\r\nport=" + std::to_string(port) + "\r\n");
+    const ReceiverWorkingFolder folder;
+    const std::uint16_t port = folder.port;
     platform::testing::ScriptedPrompts prompts;
     QLoggingCategory::setFilterRules("beltower.events.info=true");
     const QtMessageHandler previousHandler = qInstallMessageHandler(countRestores);
@@ -76,5 +71,4 @@ TEST(ReceiverUnderAWindowManager, ADatagramBringsItBackWithoutTakingTheKeyboard)
     }
     qInstallMessageHandler(previousHandler);
     QLoggingCategory::setFilterRules("");
-    QDir::setCurrent(previousDir);
 }

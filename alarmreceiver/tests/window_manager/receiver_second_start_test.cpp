@@ -4,14 +4,12 @@
 #include "alarmreceiver/receiver_app.h"
 #include "alarmreceiver/receiver_window.h"
 #include "alarmreceiver/single_instance.h"
+#include "alarmreceiver/tests/receiver_working_folder.h"
 #include "platform/gui/testing/window_manager.h"
 #include "platform/testing/child_program.h"
-#include "platform/testing/free_udp_port.h"
 #include "platform/testing/pump_until.h"
 #include "platform/testing/scripted_prompts.h"
-#include "platform/testing/temp_dir.h"
 
-#include <QDir>
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTest>
@@ -28,11 +26,7 @@ using platform::testing::pumpUntil;
 TEST(ReceiverUnderAWindowManager, ASecondStartBringsItBackWithTheKeyboard) {
     platform::gui::testing::Openbox openbox;
     ASSERT_TRUE(openbox.running()) << "openbox did not take the display";
-    platform::testing::TempDir dir;
-    const QString previousDir = QDir::currentPath();
-    QDir::setCurrent(QString::fromStdString(dir.path()));
-    dir.write("rostrel.INI",
-              "[Settings]\r\nport=" + std::to_string(platform::testing::freeUdpPort()) + "\r\n");
+    const ReceiverWorkingFolder folder;
     platform::testing::ScriptedPrompts prompts;
     {
         // The first copy, as the program makes it; the test's session bus is the desktop's.
@@ -71,7 +65,7 @@ TEST(ReceiverUnderAWindowManager, ASecondStartBringsItBackWithTheKeyboard) {
 
             platform::testing::ChildProgram second(BELTOWER_PATH, {},
                                                    QProcessEnvironment::systemEnvironment(), false,
-                                                   QString::fromStdString(dir.path()));
+                                                   QString::fromStdString(folder.dir.path()));
             ASSERT_TRUE(second.started());
             // It asks the first copy over the bus and ends: this copy answers meanwhile.
             EXPECT_TRUE(pumpUntil([&] { return !second.running(); }));
@@ -84,7 +78,6 @@ TEST(ReceiverUnderAWindowManager, ASecondStartBringsItBackWithTheKeyboard) {
         }
     }
     EXPECT_TRUE(prompts.seen.empty());
-    QDir::setCurrent(previousDir);
 }
 
 } // namespace
