@@ -13,6 +13,7 @@
 #include <QShowEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <optional>
@@ -284,44 +285,64 @@ void MessageBoxPrompts::keepReportsClearOf(WindowsToKeepClearOf windows) {
 }
 
 void MessageBoxPrompts::arrangeReports(QMessageBox* box, bool opening) const {
-    // Smaller than it was placed by, and where that put it: placed as it was
-    // then, by the size it has now. A later failure with a shorter text
-    // shrinks a box, which then stands where its final size puts it, not
-    // where a larger one it only passed through did.
-    const std::optional<ReportPlacing> again = opening ? std::nullopt : reportBoxOf(box)->shrunkWherePlaced();
-    const bool asOpening = again ? again->opening : opening;
     std::vector<QMessageBox*> boxes;
     std::vector<QMargins> margins;
     std::vector<ReportBoxFrame> frames;
-    // A shown box is wanted where it stands unless `wanted` says otherwise.
-    const auto add = [&](QMessageBox* b, std::optional<QPoint> wanted, bool shown) {
-        boxes.push_back(b);
-        margins.push_back(frameMargins(b));
-        // A message box fixes its size as it lays itself out; the size Qt keeps
-        // of a window just shown can lag behind, taken from the window system.
-        const QSize size = b->minimumSize() == b->maximumSize() ? b->minimumSize() : b->size();
-        const QRect outer = QRect(b->geometry().topLeft(), size).marginsAdded(margins.back());
-        frames.push_back({wanted.value_or(outer.topLeft()), outer.size(), shown});
+    std::vector<QPoint> standing;
+    std::vector<QPoint> places;
+    // The places of the boxes open, `box` placed as it was before when `again` says how.
+    const auto arrange = [&](const std::optional<ReportPlacing>& again) {
+        boxes.clear();
+        margins.clear();
+        frames.clear();
+        standing.clear();
+        const bool asOpening = again ? again->opening : opening;
+        // A shown box is wanted where it stands unless `wanted` says otherwise.
+        const auto add = [&](QMessageBox* b, std::optional<QPoint> wanted, bool shown) {
+            boxes.push_back(b);
+            margins.push_back(frameMargins(b));
+            // A message box fixes its size as it lays itself out; the size Qt keeps
+            // of a window just shown can lag behind, taken from the window system.
+            const QSize size = b->minimumSize() == b->maximumSize() ? b->minimumSize() : b->size();
+            const QRect outer = QRect(b->geometry().topLeft(), size).marginsAdded(margins.back());
+            frames.push_back({wanted.value_or(outer.topLeft()), outer.size(), shown});
+            standing.push_back(outer.topLeft());
+        };
+        for (const QPointer<QMessageBox>& other : opened_)
+            if (other && other->isVisible() && (other != box || !asOpening))
+                add(other, other == box && again ? std::optional(again->wanted) : std::nullopt, true);
+        const QRect room = roomOf(box);
+        if (again && asOpening) {
+            add(box, again->wanted, false);
+        } else if (asOpening) {
+            QRect outer(QPoint(), box->size().grownBy(frameMargins(box)));
+            outer.moveCenter(room.center());
+            if (!frames.empty())
+                outer.moveTopLeft(frames.back().wanted + QPoint(ReportCascadeStep, ReportCascadeStep));
+            add(box, outer.topLeft(), false);
+        }
+        places = reportBoxPlaces(frames, room, keepClearOf_ ? keepClearOf_() : std::vector<QRect>{});
     };
-    for (const QPointer<QMessageBox>& other : opened_)
-        if (other && other->isVisible() && (other != box || !asOpening))
-            add(other, other == box && again ? std::optional(again->wanted) : std::nullopt, true);
-    const QRect room = roomOf(box);
-    if (again && asOpening) {
-        add(box, again->wanted, false);
-    } else if (asOpening) {
-        QRect outer(QPoint(), box->size().grownBy(frameMargins(box)));
-        outer.moveCenter(room.center());
-        if (!frames.empty())
-            outer.moveTopLeft(frames.back().wanted + QPoint(ReportCascadeStep, ReportCascadeStep));
-        add(box, outer.topLeft(), false);
+    // Smaller than it was placed by, and where that put it: placed as it was
+    // then, by the size it has now. A later failure with a shorter text
+    // shrinks a box, which then stands where its final size puts it, not
+    // where a larger one it only passed through did. It only slides within
+    // the room the larger one took: the other boxes may stand elsewhere by
+    // now (the person moved one), and a box being read does not jump away.
+    const std::optional<ReportPlacing> again = opening ? std::nullopt : reportBoxOf(box)->shrunkWherePlaced();
+    arrange(again);
+    if (again) {
+        const auto self =
+            static_cast<std::size_t>(std::find(boxes.begin(), boxes.end(), box) - boxes.begin());
+        if (self < boxes.size() && !QRect(again->at, again->size)
+                                        .marginsAdded(margins[self])
+                                        .contains(QRect(places[self], frames[self].size)))
+            arrange(std::nullopt);
     }
-    const std::vector<QPoint> places =
-        reportBoxPlaces(frames, room, keepClearOf_ ? keepClearOf_() : std::vector<QRect>{});
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const QRect outer(places[i], frames[i].size);
         const QRect client = outer.marginsRemoved(margins[i]);
-        if (!frames[i].shown || places[i] != frames[i].wanted)
+        if (!frames[i].shown || places[i] != standing[i])
             boxes[i]->setGeometry(client);
         if (boxes[i] == box)
             reportBoxOf(box)->placedAs({frames[i].wanted, !frames[i].shown, client.size(), client.topLeft()});

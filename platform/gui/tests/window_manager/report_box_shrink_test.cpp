@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
@@ -105,5 +106,42 @@ TEST(ReportBoxFrame, ABoxThatShrinksStandsWhereItsFinalSizePutsIt) {
             EXPECT_EQ(grown.topLeft(), opened.topLeft());
             EXPECT_EQ(shrunk.topLeft(), opened.topLeft());
         }
+    }
+
+    // The person closed the other box, which leaves more room above the window than below it, though
+    // no place that is clear: the box that shrinks stays within the room its larger size took, it does
+    // not jump across the window, as a box placed again from where it was first wanted did.
+    {
+        platform::gui::MessageBoxPrompts prompts;
+        // A window across the screen's middle and one on its right: one box fits above it, one below.
+        const QRect receiver(0, 240, screen.width(), screen.height() - 440);
+        const QRect right(520, 0, screen.width() - 520, screen.height());
+        prompts.keepReportsClearOf([&] { return std::vector<QRect>{receiver, right}; });
+        const auto frameOf = [](const QMessageBox* b) {
+            return b->geometry().marginsAdded(b->windowHandle()->frameMargins());
+        };
+        const std::string wide = "A failure whose first line is wide enough to fill the box's width";
+        const std::string lines = "\nover\nmany\nlines\nof\ntext";
+        // The alert's box opens above the window, the mail's below it and grows.
+        platform::ReportFailure("datagram", wide + lines, "Error");
+        platform::ReportFailure("mail", wide + lines, "Send Failed");
+        QMessageBox* box = prompts.reportBox("mail");
+        QPointer<QMessageBox> other = prompts.reportBox("datagram");
+        ASSERT_TRUE(box && other);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !other->windowHandle()->frameMargins().isNull(); }, 5000));
+        QTest::qWait(300);
+        platform::ReportFailure("mail", wide + lines + "\nthat\nmake\nit\ntaller\nthan\nthe\nroom", "Error");
+        QTest::qWait(300);
+        const QRect grown = frameOf(box);
+        ASSERT_GT(grown.top(), receiver.top()) << "the larger box is not the one below";
+        ASSERT_GT(grown.height(), screen.bottom() - receiver.bottom()) << "the larger box has room below";
+        other->accept();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !other; }, 5000));
+        platform::ReportFailure("mail", wide + "\nover\nsome\nlines", "Send Failed");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frameOf(box).height() < grown.height(); }, 2000));
+        QTest::qWait(300);
+        const QRect shrunk = frameOf(box);
+        EXPECT_TRUE(grown.contains(shrunk)) << "larger " << grown.y() << "+" << grown.height() << ", shrunk "
+                                            << shrunk.y() << "+" << shrunk.height();
     }
 }
