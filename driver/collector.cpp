@@ -75,6 +75,8 @@ void wake() {
         return;
     s.collectorParkedPort = -1;
     s.collectorTimer = platform::pump().startTimer(1, timerTick);
+    if (s.collectorTimer == 0)
+        s.collectorOwner = nullptr;
     // Inside a driver call or a unit command the bytes may be the command's answer: there the
     // timer takes them up as it always did.
     if (s.collectorTimer != 0 && !driverCallRunning() && s.busyFlag == 0)
@@ -140,9 +142,10 @@ bool fileFrame(DriverState& s, const std::uint8_t* frame, int length) {
     }
 }
 
-CollectorStep collectorStep() {
+namespace {
+
+CollectorStep runStep(DriverState& s) {
     const DriverCall call;
-    DriverState& s = driverState();
     TSerialPort* port = s.collectorPort;
     if (!port)
         return CollectorStep::Idle;
@@ -170,9 +173,9 @@ CollectorStep collectorStep() {
     }
     std::uint8_t frame[MaxFrameSearch];
     const int length = port->receiveFrame(frame, MaxFrameSearch, 8500);
-    // The read ran the caller's handlers: the port may have been ended or let go meanwhile.
-    port = s.collectorPort;
-    if (!port)
+    // The read ran the caller's handlers: the port may have been ended, let go or replaced by a new
+    // object's meanwhile.
+    if (s.collectorPort != port)
         return CollectorStep::Idle;
     if (!port->open) {
         s.collectorReopenTry = platform::GetTickCount();
@@ -199,6 +202,20 @@ CollectorStep collectorStep() {
     return CollectorStep::Filed;
 }
 
+} // namespace
+
+CollectorStep collectorStep() {
+    DriverState& s = driverState();
+    // A tick from inside a step's read (a collector stopped and started again by a handler there) would
+    // take the frame the read waits for, and leave that read waiting its whole time-out.
+    if (s.collectorStepRunning)
+        return CollectorStep::Idle;
+    s.collectorStepRunning = true;
+    const CollectorStep step = runStep(s);
+    s.collectorStepRunning = false;
+    return step;
+}
+
 int QM40::startCollect() {
     DriverState& s = driverState();
     if (shutDown_)
@@ -206,7 +223,10 @@ int QM40::startCollect() {
     if (s.collectorTimer != 0)
         return StatusOk;
     s.collectorTimer = platform::pump().startTimer(1, timerTick);
-    return s.collectorTimer != 0 ? StatusOk : StatusNoTimer;
+    if (s.collectorTimer == 0)
+        return StatusNoTimer;
+    s.collectorOwner = this;
+    return StatusOk;
 }
 
 int QM40::stopCollect() {
@@ -214,13 +234,21 @@ int QM40::stopCollect() {
     // Stopped at the shut-down; a timer now running belongs to a newer object.
     if (shutDown_)
         return StatusOk;
+    // Nor does an older object stop what an object made since has started.
+    if (s.collectorOwner != this && s.collectorPort != port)
+        return StatusOk;
+    return stopCollector() ? StatusOk : StatusNoTimer;
+}
+
+bool stopCollector() {
+    DriverState& s = driverState();
     if (s.collectorParkedPort >= 0) {
         platform::serialUnwatchInput(s.collectorParkedPort);
         s.collectorParkedPort = -1;
-        s.collectorTimer = 0;
-        return StatusOk;
+    } else if (s.collectorTimer != 0 && !platform::pump().killTimer(s.collectorTimer)) {
+        return false;
     }
-    if (s.collectorTimer != 0 && platform::pump().killTimer(s.collectorTimer))
-        s.collectorTimer = 0;
-    return s.collectorTimer != 0 ? StatusNoTimer : StatusOk;
+    s.collectorTimer = 0;
+    s.collectorOwner = nullptr;
+    return true;
 }

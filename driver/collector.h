@@ -19,8 +19,14 @@ void processPacket();
 // later steps open it again.
 enum class CollectorStep { Idle, Quiet, Filed, BadRead, PortReopened, LineLost };
 
-// One timer tick: reads at most one frame and files it.
+// One timer tick: reads at most one frame and files it. Called while another
+// step waits inside its read, it does nothing (Idle).
 CollectorStep collectorStep();
+
+// Stops the collector, whichever object started it: kills its timer, or
+// drops the input watch of a parked one. False when the timer could not be
+// killed; its id is then kept.
+bool stopCollector();
 
 // Files one received frame by its letter; false when the frame is not one
 // the collector takes (unknown letter or wrong length).

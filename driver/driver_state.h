@@ -98,6 +98,10 @@ struct DriverState {
     // While the line is quiet the timer is parked: killed, its id kept, and the
     // collector waits for input on this port instead; -1 while the timer runs.
     std::int32_t collectorParkedPort = -1;
+    // The object whose startCollect made the running collector; null while it is stopped. It, and the
+    // object that now owns the module state (whose port is collectorPort), may stop it.
+    QM40* collectorOwner = nullptr;
+    bool collectorStepRunning = false; // a step is on the stack: a tick from inside its read does nothing
     // Receiver of "QM_ESPECTRODATA" and "QM_NEWFREC": the owner's window, or
     // setClient's; null broadcasts the sweep data and tells nobody of a new frequency.
     platform::HWND clientWindow = platform::NullWindow;

@@ -2,6 +2,7 @@
 #include "driver/qm40.h"
 
 #include "driver/calibration.h"
+#include "driver/collector.h"
 #include "driver/driver_call.h"
 #include "driver/serial_port.h"
 #include "driver/services.h"
@@ -34,10 +35,14 @@ QM40::QM40(TWindow* ownerWindow) : owner(ownerWindow) {
     DriverState& s = driverState();
     ownerHandle_ = owner ? owner->handle() : platform::NullWindow;
     s.clientWindow = ownerHandle_;
+    // The module state passes to the new object with the collector stopped: a collector that another
+    // object left running would read this object's port, with a timer that no object could stop.
+    stopCollector();
+    s.collectorTimer = 0;
+    s.collectorOwner = nullptr;
     port = new TSerialPort(owner, FrameStart, FrameEnd);
     s.collectorPort = port;
     s.rawPacket.fill(0);
-    s.collectorTimer = 0;
     s.collectorParkedPort = -1;
     s.spectrumMode = 0;
     s.hourStatistics.fill(0.0f);
@@ -58,6 +63,8 @@ QM40::~QM40() {
     platform::closeNamedMutex(mutex);
     mutex = nullptr;
     DriverState& s = driverState();
+    if (s.collectorOwner == this)
+        s.collectorOwner = nullptr;
     if (s.collectorPort == port)
         s.collectorPort = nullptr;
     // A collector step that waits inside the port's read may still be on the stack.

@@ -241,6 +241,67 @@ TEST_F(CollectorTest, StartingTwiceKeepsOneTimerAndStopForgetsIt) {
     EXPECT_EQ(qm->startCollect(), 2);
 }
 
+// A client replaces its object while it collects, the new one made before the old one goes: the new
+// object takes the module state with the collector stopped, ticking or parked, and the older object
+// leaves alone the collector that the new one starts.
+TEST_F(CollectorTest, AnObjectMadeWhileAnotherCollectsTakesTheCollectorStopped) {
+    const DriverState& s = driverState();
+    for (const bool parked : {false, true}) {
+        SCOPED_TRACE(parked ? "parked on a quiet line" : "ticking");
+        ASSERT_TRUE(qm->port->open || qm->port->openPort());
+        ASSERT_EQ(qm->startCollect(), 0);
+        if (parked) {
+            pump.fireTimers();
+            ASSERT_EQ(pump.watches.size(), 1u);
+        }
+        std::unique_ptr<QM40> older = std::move(qm);
+        qm = std::make_unique<QM40>(nullptr);
+        EXPECT_TRUE(pump.timers.empty());
+        EXPECT_TRUE(pump.watches.empty());
+        EXPECT_EQ(s.collectorTimer, 0u);
+
+        ASSERT_EQ(qm->startCollect(), 0);
+        EXPECT_EQ(older->stopCollect(), 0);
+        older.reset();
+        EXPECT_EQ(pump.timers.size(), 1u);
+        EXPECT_NE(s.collectorTimer, 0u);
+        EXPECT_EQ(qm->stopCollect(), 0);
+        EXPECT_TRUE(pump.timers.empty());
+        EXPECT_EQ(s.collectorTimer, 0u);
+    }
+}
+
+// Ticks from inside a step's read take nothing: the read gets its frame at once. Here a handler there
+// stops the collector and starts it again, so a new timer ticks; or replaces the object, whose frame
+// then goes unfiled, and the new object's port is not counted as lost.
+TEST_F(CollectorTest, ATickFromInsideAStepsReadLeavesTheFrameToTheRead) {
+    const DriverState& s = driverState();
+    Bytes frame = dataFrame('D', 19);
+    frame[2] = 100;
+    bool ran = false;
+    ASSERT_EQ(qm->startCollect(), 0);
+    feed(frame);
+    pump.post([&] {
+        qm->stopCollect();
+        qm->startCollect();
+        pump.fireTimers();
+        ran = true;
+    });
+    EXPECT_EQ(collectorStep(), CollectorStep::Filed);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(s.rawPacket[0], 100);
+    EXPECT_EQ(s.badReadCount, 0);
+    EXPECT_EQ(pump.timers.size(), 1u);
+
+    frame[2] = 50;
+    feed(frame);
+    pump.post([&] { qm = std::make_unique<QM40>(nullptr); });
+    EXPECT_EQ(collectorStep(), CollectorStep::Idle);
+    EXPECT_EQ(s.rawPacket[0], 0);
+    EXPECT_FALSE(s.collectorReopenTry);
+    EXPECT_TRUE(pump.timers.empty());
+}
+
 // The timer stops while nothing at all waits at the port; input starts it
 // again and the frame is filed at once.
 TEST_F(CollectorTest, AQuietLineParksTheTimerUntilInputArrives) {

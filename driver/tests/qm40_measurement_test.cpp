@@ -31,6 +31,35 @@ TEST_F(DriverFixture, StreamedFramesReachTheMeasurementVector) {
     EXPECT_EQ(driverState().collectorTimer, 0u);
 }
 
+// A client replaces its object while a measurement runs, the new one made before the old one goes,
+// twice in a row: one collector reads each frame as it comes, and the new object's stop ends it.
+TEST_F(DriverFixture, ReplacingTheObjectDuringAMeasurementLeavesOneCollector) {
+    startUnit({"--power-up-stream", "fm", "--period", "20"});
+    const DriverState& s = driverState();
+    ASSERT_EQ(driver().init(), 0);
+    ASSERT_EQ(qm->normal(98500, false, false, false, false), 0);
+    ASSERT_TRUE(pumpUntil([&] { return s.hourStatistics[HourSamples] >= 3; }, 3000));
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        QM40& d = driver();
+        EXPECT_EQ(s.collectorTimer, 0u);
+        ASSERT_EQ(d.init(), 0);
+        ASSERT_EQ(d.normal(98500, false, false, false, false), 0);
+        const float samples = s.hourStatistics[HourSamples];
+        ASSERT_TRUE(pumpUntil([&] { return s.hourStatistics[HourSamples] >= samples + 5; }, 3000));
+        EXPECT_EQ(s.badReadCount, 0);
+
+        ASSERT_EQ(d.stopCollect(), 0);
+        const float stopped = s.hourStatistics[HourSamples];
+        // Nothing reads the line any more: the unit's frames pile up at the port.
+        EXPECT_TRUE(pumpUntil([&] { return SioRxQue(d.port->port) >= 5 * 22; }, 3000));
+        EXPECT_EQ(s.hourStatistics[HourSamples], stopped);
+        ASSERT_EQ(d.startCollect(), 0);
+    }
+    EXPECT_EQ(qm->stop(), 0);
+    EXPECT_EQ(s.collectorTimer, 0u);
+}
+
 TEST_F(DriverFixture, AnOverModulatedStationReadsAboveTheLimit) {
     startUnit({"--power-up-stream", "fm", "--period", "20", "--overmodulation"});
     QM40& d = driver();
