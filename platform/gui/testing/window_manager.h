@@ -12,10 +12,14 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace platform::gui::testing {
 
@@ -50,10 +54,7 @@ public:
 
     // Asks it to minimise `window`, as a pager or a taskbar does (ICCCM's
     // WM_CHANGE_STATE to the iconic state).
-    void iconify(xcb_window_t window) {
-        constexpr std::uint32_t IconicState = 3;
-        ask(window, "WM_CHANGE_STATE", IconicState, 0);
-    }
+    void iconify(xcb_window_t window) { ask(window, "WM_CHANGE_STATE", IconicState, 0); }
 
     // Whether `window` is mapped with its frame, neither withdrawn nor iconified.
     bool viewable(xcb_window_t window) {
@@ -64,7 +65,46 @@ public:
         return shown;
     }
 
+    // Whether the window manager has `window` minimised (ICCCM's WM_STATE iconic).
+    bool iconic(xcb_window_t window) {
+        const std::vector<std::uint32_t> state = longs(window, atom("WM_STATE"));
+        return !state.empty() && state.front() == IconicState;
+    }
+
+    // The window it manages titled `title` (EWMH's _NET_CLIENT_LIST and
+    // _NET_WM_NAME), of this or another program; XCB_NONE when there is none.
+    xcb_window_t windowTitled(const std::string& title) {
+        const xcb_atom_t name = atom("_NET_WM_NAME");
+        for (const xcb_window_t window : longs(root(), atom("_NET_CLIENT_LIST"))) {
+            const auto reply = property(window, name);
+            if (reply && reply->format == 8 &&
+                std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                            static_cast<std::size_t>(xcb_get_property_value_length(reply.get()))) == title)
+                return window;
+        }
+        return XCB_NONE;
+    }
+
 private:
+    static constexpr std::uint32_t IconicState = 3;
+
+    using Property = std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>;
+    Property property(xcb_window_t window, xcb_atom_t name) {
+        constexpr std::uint32_t Longs = 1024;
+        return Property(
+            xcb_get_property_reply(
+                c_, xcb_get_property(c_, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, Longs), nullptr),
+            &std::free);
+    }
+
+    std::vector<std::uint32_t> longs(xcb_window_t window, xcb_atom_t name) {
+        const auto reply = property(window, name);
+        if (!reply || reply->format != 32)
+            return {};
+        const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+        return {values, values + xcb_get_property_value_length(reply.get()) / 4};
+    }
+
     // A client message about `window` to the root, which the window manager takes.
     void ask(xcb_window_t window, const char* type, std::uint32_t first, std::uint32_t second) {
         xcb_client_message_event_t request{};
