@@ -62,8 +62,9 @@ TEST_F(LogFolder, ThePendingCountIsWrittenAtClose) {
 TEST_F(LogFolder, ThreeStartsKeepTheLastThreeRuns) {
     for (const char* run : {"first", "second", "third", "fourth"}) {
         // The user's own log moves on though it may not be written.
-        if (std::string(run) == "fourth")
+        if (std::string(run) == "fourth") {
             ASSERT_EQ(chmod(dir.file("msg.txt").c_str(), 0444), 0);
+        }
         LogMessage log;
         log.setFile(LogMessage::openRotated());
         log.log(run);
@@ -167,8 +168,9 @@ TEST_F(MessageLogPlants, TheLogIsNeverOpenedThroughAnotherUsersPlant) {
         EXPECT_FALSE(std::filesystem::exists(chosen));
         EXPECT_EQ(dir.read("shared/msg_old.txt"), "   0 msg_old.txt\n");
         EXPECT_EQ(dir.read("shared/msg_old2.txt"), "   0 msg_old2.txt\n");
-        if (c.plant == Plant::File)
+        if (c.plant == Plant::File) {
             EXPECT_EQ(dir.read("shared/msg.txt"), "the planter's\n");
+        }
         if (reader >= 0) {
             char got[64];
             EXPECT_LE(read(reader, got, sizeof got), 0) << "the planter's reader received a line";
