@@ -398,8 +398,9 @@ TEST(Files, AnInPlaceWriteNeverReachesAnotherFileWhileTheNameIsSwapped) {
                     planted = planted && unlink(name.c_str()) == 0 && rename(held.c_str(), name.c_str()) == 0;
                 }
             });
+        ASSERT_EQ(ended.untraced, "") << "the writer could not be traced";
         EXPECT_TRUE(planted);
-        EXPECT_EQ(ended, true) << "a write did not end";
+        EXPECT_EQ(ended.result, true) << "a write did not end";
         if (!c.fromTheLook) {
             EXPECT_GE(met, 2) << "the writes' opens did not meet the plant";
         }
@@ -526,8 +527,9 @@ TEST_F(FilesInASharedFolder, ALogOpenTakesNothingPlantedAsItIsCreated) {
                 planted = planted && (!plants[k].stock || rename(log.c_str(), plants[k].stock->c_str()) == 0);
             }
         });
+    ASSERT_EQ(wrote.untraced, "") << "the writer could not be traced";
     EXPECT_TRUE(planted);
-    EXPECT_EQ(wrote, true) << "an open waited, or a line went elsewhere than into a new log";
+    EXPECT_EQ(wrote.result, true) << "an open waited, or a line went elsewhere than into a new log";
     for (int k = 0; k < kinds; ++k)
         EXPECT_GT(met[k], 0) << "no create met " << plants[k].what;
     EXPECT_FALSE(std::filesystem::exists(chosen));
