@@ -90,6 +90,22 @@ TEST_F(LogFolder, ARunBeforeThatCannotMoveOnIsKept) {
     EXPECT_EQ(dir.read("msg.txt"), "   0 last\n   0 first\n   0 second\n");
 }
 
+// A full disk: every write fails, each flush's and the close's, and the tool says so once.
+TEST(LogMessageWrites, AFailedWriteIsSaidOnce) {
+    LogMessage log;
+    log.setFile(std::fopen("/dev/full", "w"));
+    ASSERT_NE(log.file(), nullptr);
+    ::testing::internal::CaptureStderr();
+    for (const char* text : {"Stop OK", "Normal OK", "Stop OK"}) {
+        EXPECT_TRUE(log.log(text));
+        log.flush();
+    }
+    log.log("Stop OK");
+    log.close();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "qm40test: running without the message log msg.txt: No space left on device\n");
+}
+
 TEST_F(LogFolder, WithoutAFileTextsAreStillTold) {
     LogMessage log;
     EXPECT_TRUE(log.log("Stop OK"));
