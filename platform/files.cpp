@@ -51,6 +51,12 @@ std::optional<std::string> readWholeFile(const std::string& path) {
 
 namespace {
 
+// Whether the file has a write bit at all. Root may write any file: one with none (0444), which its user
+// made read-only, is not written by root either, as the open refuses it for every other user.
+bool anyoneMayWrite(const struct stat& st) {
+    return (st.st_mode & 0222) != 0;
+}
+
 // The permissions a rewrite keeps: the rwx bits of the file it replaces, never the set-user, set-group
 // and sticky bits, which would make the new file, the writer's own, run as the writer with what another
 // user put in it.
@@ -255,6 +261,10 @@ int openRegularInPlace(const std::string& path, int flags, struct stat& opened) 
         errno = EMLINK;
         return -1;
     }
+    if (!anyoneMayWrite(named)) {
+        errno = EACCES;
+        return -1;
+    }
     // For a name swapped since the look: O_NONBLOCK keeps the open from waiting for ever on a pipe
     // that nobody reads (nothing after the open can mend that); O_NOCTTY keeps a terminal from becoming
     // the controlling one; O_NOFOLLOW refuses a link (the node match below would refuse the file it
@@ -316,8 +326,14 @@ bool appendInPlace(const std::string& path, const std::string& text) {
     return error == 0;
 }
 
-// A file that may not be written is not replaced, though its folder would let the rename do it.
+// A file that may not be written is not replaced, though its folder would let the rename do it: for root,
+// who passes access() for every file, one without a write bit.
 bool mayBeReplaced(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0 && !anyoneMayWrite(st)) {
+        errno = EACCES;
+        return false;
+    }
     return access(path.c_str(), W_OK) == 0 || errno == ENOENT;
 }
 

@@ -31,7 +31,9 @@ FileText readFileText(const std::string& path);
 // The new file keeps the rwx permissions of the file it replaces (never its
 // set-user, set-group or sticky bit); a new file is 0644. A file that may
 // not be written (0444) is left as it is, though the folder would let the
-// rename replace it: false with EACCES.
+// rename replace it: false with EACCES. So is one without a write bit when
+// root writes, whom no permission keeps out; the writes in place and the
+// log's open below refuse such a file to root as well.
 // False, with errno telling why, when the new contents could not be written.
 // These writes take a file size limit (RLIMIT_FSIZE) as a full disk, EFBIG,
 // never as the SIGXFSZ that would end the program in the middle of one.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -166,7 +167,8 @@ TEST(Files, AFileThatCannotBeReadIsNotAMissingOne) {
 // place: a whole file over its old contents, an appended text at its end. Where the rewrite can be made
 // it is still used (the file is a new one). The settings' rewrite alone (writeFileAtomic) is never made
 // in place, and leaves a file that may not be written as it is too. Root ignores a folder's
-// permissions: the writer is another user, and the files not its own are root's.
+// permissions: the writer is another user, and the files not its own are root's. Root as the writer
+// passes every permission check, but a file that nobody may write (0444) is left as it is for root too.
 TEST(Files, AFolderThatRefusesTheRewriteGetsAnInPlaceWriteWhereTheFileMayBeWritten) {
     if (geteuid() != 0)
         GTEST_SKIP() << "files of another user need root to make";
@@ -182,6 +184,7 @@ TEST(Files, AFolderThatRefusesTheRewriteGetsAnInPlaceWriteWhereTheFileMayBeWritt
         bool writersFiles;
         bool written;
         bool rewritten;
+        bool byRoot = false;
     } cases[] = {
         {"closed folder", 0555, false, 0666, false, true, false},
         {"sticky folder, another user's files", 01777, false, 0666, false, true, false},
@@ -191,6 +194,8 @@ TEST(Files, AFolderThatRefusesTheRewriteGetsAnInPlaceWriteWhereTheFileMayBeWritt
         {"the writer's folder, files the writer may not write", 0755, true, 0444, true, false, false},
         {"sticky folder, another user's files the writer may not write", 01777, false, 0644, false, false,
          false},
+        {"root, the user's files that nobody may write", 0755, true, 0444, true, false, false, true},
+        {"root, the user's files that only the user may write", 0755, true, 0644, true, true, true, true},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -211,14 +216,12 @@ TEST(Files, AFolderThatRefusesTheRewriteGetsAnInPlaceWriteWhereTheFileMayBeWritt
         ASSERT_EQ(chown(folder.c_str(), c.writersFolder ? writer : 0, static_cast<gid_t>(-1)), 0);
         ASSERT_EQ(chmod(folder.c_str(), c.folderMode), 0);
 
-        using platform::testing::resultAsUnprivilegedUser;
-        EXPECT_EQ(
-            resultAsUnprivilegedUser([&] { return platform::writeFileAtomicOrInPlace(whole, "new\r\n"); }),
-            c.written);
-        EXPECT_EQ(resultAsUnprivilegedUser([&] { return platform::appendToFile(log, "added\r\n"); }),
-                  c.written);
-        EXPECT_EQ(resultAsUnprivilegedUser([&] { return platform::writeFileAtomic(settings, "new\r\n"); }),
-                  c.rewritten);
+        const auto writes = [&](const auto& write) {
+            return c.byRoot ? std::optional(write()) : platform::testing::resultAsUnprivilegedUser(write);
+        };
+        EXPECT_EQ(writes([&] { return platform::writeFileAtomicOrInPlace(whole, "new\r\n"); }), c.written);
+        EXPECT_EQ(writes([&] { return platform::appendToFile(log, "added\r\n"); }), c.written);
+        EXPECT_EQ(writes([&] { return platform::writeFileAtomic(settings, "new\r\n"); }), c.rewritten);
 
         EXPECT_EQ(contents(whole), c.written ? "new\r\n" : old);
         EXPECT_EQ(contents(log), c.written ? old + "added\r\n" : old);
@@ -395,8 +398,9 @@ TEST(Files, AnInPlaceWriteNeverReachesAnotherFileWhileTheNameIsSwapped) {
                     planted = planted && unlink(name.c_str()) == 0 && rename(held.c_str(), name.c_str()) == 0;
                 }
             });
+        ASSERT_EQ(ended.untraced, "") << "the writer could not be traced";
         EXPECT_TRUE(planted);
-        EXPECT_EQ(ended, true) << "a write did not end";
+        EXPECT_EQ(ended.result, true) << "a write did not end";
         if (!c.fromTheLook) {
             EXPECT_GE(met, 2) << "the writes' opens did not meet the plant";
         }
@@ -523,8 +527,9 @@ TEST_F(FilesInASharedFolder, ALogOpenTakesNothingPlantedAsItIsCreated) {
                 planted = planted && (!plants[k].stock || rename(log.c_str(), plants[k].stock->c_str()) == 0);
             }
         });
+    ASSERT_EQ(wrote.untraced, "") << "the writer could not be traced";
     EXPECT_TRUE(planted);
-    EXPECT_EQ(wrote, true) << "an open waited, or a line went elsewhere than into a new log";
+    EXPECT_EQ(wrote.result, true) << "an open waited, or a line went elsewhere than into a new log";
     for (int k = 0; k < kinds; ++k)
         EXPECT_GT(met[k], 0) << "no create met " << plants[k].what;
     EXPECT_FALSE(std::filesystem::exists(chosen));

@@ -1,4 +1,5 @@
 // The message log: repeat counts, the last count at close, three generations on disk.
+#include "platform/testing/open_stops.h"
 #include "platform/testing/shared_folder.h"
 #include "platform/testing/temp_dir.h"
 #include "testtool/log_message.h"
@@ -62,8 +63,9 @@ TEST_F(LogFolder, ThePendingCountIsWrittenAtClose) {
 TEST_F(LogFolder, ThreeStartsKeepTheLastThreeRuns) {
     for (const char* run : {"first", "second", "third", "fourth"}) {
         // The user's own log moves on though it may not be written.
-        if (std::string(run) == "fourth")
+        if (std::string(run) == "fourth") {
             ASSERT_EQ(chmod(dir.file("msg.txt").c_str(), 0444), 0);
+        }
         LogMessage log;
         log.setFile(LogMessage::openRotated());
         log.log(run);
@@ -87,6 +89,22 @@ TEST_F(LogFolder, ARunBeforeThatCannotMoveOnIsKept) {
     }
     EXPECT_EQ(dir.read("msg_old.txt"), "   0 older\n");
     EXPECT_EQ(dir.read("msg.txt"), "   0 last\n   0 first\n   0 second\n");
+}
+
+// A full disk: every write fails, each flush's and the close's, and the tool says so once.
+TEST(LogMessageWrites, AFailedWriteIsSaidOnce) {
+    LogMessage log;
+    log.setFile(std::fopen("/dev/full", "w"));
+    ASSERT_NE(log.file(), nullptr);
+    ::testing::internal::CaptureStderr();
+    for (const char* text : {"Stop OK", "Normal OK", "Stop OK"}) {
+        EXPECT_TRUE(log.log(text));
+        log.flush();
+    }
+    log.log("Stop OK");
+    log.close();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "qm40test: running without the message log msg.txt: No space left on device\n");
 }
 
 TEST_F(LogFolder, WithoutAFileTextsAreStillTold) {
@@ -167,14 +185,80 @@ TEST_F(MessageLogPlants, TheLogIsNeverOpenedThroughAnotherUsersPlant) {
         EXPECT_FALSE(std::filesystem::exists(chosen));
         EXPECT_EQ(dir.read("shared/msg_old.txt"), "   0 msg_old.txt\n");
         EXPECT_EQ(dir.read("shared/msg_old2.txt"), "   0 msg_old2.txt\n");
-        if (c.plant == Plant::File)
+        if (c.plant == Plant::File) {
             EXPECT_EQ(dir.read("shared/msg.txt"), "the planter's\n");
+        }
         if (reader >= 0) {
             char got[64];
             EXPECT_LE(read(reader, got, sizeof got), 0) << "the planter's reader received a line";
             close(reader);
         }
         std::filesystem::remove(name);
+    }
+}
+
+// The other user puts something under "msg.txt" as the tool's create of it enters the kernel, after the
+// look found the user's last run there and the rotation moved it on: a link to another file of the
+// tool's user, or a file of the other user's that anyone may write. The tool takes neither as its log:
+// it runs without one, says why, and writes neither file. Only the platform's open refuses the link (an
+// open that follows it gets the user's own file, which passes the look after the open); only the look
+// after the open refuses the planter's file, which the open takes.
+TEST_F(MessageLogPlants, NothingPutUnderTheNameAsTheLogIsCreatedIsTaken) {
+    const std::string own = dir.file("own.txt"), name = shared + "/msg.txt";
+    // The plants wait under names of their own in the folder, as the planter's entries.
+    const std::string link = shared + "/link", file = shared + "/file";
+    const struct {
+        const char* what;
+        const std::string& plant;
+        const char* reason;
+        const char* underTheName; // what the name shows afterwards
+    } cases[] = {
+        {"a link to another file of the tool's user", link, "Too many levels of symbolic links",
+         "the user's own\n"},
+        {"a file of the other user's that anyone may write", file, "it is another user's file",
+         "the planter's\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("own.txt", "the user's own\n");
+        dir.write("shared/msg.txt", "   0 last\n");
+        for (const std::string& entry : {own, name})
+            ASSERT_EQ(chown(entry.c_str(), writer, static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(symlink(own.c_str(), link.c_str()), 0);
+        dir.write("shared/file", "the planter's\n");
+        ASSERT_EQ(chmod(file.c_str(), 0666), 0);
+        for (const std::string& entry : {link, file})
+            ASSERT_EQ(lchown(entry.c_str(), planter, static_cast<gid_t>(-1)), 0);
+
+        int creates = 0;
+        bool planted = false;
+        ::testing::internal::CaptureStderr();
+        const auto run = platform::testing::resultAsUnprivilegedUserStoppedAtOpens(
+            "msg.txt",
+            [&] {
+                alarm(10);
+                if (chdir(shared.c_str()) != 0)
+                    return false;
+                LogMessage log;
+                log.setFile(LogMessage::openRotated());
+                const bool withoutLog = !log.file();
+                log.log("Stop OK");
+                return withoutLog;
+            },
+            [&](const platform::testing::OpenStop& stop) {
+                if (stop.entering && (stop.flags & O_CREAT) && creates++ == 0)
+                    planted = rename(c.plant.c_str(), name.c_str()) == 0;
+            });
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(run.untraced, "") << "the tool could not be traced";
+        EXPECT_TRUE(planted) << "no create of the log met the plant";
+        EXPECT_EQ(run.result, true) << "the tool took the plant as its log";
+        EXPECT_EQ(told, std::string("qm40test: running without the message log msg.txt: ") + c.reason + "\n");
+        EXPECT_EQ(dir.read("own.txt"), "the user's own\n");
+        EXPECT_EQ(dir.read("shared/msg.txt"), c.underTheName);
+        EXPECT_EQ(dir.read("shared/msg_old.txt"), "   0 last\n");
+        for (const std::string& entry : {name, link, file, shared + "/msg_old.txt"})
+            std::filesystem::remove(entry);
     }
 }
 

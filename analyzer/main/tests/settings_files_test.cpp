@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 using namespace settings;
 
@@ -201,7 +202,8 @@ TEST_F(SettingsFilesOnDisk, AFullDiskDuringTheRewriteKeepsTheOldFile) {
 }
 
 // A file that its user made read-only (0444) is left as it is, though the folder would let the rewrite
-// replace it, and the failed save is reported. Run as the unprivileged user: root may write any file.
+// replace it, and the failed save is reported: when the unprivileged user runs the program, and when
+// root does, as station computers often have it, whom no permission check keeps out.
 TEST_F(SettingsFilesOnDisk, AFileThatMayNotBeWrittenIsLeftAndReported) {
     const std::string old = "5\r\n-2\r\n0\r\n1\r\n1\r\n0\r\n1\r\n3\r\n";
     dir.write("qm-40.dat", old);
@@ -212,16 +214,24 @@ TEST_F(SettingsFilesOnDisk, AFileThatMayNotBeWrittenIsLeftAndReported) {
     struct stat before {};
     ASSERT_EQ(stat(dir.file("qm-40.dat").c_str(), &before), 0);
 
-    const auto leftAndReported = platform::testing::resultAsUnprivilegedUser([&] {
+    const auto leftAndReported = [&] {
         return !rewriteQm40Dat({{PresetLine, "9"}}) && prompts.seen.size() == 1 &&
                prompts.seen[0].text == "The file \"qm-40.dat\" could not be saved: Permission denied.";
-    });
-    EXPECT_EQ(leftAndReported, true);
-    struct stat after {};
-    ASSERT_EQ(stat(dir.file("qm-40.dat").c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(dir.read("qm-40.dat"), old);
-    EXPECT_EQ(entries(), std::vector<std::string>{"qm-40.dat"});
+    };
+    for (const bool asRoot : {false, true}) {
+        SCOPED_TRACE(asRoot ? "root" : "the unprivileged user");
+        if (asRoot && geteuid() != 0)
+            continue;
+        // The user's run is a child of its own; root's is this process, whose prompts are still unseen.
+        EXPECT_EQ(asRoot ? std::optional(leftAndReported())
+                         : platform::testing::resultAsUnprivilegedUser(leftAndReported),
+                  true);
+        struct stat after {};
+        ASSERT_EQ(stat(dir.file("qm-40.dat").c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(dir.read("qm-40.dat"), old);
+        EXPECT_EQ(entries(), std::vector<std::string>{"qm-40.dat"});
+    }
 }
 
 // Run as root, permissions do not keep the program out; a folder in the file's place does.
