@@ -144,7 +144,7 @@ bool fileFrame(DriverState& s, const std::uint8_t* frame, int length) {
 
 namespace {
 
-CollectorStep runStep(DriverState& s) {
+CollectorStep runStep(DriverState& s, std::uint32_t run) {
     const DriverCall call;
     TSerialPort* port = s.collectorPort;
     if (!port)
@@ -172,10 +172,13 @@ CollectorStep runStep(DriverState& s) {
             return CollectorStep::Idle;
     }
     std::uint8_t frame[MaxFrameSearch];
-    const int length = port->receiveFrame(frame, MaxFrameSearch, 8500);
-    // The read ran the caller's handlers: the port may have been ended, let go or replaced by a new
-    // object's meanwhile.
-    if (s.collectorPort != port)
+    // A stop of the collector by one of the handlers that the read runs ends the read: nothing waits
+    // for a frame that the collector started since may take.
+    const int length =
+        port->receiveFrame(frame, MaxFrameSearch, 8500, [&s, run] { return s.collectorRun != run; });
+    // The read ran the caller's handlers: the collector may have been stopped, or the port ended, let go
+    // or replaced by a new object's meanwhile.
+    if (s.collectorRun != run || s.collectorPort != port)
         return CollectorStep::Idle;
     if (!port->open) {
         s.collectorReopenTry = platform::GetTickCount();
@@ -206,13 +209,16 @@ CollectorStep runStep(DriverState& s) {
 
 CollectorStep collectorStep() {
     DriverState& s = driverState();
-    // A tick from inside a step's read (a collector stopped and started again by a handler there) would
-    // take the frame the read waits for, and leave that read waiting its whole time-out.
+    // A tick from inside a step's read would take the frame the read waits for, and leave that read
+    // waiting its whole time-out. A stop of the collector ends the step below and clears the mark, so
+    // that a collector started again there reads.
     if (s.collectorStepRunning)
         return CollectorStep::Idle;
     s.collectorStepRunning = true;
-    const CollectorStep step = runStep(s);
-    s.collectorStepRunning = false;
+    const std::uint32_t run = s.collectorRun;
+    const CollectorStep step = runStep(s, run);
+    if (s.collectorRun == run)
+        s.collectorStepRunning = false;
     return step;
 }
 
@@ -250,5 +256,7 @@ bool stopCollector() {
     }
     s.collectorTimer = 0;
     s.collectorOwner = nullptr;
+    ++s.collectorRun;
+    s.collectorStepRunning = false;
     return true;
 }

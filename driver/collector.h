@@ -20,12 +20,13 @@ void processPacket();
 enum class CollectorStep { Idle, Quiet, Filed, BadRead, PortReopened, LineLost };
 
 // One timer tick: reads at most one frame and files it. Called while another
-// step waits inside its read, it does nothing (Idle).
+// step of the running collector waits inside its read, it does nothing (Idle).
 CollectorStep collectorStep();
 
 // Stops the collector, whichever object started it: kills its timer, or
-// drops the input watch of a parked one. False when the timer could not be
-// killed; its id is then kept.
+// drops the input watch of a parked one; a step waiting inside its read
+// ends there and files nothing. False when the timer could not be killed;
+// its id is then kept.
 bool stopCollector();
 
 // Files one received frame by its letter; false when the frame is not one

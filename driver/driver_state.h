@@ -101,7 +101,9 @@ struct DriverState {
     // The object whose startCollect made the running collector; null while it is stopped. It, and the
     // object that now owns the module state (whose port is collectorPort), may stop it.
     QM40* collectorOwner = nullptr;
-    bool collectorStepRunning = false; // a step is on the stack: a tick from inside its read does nothing
+    // A step of the running collector is on the stack: a tick from inside its read does nothing.
+    bool collectorStepRunning = false;
+    std::uint32_t collectorRun = 0; // counts the stops: a step begun before the last one reads no more
     // Receiver of "QM_ESPECTRODATA" and "QM_NEWFREC": the owner's window, or
     // setClient's; null broadcasts the sweep data and tells nobody of a new frequency.
     platform::HWND clientWindow = platform::NullWindow;

@@ -244,7 +244,8 @@ void TSerialPort::lineByte(unsigned char byte) {
     line_ += static_cast<char>(byte);
 }
 
-std::int32_t TSerialPort::receiveFrame(unsigned char* buffer, int maxCount, int timeoutMs) {
+std::int32_t TSerialPort::receiveFrame(unsigned char* buffer, int maxCount, int timeoutMs,
+                                       const std::function<bool()>& ended) {
     if (!openPort())
         return 0;
     abort = 0;
@@ -255,7 +256,7 @@ std::int32_t TSerialPort::receiveFrame(unsigned char* buffer, int maxCount, int 
     line_.clear();
     for (;;) {
         // Before the deadline: a handler that asked for the end may have run until past it.
-        if (abort) {
+        if (abort || (ended && ended())) {
             lastError = SerialUserAborted;
             return 0;
         }
@@ -268,7 +269,7 @@ std::int32_t TSerialPort::receiveFrame(unsigned char* buffer, int maxCount, int 
             if (!PumpMessage())
                 return 0;
             // A handler that just ran may have asked for the end.
-            if (abort) {
+            if (abort || (ended && ended())) {
                 lastError = SerialUserAborted;
                 return 0;
             }

@@ -7,6 +7,7 @@
 #include "platform/sio.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -28,8 +29,10 @@ public:
     bool send(const unsigned char* bytes, int count, bool paced);
     std::int32_t writePaced(const unsigned char* bytes, int count);
     // Reads one frame (start byte through end byte) into `buffer`; the number
-    // of bytes stored, or 0 when nothing valid was read.
-    std::int32_t receiveFrame(unsigned char* buffer, int maxCount, int timeoutMs);
+    // of bytes stored, or 0 when nothing valid was read. It ends as on an
+    // abort once `ended` (when given) says so.
+    std::int32_t receiveFrame(unsigned char* buffer, int maxCount, int timeoutMs,
+                              const std::function<bool()>& ended = {});
     bool clearQueue(bool receive);
     void abortWait();
     // For good: the device is let go, every wait ends as on an abort, and

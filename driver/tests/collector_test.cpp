@@ -271,9 +271,10 @@ TEST_F(CollectorTest, AnObjectMadeWhileAnotherCollectsTakesTheCollectorStopped) 
     }
 }
 
-// Ticks from inside a step's read take nothing: the read gets its frame at once. Here a handler there
-// stops the collector and starts it again, so a new timer ticks; or replaces the object, whose frame
-// then goes unfiled, and the new object's port is not counted as lost.
+// A tick of the running collector from inside a step's read takes nothing: the read gets its frame at
+// once. A handler there that stops the collector ends the read, and the collector it starts again
+// files the frame; one that replaces the object leaves the frame unfiled, and the new object's port is
+// not counted as lost.
 TEST_F(CollectorTest, ATickFromInsideAStepsReadLeavesTheFrameToTheRead) {
     const DriverState& s = driverState();
     Bytes frame = dataFrame('D', 19);
@@ -282,14 +283,24 @@ TEST_F(CollectorTest, ATickFromInsideAStepsReadLeavesTheFrameToTheRead) {
     ASSERT_EQ(qm->startCollect(), 0);
     feed(frame);
     pump.post([&] {
-        qm->stopCollect();
-        qm->startCollect();
         pump.fireTimers();
         ran = true;
     });
     EXPECT_EQ(collectorStep(), CollectorStep::Filed);
     EXPECT_TRUE(ran);
     EXPECT_EQ(s.rawPacket[0], 100);
+
+    frame[2] = 70;
+    feed(frame);
+    CollectorStep restarted = CollectorStep::Idle;
+    pump.post([&] {
+        qm->stopCollect();
+        qm->startCollect();
+        restarted = collectorStep();
+    });
+    EXPECT_EQ(collectorStep(), CollectorStep::Idle);
+    EXPECT_EQ(restarted, CollectorStep::Filed);
+    EXPECT_EQ(s.rawPacket[0], 70);
     EXPECT_EQ(s.badReadCount, 0);
     EXPECT_EQ(pump.timers.size(), 1u);
 

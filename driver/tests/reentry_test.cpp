@@ -12,6 +12,8 @@
 
 #include <QTimer>
 
+#include <functional>
+
 using Bytes = std::vector<std::uint8_t>;
 using platform::testing::pumpUntil;
 
@@ -136,4 +138,47 @@ TEST_F(DriverFixture, EndingTheObjectInsideACommandsWaitEndsTheCommandAtOnce) {
     EXPECT_TRUE(s.retiredDrivers.empty());
     // The wait ended on the end of the object, not after the ten tries.
     EXPECT_LE(occurrences(unit->received(), {0x01, 0x4E}), 2u);
+}
+
+// A handler inside the collector's read stops the collector: the read ends there and files nothing.
+// Stopped with the unit, then a level read on a unit that sweeps, whose own collector files the level's
+// frame (the one sample taken) while the stopped step is still on the stack.
+TEST_F(DriverFixture, AStopFromInsideTheCollectorsReadEndsThatRead) {
+    startUnit({"--power-up-stream", "fm", "--period", "20", "--version", "1.7"});
+    const DriverState& s = driverState();
+    QM40& d = driver();
+    ASSERT_EQ(d.init(), 0);
+    d.getHardwareVersion(nullptr);
+    ASSERT_EQ(d.normal(98100, false, false, false, false), 0);
+    int status = -1;
+    float level = 0;
+    const struct {
+        const char* what;
+        std::function<void()> handler;
+        float filed;
+    } cases[] = {
+        {"the collector alone, the unit streaming on", [&] { d.stopCollect(); }, 0},
+        {"the unit, then a level read",
+         [&] {
+             d.stop();
+             status = d.super(98100, level, nullptr);
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The test takes the step itself, so that the handler surely runs inside it.
+        d.stopCollect();
+        ASSERT_TRUE(pumpUntil([&] { return SioRxQue(d.port->port) >= 22; }));
+        ASSERT_EQ(d.startCollect(), 0);
+        const float samples = s.hourStatistics[HourSamples];
+        const std::int32_t badReads = s.badReadCount;
+        platform::pump().post(c.handler);
+        EXPECT_EQ(collectorStep(), CollectorStep::Idle);
+        EXPECT_EQ(s.hourStatistics[HourSamples], samples + c.filed);
+        EXPECT_EQ(s.badReadCount, badReads);
+        EXPECT_EQ(s.collectorTimer, 0u);
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(s.collectorStepRunning);
 }
