@@ -39,11 +39,8 @@ TEST(ReceiverUnderAWindowManager, ADatagramBringsItBackWithoutTakingTheKeyboard)
         TSDIDecFrame frame("Beltower");
         frame.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-        QWidget typing;
-        typing.setWindowTitle("typing");
-        typing.resize(300, 200);
-        typing.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&typing));
+        platform::gui::testing::TypingWindow typing;
+        ASSERT_TRUE(typing.exposed());
         const auto frameId = static_cast<xcb_window_t>(frame.winId());
 
         // Behind the window in use, minimised, and hidden as Minimize hides it to the tray.

@@ -38,13 +38,10 @@ TEST(ReceiverUnderAWindowManager, ASecondStartBringsItBackWithTheKeyboard) {
         QObject::connect(&instance, &SingleInstance::showRequested, frame, [&app] { app.ShowMainWindow(); });
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
-        QWidget typing;
-        typing.setWindowTitle("typing");
-        typing.resize(300, 200);
-        typing.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&typing));
+        platform::gui::testing::TypingWindow typing;
+        ASSERT_TRUE(typing.exposed());
         const auto frameId = static_cast<xcb_window_t>(frame->winId());
-        const auto typingId = static_cast<xcb_window_t>(typing.winId());
+        const xcb_window_t typingId = typing.id();
 
         // Without a tray on the desktop its own Minimize button minimises it.
         const struct {

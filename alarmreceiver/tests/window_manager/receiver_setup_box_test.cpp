@@ -39,12 +39,9 @@ TEST(ReceiverUnderAWindowManager, ASecondStartDuringTheSetUpsBoxBringsTheBoxBack
         return box != XCB_NONE && openbox.viewable(box);
     })) << "no box titled Error on the screen";
 
-    QWidget typing;
-    typing.setWindowTitle("typing");
-    typing.resize(300, 200);
-    typing.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&typing));
-    const auto typingId = static_cast<xcb_window_t>(typing.winId());
+    platform::gui::testing::TypingWindow typing;
+    ASSERT_TRUE(typing.exposed());
+    const xcb_window_t typingId = typing.id();
 
     for (const bool minimised : {false, true, false}) {
         SCOPED_TRACE(minimised ? "minimised by the window manager" : "behind a window that has the keyboard");

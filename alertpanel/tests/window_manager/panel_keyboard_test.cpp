@@ -55,11 +55,8 @@ TEST(PanelUnderAWindowManager, AnAlarmBringsItBackWithoutTakingTheKeyboard) {
         TSDIDecFrame& panel = *app.mainWindow();
         panel.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
-        QWidget typing;
-        typing.setWindowTitle("typing");
-        typing.resize(300, 200);
-        typing.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&typing));
+        platform::gui::testing::TypingWindow typing;
+        ASSERT_TRUE(typing.exposed());
         const auto panelId = static_cast<xcb_window_t>(panel.winId());
 
         for (const bool minimised : {false, true}) {

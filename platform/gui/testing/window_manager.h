@@ -23,6 +23,20 @@
 
 namespace platform::gui::testing {
 
+// A window of the person's other work, which has the keyboard when a test
+// begins: shown at once, 300x200, titled "typing".
+class TypingWindow : public QWidget {
+public:
+    TypingWindow() {
+        setWindowTitle("typing");
+        resize(300, 200);
+        show();
+    }
+    // Whether it came on the screen within Qt's usual wait.
+    bool exposed() { return QTest::qWaitForWindowExposed(this); }
+    xcb_window_t id() const { return static_cast<xcb_window_t>(winId()); }
+};
+
 class Openbox {
 public:
     Openbox() : c_(xcb_connect(nullptr, nullptr)), wm_("openbox", {"--sm-disable"}) {}
