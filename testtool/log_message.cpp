@@ -45,15 +45,16 @@ FILE* LogMessage::openRotated() {
             tellWithoutLog(reason);
             return nullptr;
         }
+        // The runs move on only behind a last run, and the oldest goes only as the rename replaces it:
+        // a start killed part way through, or a run before that cannot move on, loses none of them.
+        // Where the run before cannot move on (another user's "msg_old2.txt" in a shared folder), it
+        // stays, and this run's log goes on in "msg.txt": a rename over it would lose it.
+        if (std::rename("msg_old.txt", "msg_old2.txt") == 0 || errno == ENOENT)
+            std::rename(LogName, "msg_old.txt");
     } else if (errno != ENOENT) {
         tellWithoutLog(std::strerror(errno));
         return nullptr;
     }
-    std::remove("msg_old2.txt");
-    // Where the run before cannot move on (another user's "msg_old2.txt" in a shared folder), it stays,
-    // and this run's log goes on in "msg.txt": a rename over it would lose it.
-    if (std::rename("msg_old.txt", "msg_old2.txt") == 0 || errno == ENOENT)
-        std::rename(LogName, "msg_old.txt");
     // Only the tool's own regular file, or a new one: never through what another user planted under
     // the name in a shared folder, and never a wait on a pipe. A file of another user's put there since
     // the look is no log of this one's either.

@@ -17,8 +17,11 @@ public:
     // is anything but the user's own regular file (another user's plant in
     // a shared folder: a link, a pipe, their file) nothing is moved and the
     // result is null; where an older run cannot move on, the runs before
-    // stay and this one goes on in "msg.txt". Null, said once on stderr
-    // with the reason, when the tool runs without its log.
+    // stay and this one goes on in "msg.txt". Without a "msg.txt" nothing
+    // is moved either (a start killed after its rotation leaves none), and
+    // "msg_old2.txt" goes only when "msg_old.txt" takes its place. Null,
+    // said once on stderr with the reason, when the tool runs without its
+    // log.
     static FILE* openRotated();
 
     // Takes the stream (may be null) and owns it from now on.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -89,6 +90,36 @@ TEST_F(LogFolder, ARunBeforeThatCannotMoveOnIsKept) {
     }
     EXPECT_EQ(dir.read("msg_old.txt"), "   0 older\n");
     EXPECT_EQ(dir.read("msg.txt"), "   0 last\n   0 first\n   0 second\n");
+}
+
+// A start killed in the middle of the rotation leaves the runs part way moved on: "msg_old.txt" missing
+// after the first rename, "msg.txt" after the second. The next start loses none of the last three runs.
+TEST_F(LogFolder, AStartKilledDuringTheRotationLosesNoRun) {
+    const struct {
+        const char* what;
+        const char* old2;
+        const char* old;
+        const char* last;
+    } cases[] = {
+        {"killed after the run before moved on", "   0 first\n", nullptr, "   0 second\n"},
+        {"killed after the last run moved on", "   0 first\n", "   0 second\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"msg_old2.txt", "msg_old.txt", "msg.txt"})
+            std::filesystem::remove(dir.file(name));
+        for (const auto& [name, text] :
+             {std::pair{"msg_old2.txt", c.old2}, {"msg_old.txt", c.old}, {"msg.txt", c.last}})
+            if (text)
+                dir.write(name, text);
+        LogMessage log;
+        log.setFile(LogMessage::openRotated());
+        log.log("third");
+        log.close();
+        EXPECT_EQ(dir.read("msg_old2.txt"), "   0 first\n");
+        EXPECT_EQ(dir.read("msg_old.txt"), "   0 second\n");
+        EXPECT_EQ(dir.read("msg.txt"), "   0 third\n");
+    }
 }
 
 // A full disk: every write fails, each flush's and the close's, and the tool says so once.
